@@ -1,0 +1,184 @@
+#include "app/Settings.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+namespace {
+
+struct Option
+{
+    const char *name;
+    const char *valueName;
+    const char *description;
+    QString Settings::*text = nullptr;
+};
+
+const Option kTextOptions[] = {
+        {"install-dir", "DIR", "folder that holds the shipped assets/", &Settings::installDir},
+        {"storage-dir", "DIR", "application storage", &Settings::storageDir},
+        {"content-server", "URL", "content server base URL, ending in /", &Settings::contentServer},
+        {"twitter-search-host", "HOST", "Twitter search host", &Settings::twitterSearchHost},
+        {"twitter-web-host", "HOST", "Twitter web host", &Settings::twitterWebHost},
+        {"youtube-api-host", "HOST", "YouTube data API host", &Settings::youtubeApiHost},
+        {"youtube-video-host", "HOST", "YouTube video page host", &Settings::youtubeVideoHost},
+        {"flickr-host", "HOST", "Flickr REST host", &Settings::flickrHost},
+        {"picasa-host", "HOST", "Picasa feed host", &Settings::picasaHost},
+        {"maps-host", "HOST", "maps host", &Settings::mapsHost},
+        {"flickr-api-key", "KEY", "the application's Flickr key", &Settings::flickrApiKey},
+        {"arch", "NAME", "processor architecture to assume (ARM: back key, keep awake)",
+         &Settings::arch},
+        {"log-file", "PATH", "log sink, appended to (default: standard error)", &Settings::logFile},
+        {"preview", "DIR", "render every page into DIR as PNG and quit", &Settings::preview},
+};
+
+const Option kOtherOptions[] = {
+        {"screen", "WxH", "screen size to lay out for"},
+        {"package-timeout", "SECONDS", "transfer timeout of the package check"},
+        {"download-timeout", "SECONDS", "transfer timeout of every other download"},
+};
+
+QString envName(const char *option)
+{
+    return QLatin1String("VELMORA_") + QString::fromLatin1(option).toUpper().replace(u'-', u'_');
+}
+
+bool parseScreen(const QString &text, QSize *size)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{2,5})[xX](\\d{2,5})$"));
+    const auto match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return false;
+    *size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    return size->width() > 0 && size->height() > 0;
+}
+
+bool parseSeconds(const QString &text, int *milliseconds)
+{
+    bool ok = false;
+    const double seconds = text.trimmed().toDouble(&ok);
+    if (!ok || seconds <= 0 || seconds > 3600)
+        return false;
+    *milliseconds = int(seconds * 1000);
+    return true;
+}
+
+} // namespace
+
+Settings Settings::defaults()
+{
+    Settings s;
+    s.installDir = QStringLiteral(VELMORA_DEFAULT_INSTALL_DIR);
+    s.storageDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (s.storageDir.isEmpty())
+        s.storageDir = QFileInfo(QStringLiteral(".velmora")).absoluteFilePath();
+    s.contentServer = QStringLiteral(VELMORA_DEFAULT_CONTENT_SERVER);
+    s.twitterSearchHost = QStringLiteral(VELMORA_DEFAULT_TWITTER_SEARCH_HOST);
+    s.twitterWebHost = QStringLiteral(VELMORA_DEFAULT_TWITTER_WEB_HOST);
+    s.youtubeApiHost = QStringLiteral(VELMORA_DEFAULT_YOUTUBE_API_HOST);
+    s.youtubeVideoHost = QStringLiteral(VELMORA_DEFAULT_YOUTUBE_VIDEO_HOST);
+    s.flickrHost = QStringLiteral(VELMORA_DEFAULT_FLICKR_HOST);
+    s.picasaHost = QStringLiteral(VELMORA_DEFAULT_PICASA_HOST);
+    s.mapsHost = QStringLiteral(VELMORA_DEFAULT_MAPS_HOST);
+    s.flickrApiKey = QStringLiteral(VELMORA_DEFAULT_FLICKR_API_KEY);
+    s.arch = QSysInfo::currentCpuArchitecture().startsWith(QLatin1String("arm"))
+            ? QStringLiteral("ARM")
+            : QSysInfo::currentCpuArchitecture();
+    parseSeconds(QStringLiteral(VELMORA_DEFAULT_PACKAGE_TIMEOUT), &s.packageTimeoutMs);
+    parseSeconds(QStringLiteral(VELMORA_DEFAULT_DOWNLOAD_TIMEOUT), &s.downloadTimeoutMs);
+    return s;
+}
+
+bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &environment,
+                     Settings *settings, QString *error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Velmora, a fan application for one artist"));
+    parser.addHelpOption();
+    const QCommandLineOption settingsFile(QStringLiteral("settings"),
+                                          QStringLiteral("INI file of settings"),
+                                          QStringLiteral("FILE"));
+    parser.addOption(settingsFile);
+    for (const auto &option : kTextOptions)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                          QString::fromLatin1(option.valueName)});
+    for (const auto &option : kOtherOptions)
+        parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                          QString::fromLatin1(option.valueName)});
+
+    QStringList argv = arguments;
+    if (argv.isEmpty() || argv.first().startsWith(u'-'))
+        argv.prepend(QStringLiteral("velmora"));
+    if (!parser.parse(argv)) {
+        *error = parser.errorText();
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        *error = parser.helpText();
+        return false;
+    }
+
+    QString iniPath = parser.value(settingsFile);
+    if (iniPath.isEmpty())
+        iniPath = environment.value(envName("settings"));
+    std::unique_ptr<QSettings> ini;
+    if (!iniPath.isEmpty()) {
+        if (!QFileInfo::exists(iniPath)) {
+            *error = QStringLiteral("settings file not found: ") + iniPath;
+            return false;
+        }
+        ini = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+    }
+
+    // The value of one setting, by precedence; empty when none of the sources gives it.
+    auto lookup = [&](const char *name, QString *value) {
+        const QString key = QString::fromLatin1(name);
+        if (parser.isSet(key)) {
+            *value = parser.value(key);
+            return true;
+        }
+        const QString env = envName(name);
+        if (environment.contains(env)) {
+            *value = environment.value(env);
+            return true;
+        }
+        if (ini && ini->contains(key)) {
+            *value = ini->value(key).toString();
+            return true;
+        }
+        return false;
+    };
+
+    Settings s = defaults();
+    QString value;
+    for (const auto &option : kTextOptions) {
+        if (lookup(option.name, &value))
+            s.*(option.text) = value;
+    }
+    if (lookup("screen", &value) && !parseScreen(value, &s.screen)) {
+        *error = QStringLiteral("--screen wants WxH, for example 480x800, not: ") + value;
+        return false;
+    }
+    if (lookup("package-timeout", &value) && !parseSeconds(value, &s.packageTimeoutMs)) {
+        *error = QStringLiteral("--package-timeout wants a number of seconds, not: ") + value;
+        return false;
+    }
+    if (lookup("download-timeout", &value) && !parseSeconds(value, &s.downloadTimeoutMs)) {
+        *error = QStringLiteral("--download-timeout wants a number of seconds, not: ") + value;
+        return false;
+    }
+    if (!s.contentServer.endsWith(u'/'))
+        s.contentServer += u'/';
+    *settings = s;
+    return true;
+}
+
+QString Settings::serviceBaseUrl(const QString &host)
+{
+    if (host.startsWith(QLatin1String("https://")) || host.startsWith(QLatin1String("http://")))
+        return host.endsWith(u'/') ? host.chopped(1) : host;
+    return QLatin1String("http://") + host;
+}

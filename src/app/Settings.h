@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// Every run-time setting. Precedence: command line, then VELMORA_* environment, then the
+// --settings INI file, then the build default.
+class Settings
+{
+public:
+    QString installDir;
+    QString storageDir;
+    QString contentServer;
+    QString twitterSearchHost;
+    QString twitterWebHost;
+    QString youtubeApiHost;
+    QString youtubeVideoHost;
+    QString flickrHost;
+    QString picasaHost;
+    QString mapsHost;
+    QString flickrApiKey;
+    QSize screen{480, 800};
+    QString arch;
+    QString logFile;
+    QString preview;
+    int packageTimeoutMs = 10000;
+    int downloadTimeoutMs = 30000;
+
+    // Build defaults only.
+    static Settings defaults();
+
+    // Parses arguments (argv without the program name is fine too); on a bad option or value
+    // returns false and sets error.
+    static bool parse(const QStringList &arguments, const QProcessEnvironment &environment,
+                      Settings *settings, QString *error);
+
+    // The base URL of an outside service: "http://" + host, or the host as given when it starts
+    // with "https://".
+    [[nodiscard]] static QString serviceBaseUrl(const QString &host);
+
+    [[nodiscard]] bool isPreview() const { return !preview.isEmpty(); }
+    [[nodiscard]] bool isArm() const { return arch.compare(QLatin1String("ARM"), Qt::CaseInsensitive) == 0; }
+};

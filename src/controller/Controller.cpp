@@ -1,0 +1,142 @@
+#include "controller/Controller.h"
+
+#include "events/LogEvent.h"
+#include "events/MusicEvent.h"
+#include "events/TransitionEvent.h"
+#include "pages/abstract/PageTypes.h"
+
+#include <QDesktopServices>
+
+namespace {
+std::unique_ptr<Controller> &instanceSlot()
+{
+    static std::unique_ptr<Controller> controller;
+    return controller;
+}
+} // namespace
+
+Controller::Controller()
+    : currentPageEvent(std::make_shared<GotoEvent>(PageTypes::HOME)),
+      m_currentPage(PageTypes::HOME),
+      m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+{
+}
+
+Controller *Controller::instance()
+{
+    auto &slot = instanceSlot();
+    if (!slot)
+        slot = std::make_unique<Controller>();
+    return slot.get();
+}
+
+void Controller::resetInstance()
+{
+    instanceSlot() = std::make_unique<Controller>();
+}
+
+void Controller::gotoPage(const QString &page, quint32 id, const QVariant &params)
+{
+    if (m_locked)
+        return;
+    if (history.isEmpty() && page == PageTypes::HOME)
+        return;
+    if (page == m_currentPage) {
+        // The song page moving to another track while shown: remember the track, show nothing new.
+        if (page == PageTypes::SONG_DETAILS)
+            currentPageEvent = std::make_shared<GotoEvent>(page, id, params);
+        return;
+    }
+    m_currentPage = page;
+    history.prepend(currentPageEvent);
+    currentPageEvent = std::make_shared<GotoEvent>(page, id, params);
+    const GotoRequest request = currentPageEvent;
+    dispatchEvent(*request);
+}
+
+bool Controller::back()
+{
+    if (m_locked || history.isEmpty())
+        return false;
+    currentPageEvent = history.takeFirst();
+    m_currentPage = currentPageEvent->page;
+    currentPageEvent->isBack = true;
+    const GotoRequest request = currentPageEvent;
+    dispatchEvent(*request);
+    return true;
+}
+
+void Controller::withdrawRequest()
+{
+    if (history.isEmpty())
+        return;
+    currentPageEvent = history.takeFirst();
+    m_currentPage = currentPageEvent->page;
+}
+
+void Controller::startPageTransition()
+{
+    lock();
+    TransitionEvent event(TransitionEvent::PAGE_START);
+    dispatchEvent(event);
+}
+
+void Controller::endPageTransition()
+{
+    unlock();
+    TransitionEvent event(TransitionEvent::PAGE_END);
+    dispatchEvent(event);
+}
+
+void Controller::dispatchMusic(const QString &type)
+{
+    MusicEvent event(type);
+    dispatchEvent(event);
+}
+
+void Controller::playMusic()
+{
+    dispatchMusic(MusicEvent::PLAY_TRACK);
+}
+
+void Controller::pauseMusic()
+{
+    dispatchMusic(MusicEvent::PAUSE_TRACK);
+}
+
+void Controller::audioPlay()
+{
+    dispatchMusic(MusicEvent::AUDIO_PLAY);
+}
+
+void Controller::audioPause()
+{
+    dispatchMusic(MusicEvent::AUDIO_PAUSE);
+}
+
+bool Controller::isOpenableUrl(const QUrl &url)
+{
+    static const QStringList schemes{
+            QStringLiteral("http"),   QStringLiteral("https"), QStringLiteral("mailto"),
+            QStringLiteral("tel"),    QStringLiteral("market"), QStringLiteral("itms"),
+            QStringLiteral("itms-apps")};
+    return url.isValid() && !url.isRelative() && schemes.contains(url.scheme().toLower());
+}
+
+void Controller::link(const QString &url)
+{
+    const QUrl target(url.trimmed(), QUrl::StrictMode);
+    if (!isOpenableUrl(target) || !m_opener)
+        return;
+    try {
+        m_opener(target);
+    } catch (...) {
+        // A failing browser is nothing the user can act on.
+    }
+}
+
+void Controller::log(const QString &text)
+{
+    LogEvent event(text);
+    dispatchEvent(event);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "events/EventDispatcher.h"
+#include "events/GotoEvent.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+// The process-wide event bus and keeper of the navigation history.
+class Controller : public EventDispatcher
+{
+public:
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    using GotoRequest = std::shared_ptr<GotoEvent>;
+
+    Controller();
+
+    // The one instance, created on first use. Tests may replace it with a fresh one.
+    static Controller *instance();
+    static void resetInstance();
+
+    void gotoPage(const QString &page, quint32 id = 0, const QVariant &params = {});
+    bool back();
+    // Takes back the request just dispatched: the history, the current request and the current
+    // page name are again what they were before it.
+    void withdrawRequest();
+
+    void lock() { m_locked = true; }
+    void unlock() { m_locked = false; }
+    [[nodiscard]] bool isLocked() const { return m_locked; }
+    void startPageTransition();
+    void endPageTransition();
+
+    void playMusic();
+    void pauseMusic();
+    void audioPlay();
+    void audioPause();
+
+    void link(const QString &url);
+    void log(const QString &text);
+
+    // Opens URLs in the system browser; replaced by tests.
+    void setUrlOpener(UrlOpener opener) { m_opener = std::move(opener); }
+    [[nodiscard]] static bool isOpenableUrl(const QUrl &url);
+
+    // Most recent first.
+    QList<GotoRequest> history;
+    GotoRequest currentPageEvent;
+
+private:
+    void dispatchMusic(const QString &type);
+
+    QString m_currentPage;
+    bool m_locked = false;
+    UrlOpener m_opener;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "events/GotoEvent.h"
+
+// Names the tab page to highlight after a backward move.
+class GoBackEvent : public GotoEvent
+{
+public:
+    static inline const QString GOBACK = QStringLiteral("GOBACK");
+
+    GoBackEvent(QString page, quint32 id = 0, QVariant params = {}, bool isBack = true)
+        : GotoEvent(std::move(page), id, std::move(params), isBack, GOBACK)
+    {
+    }
+};

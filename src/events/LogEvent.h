@@ -1,0 +1,13 @@
+#pragma once
+
+#include "events/Event.h"
+
+class LogEvent : public Event
+{
+public:
+    static inline const QString LOG = QStringLiteral("log");
+
+    explicit LogEvent(QString text) : Event(LOG), text(std::move(text)) { }
+
+    QString text;
+};

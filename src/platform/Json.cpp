@@ -1,0 +1,55 @@
+#include "platform/Json.h"
+
+#include <QJsonParseError>
+
+namespace Json {
+
+QJsonDocument parse(const QByteArray &text, QString *error)
+{
+    QJsonParseError parseError;
+    // Qt's parser keeps raw CR and LF inside strings; a test guards that behaviour.
+    QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = parseError.errorString() + QLatin1String(" at offset ")
+                    + QString::number(parseError.offset);
+        return {};
+    }
+    return document;
+}
+
+QByteArray toAscii(const QJsonDocument &document)
+{
+    const QString text = QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    bool inString = false;
+    bool escaped = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (u == u'\\') {
+                escaped = true;
+            } else if (u == u'"') {
+                inString = false;
+            } else if (u == u'/') {
+                out += "\\/";
+                continue;
+            }
+        } else if (u == u'"') {
+            inString = true;
+        }
+        if (u < 0x80) {
+            out += char(u);
+        } else {
+            char buffer[8];
+            qsnprintf(buffer, sizeof buffer, "\\u%04x", unsigned(u));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+} // namespace Json

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAnimationDriver>
+#include <QString>
+
+// Drives every Qt animation from the test: no test waits real seconds for a transition.
+class ManualAnimationDriver : public QAnimationDriver
+{
+public:
+    ManualAnimationDriver();
+    ~ManualAnimationDriver() override;
+
+    // Advances animation time by ms, delivering posted events first.
+    void step(int ms);
+    // Steps in frames of 16 ms until ms have passed.
+    void run(int ms);
+
+    qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
+};
+
+namespace TestSupport {
+
+// Gives the offscreen platform a 480 x 800 screen and a private runtime dir; call before
+// constructing the application object (QTEST_MAIN does so through initMain()).
+void prepareOffscreen(int width = 480, int height = 800);
+
+} // namespace TestSupport

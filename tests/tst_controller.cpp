@@ -1,0 +1,240 @@
+#include "controller/Controller.h"
+#include "controller/WindowController.h"
+#include "events/MusicEvent.h"
+#include "events/PhotoWindowEvent.h"
+#include "events/TransitionEvent.h"
+#include "events/VideoWindowEvent.h"
+#include "model/youtube/YouTubeVideo.h"
+#include "pages/abstract/PageTypes.h"
+
+#include <QtTest>
+
+class TestController : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Controller> m_controller;
+    QStringList m_dispatched; // "page/id/isBack" of every GOTO
+    QList<QUrl> m_opened;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_controller = std::make_unique<Controller>();
+        m_dispatched.clear();
+        m_opened.clear();
+        m_controller->setUrlOpener([this](const QUrl &url) {
+            m_opened.append(url);
+            return true;
+        });
+        m_controller->addEventListener(GotoEvent::GOTO, [this](Event &e) {
+            const auto &g = static_cast<GotoEvent &>(e);
+            m_dispatched << QStringLiteral("%1/%2/%3").arg(g.page).arg(g.id).arg(g.isBack);
+        });
+    }
+
+    void pageNameConversions_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("page");
+        QTest::addRow("home") << "QXHome" << "home";
+        QTest::addRow("package") << "QXPackage" << "package";
+        QTest::addRow("biography") << "QXBiography" << "biography";
+        QTest::addRow("qx not first") << "AQXbc" << "abc";
+    }
+    void pageNameConversions()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, page);
+        QCOMPARE(PageTypes::convertFromObjC(module), page);
+        if (module.startsWith(QLatin1String("QX")))
+            QCOMPARE(PageTypes::convertToObjC(page), module);
+        QVERIFY(PageTypes::isMainPageType(QStringLiteral("store")));
+        QVERIFY(!PageTypes::isMainPageType(QStringLiteral("news")));
+    }
+
+    void startIgnoresHomeAndCannotGoBack()
+    {
+        m_controller->gotoPage(PageTypes::HOME);
+        QVERIFY(m_dispatched.isEmpty());
+        QVERIFY(!m_controller->back());
+        QCOMPARE(m_controller->currentPageEvent->page, PageTypes::HOME);
+    }
+
+    void songDetailsReplacesCurrentRequestWithoutDispatch()
+    {
+        m_controller->gotoPage(PageTypes::MUSIC);
+        m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap{{"trackID", 1}});
+        m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap{{"trackID", 2}});
+        QCOMPARE(m_dispatched, QStringList({"music/0/0", "songDetails/0/0"}));
+        QCOMPARE(m_controller->history.size(), 2);
+        QCOMPARE(m_controller->history.at(0)->page, PageTypes::MUSIC);
+        QCOMPARE(m_controller->history.at(1)->page, PageTypes::HOME);
+        QCOMPARE(m_controller->currentPageEvent->params.toMap().value("trackID").toInt(), 2);
+    }
+
+    void samePageTwiceIsOneRequest()
+    {
+        m_controller->gotoPage(PageTypes::MUSIC);
+        m_controller->gotoPage(PageTypes::MUSIC);
+        QCOMPARE(m_dispatched.size(), 1);
+        QCOMPARE(m_controller->history.size(), 1);
+    }
+
+    void lockedControllerIgnoresRequests()
+    {
+        m_controller->gotoPage(PageTypes::MUSIC);
+        QStringList transitions;
+        m_controller->addEventListener(TransitionEvent::PAGE_START,
+                                       [&](Event &e) { transitions << e.type(); });
+        m_controller->addEventListener(TransitionEvent::PAGE_END,
+                                       [&](Event &e) { transitions << e.type(); });
+        m_controller->startPageTransition();
+        m_controller->gotoPage(PageTypes::SHOWS);
+        QVERIFY(!m_controller->back());
+        m_controller->lock(); // a flag, not a count
+        m_controller->endPageTransition();
+        QCOMPARE(transitions, QStringList({"PAGE_START", "PAGE_END"}));
+        QCOMPARE(m_dispatched.size(), 1);
+        QVERIFY(m_controller->back());
+    }
+
+    void backDispatchesPreviousRequestMarkedBackward()
+    {
+        m_controller->gotoPage(PageTypes::MUSIC, 3);
+        QVERIFY(m_controller->back());
+        QCOMPARE(m_dispatched.last(), QStringLiteral("home/0/1"));
+        QVERIFY(m_controller->history.isEmpty());
+        QVERIFY(!m_controller->back());
+        // Home is current again, so music can be requested once more.
+        m_controller->gotoPage(PageTypes::MUSIC);
+        QCOMPARE(m_dispatched.last(), QStringLiteral("music/0/0"));
+    }
+
+    void withdrawnLinkPageCanBeRequestedAgain()
+    {
+        int storeRequests = 0;
+        m_controller->addEventListener(GotoEvent::GOTO, [&](Event &e) {
+            if (static_cast<GotoEvent &>(e).page == PageTypes::STORE) {
+                ++storeRequests;
+                m_controller->withdrawRequest();
+            }
+        });
+        m_controller->gotoPage(PageTypes::MUSIC);
+        m_controller->gotoPage(PageTypes::STORE);
+        m_controller->gotoPage(PageTypes::STORE);
+        QCOMPARE(storeRequests, 2);
+        QCOMPARE(m_controller->history.size(), 1);
+        QCOMPARE(m_controller->currentPageEvent->page, PageTypes::MUSIC);
+    }
+
+    void dispatchOrderRules()
+    {
+        const QString type = QStringLiteral("x");
+        QStringList calls;
+        Event event(type);
+        EventDispatcher::ListenerId self = 0;
+        self = m_controller->addEventListener(type, [&](Event &) {
+            calls << "first";
+            m_controller->removeEventListener(self);
+            m_controller->addEventListener(type, [&](Event &) { calls << "late"; });
+        });
+        m_controller->addEventListener(type, [&](Event &) { calls << "second"; });
+        m_controller->dispatchEvent(event);
+        QCOMPARE(calls, QStringList({"first", "second"}));
+        calls.clear();
+        m_controller->dispatchEvent(event);
+        QCOMPARE(calls, QStringList({"second", "late"}));
+    }
+
+    void removingALaterListenerSkipsIt()
+    {
+        const QString type = QStringLiteral("y");
+        QStringList calls;
+        EventDispatcher::ListenerId second = 0;
+        m_controller->addEventListener(type, [&](Event &) {
+            calls << "first";
+            m_controller->removeEventListener(second);
+        });
+        second = m_controller->addEventListener(type, [&](Event &) { calls << "second"; });
+        Event event(type);
+        m_controller->dispatchEvent(event);
+        QCOMPARE(calls, QStringList({"first"}));
+    }
+
+    void musicEventsCarryDefaultVolume()
+    {
+        QStringList types;
+        double volume = 0;
+        for (const auto &type : {MusicEvent::PLAY_TRACK, MusicEvent::PAUSE_TRACK,
+                                 MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
+            m_controller->addEventListener(type, [&](Event &e) {
+                types << e.type();
+                volume = static_cast<MusicEvent &>(e).volumeVal;
+            });
+        }
+        m_controller->playMusic();
+        m_controller->pauseMusic();
+        m_controller->audioPlay();
+        m_controller->audioPause();
+        QCOMPARE(types, QStringList({"PLAY_TRACK", "PAUSE_TRACK", "AUDIO_PLAY", "AUDIO_PAUSE"}));
+        QCOMPARE(volume, 0.5);
+    }
+
+    void linkOpensOnlySafeAbsoluteUrls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opened");
+        QTest::addRow("http") << "http://example.com/a" << true;
+        QTest::addRow("https") << "https://example.com/" << true;
+        QTest::addRow("mailto") << "mailto:fan@example.com" << true;
+        QTest::addRow("itms-apps") << "itms-apps://itunes.example.com/app" << true;
+        QTest::addRow("empty") << "" << false;
+        QTest::addRow("file") << "file:///etc/passwd" << false;
+        QTest::addRow("javascript") << "javascript:alert(1)" << false;
+        QTest::addRow("data") << "data:text/html,hi" << false;
+        QTest::addRow("bare path") << "/tmp/x" << false;
+        QTest::addRow("malformed") << "http://exa mple.com/%zz" << false;
+    }
+    void linkOpensOnlySafeAbsoluteUrls()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, opened);
+        m_controller->link(url);
+        QCOMPARE(m_opened.size(), opened ? 1 : 0);
+    }
+
+    void linkSwallowsOpenerFailure()
+    {
+        m_controller->setUrlOpener([](const QUrl &) -> bool { throw std::runtime_error("none"); });
+        m_controller->link(QStringLiteral("http://example.com"));
+    }
+
+    void photoWindowRequestsPageThenPhoto()
+    {
+        WindowController windows(m_controller.get(), QStringLiteral("videos.example"));
+        QStringList order;
+        m_controller->addEventListener(GotoEvent::GOTO, [&](Event &) { order << "goto"; });
+        m_controller->addEventListener(PhotoWindowEvent::SHOW_PAGE, [&](Event &e) {
+            const auto &p = static_cast<PhotoWindowEvent &>(e);
+            order << QStringLiteral("photo %1/%2").arg(p.album).arg(p.photo);
+        });
+        PhotoWindowEvent show(PhotoWindowEvent::SHOW, 1, 4);
+        m_controller->dispatchEvent(show);
+        m_controller->dispatchEvent(show); // already on the preview: only the photo changes
+        QCOMPARE(order, QStringList({"goto", "photo 1/4", "photo 1/4"}));
+    }
+
+    void videoWindowOpensVideoPage()
+    {
+        WindowController windows(m_controller.get(), QStringLiteral("videos.example:8081"));
+        VideoWindowEvent show(std::make_shared<YouTubeVideo>(QVariantMap{{"id", "abc_12"}}));
+        m_controller->dispatchEvent(show);
+        QCOMPARE(m_opened, QList<QUrl>({QUrl(QStringLiteral(
+                                   "http://videos.example:8081/v/abc_12?version=3&fs=1"))}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestController)
+#include "tst_controller.moc"
