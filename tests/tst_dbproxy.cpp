@@ -14,7 +14,8 @@ QVariant scalar(const QString &file, const QString &statement)
 {
     QVariant result;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
         db.setDatabaseName(file);
         if (db.open()) {
             QSqlQuery query(db);
@@ -45,9 +46,10 @@ private Q_SLOTS:
         auto db = open();
         QVERIFY(db->isOpen());
         QCOMPARE(db->filePath(), m_dir->filePath(QStringLiteral("Velmora.db")));
-        QCOMPARE(scalar(db->filePath(), "SELECT sql FROM sqlite_master WHERE name = 'data'").toString(),
-                 QStringLiteral("CREATE TABLE data ('key' VARCHAR (255) NOT NULL PRIMARY KEY DEFAULT "
-                                "\"\",'value' TEXT,'expires' INTEGER DEFAULT 0)"));
+        QCOMPARE(
+            scalar(db->filePath(), "SELECT sql FROM sqlite_master WHERE name = 'data'").toString(),
+            QStringLiteral("CREATE TABLE data ('key' VARCHAR (255) NOT NULL PRIMARY KEY DEFAULT "
+                           "\"\",'value' TEXT,'expires' INTEGER DEFAULT 0)"));
         QCOMPARE(db->get(QStringLiteral("expire_time")), QString::number(kStart + DBProxy::DAY_MS));
         QVERIFY(db->get(QStringLiteral("never stored")).isNull());
         QVERIFY(m_log.isEmpty());
@@ -117,7 +119,8 @@ private Q_SLOTS:
         // A file where the storage folder should be: nothing can be created inside it.
         const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
         QFile(blocked).open(QIODevice::WriteOnly);
-        DBProxy db(blocked, [this] { return m_now; }, [this](const QString &t) { m_log << t; });
+        DBProxy db(
+            blocked, [this] { return m_now; }, [this](const QString &t) { m_log << t; });
         QVERIFY(!db.isOpen());
         QVERIFY(!db.set(QStringLiteral("k"), QStringLiteral("v")));
         QVERIFY(db.get(QStringLiteral("k")).isNull());
@@ -129,7 +132,7 @@ private:
     std::unique_ptr<DBProxy> open()
     {
         return std::make_unique<DBProxy>(
-                m_dir->path(), [this] { return m_now; }, [this](const QString &t) { m_log << t; });
+            m_dir->path(), [this] { return m_now; }, [this](const QString &t) { m_log << t; });
     }
     QString file() const { return m_dir->filePath(QStringLiteral("Velmora.db")); }
 

@@ -60,7 +60,8 @@ private Q_SLOTS:
     void writtenModulesAreAsciiAndKeepEveryCharacter()
     {
         const QString title = QStringLiteral("Caf\u00e9 \u2603 \U0001F3B5 a/b");
-        m_fx->editServerModule("QXShows", [&](QJsonObject &o) { o.insert("navigationBarTitle", title); });
+        m_fx->editServerModule("QXShows",
+                               [&](QJsonObject &o) { o.insert("navigationBarTitle", title); });
         QVERIFY(m_fx->start());
         const QByteArray written = SyncFixture::readFile(m_fx->storageAssets() + "QXShows.json");
         for (const char c : written)
@@ -82,7 +83,8 @@ private Q_SLOTS:
         QFETCH(qint64, stamp);
         QFETCH(bool, fetched);
         m_fx->setServerStamp("QXHome", stamp);
-        m_fx->editServerModule("QXHome", [](QJsonObject &o) { o.insert("navigationBarTitle", "New"); });
+        m_fx->editServerModule("QXHome",
+                               [](QJsonObject &o) { o.insert("navigationBarTitle", "New"); });
         QVERIFY(m_fx->start());
         QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
                  fetched ? QStringLiteral("New") : QStringLiteral("Home"));
@@ -93,13 +95,15 @@ private Q_SLOTS:
     {
         QVERIFY(m_fx->start());
         QFile::remove(m_fx->storageAssets() + "QXBiography.json");
-        m_fx->editServerModule("QXBiography", [](QJsonObject &o) { o.insert("navigationBarTitle", "Served"); });
+        m_fx->editServerModule("QXBiography",
+                               [](QJsonObject &o) { o.insert("navigationBarTitle", "Served"); });
         m_fx->clearLog();
         QVERIFY(m_fx->start());
         QVERIFY(m_fx->logTexts().contains("Local data does not exist: " + m_fx->storageAssets()
                                           + "QXBiography.json"));
         QVERIFY(m_fx->logTexts().contains("QXBiography has been updated or is missing"));
-        QCOMPARE(m_fx->model->biography().value("navigationBarTitle").toString(), QStringLiteral("Served"));
+        QCOMPARE(m_fx->model->biography().value("navigationBarTitle").toString(),
+                 QStringLiteral("Served"));
         // The first load was abandoned, so one "localDataLoaded" only.
         QCOMPARE(m_fx->events, QStringList({kLocal, kData, kContent}));
     }
@@ -122,9 +126,10 @@ private Q_SLOTS:
         m_backend->stop();
         m_fx->makeModel();
         QSignalSpy alerts(m_fx->model.get(), &Model::alertRaised);
-        auto *missing = new LoaderItem(LoaderItem::Kind::Bytes,
-                                       QUrl::fromLocalFile(m_fx->model->localURL("qxconfig:///gone.png")),
-                                       "qxconfig:///gone.png");
+        auto *missing
+            = new LoaderItem(LoaderItem::Kind::Bytes,
+                             QUrl::fromLocalFile(m_fx->model->localURL("qxconfig:///gone.png")),
+                             "qxconfig:///gone.png");
         m_fx->model->queueLocalContent(missing);
         QVERIFY(m_fx->runData());
         QVERIFY(m_fx->runContent());
@@ -155,12 +160,17 @@ private Q_SLOTS:
         m_fx->clearLog();
         QVERIFY(m_fx->start());
         const QString path = QStringLiteral("qxconfig:///QXHome-backgroundImage.png");
-        QCOMPARE(m_fx->logStartingWith(path), QStringList({path + " is out of date. Adding to remote content queue."}));
-        QCOMPARE(m_fx->logStartingWith("Adding "), QStringList({"Adding " + path + " to remote content queue."}));
-        QCOMPARE(m_fx->logStartingWith("New Content: "),
-                 QStringList({"New Content: " + m_fx->storageAssets() + "QXHome-backgroundImage.png"}));
-        QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + "QXHome-backgroundImage.png"), fresh);
-        QVERIFY(SyncFixture::readFile(m_fx->storageAssets() + "albums/7-cover.png") != "other cover");
+        QCOMPARE(m_fx->logStartingWith(path),
+                 QStringList({path + " is out of date. Adding to remote content queue."}));
+        QCOMPARE(m_fx->logStartingWith("Adding "),
+                 QStringList({"Adding " + path + " to remote content queue."}));
+        QCOMPARE(
+            m_fx->logStartingWith("New Content: "),
+            QStringList({"New Content: " + m_fx->storageAssets() + "QXHome-backgroundImage.png"}));
+        QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + "QXHome-backgroundImage.png"),
+                 fresh);
+        QVERIFY(SyncFixture::readFile(m_fx->storageAssets() + "albums/7-cover.png")
+                != "other cover");
         QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
     }
 
@@ -171,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(m_fx->runData());
         Model *model = m_fx->model.get();
         auto queue = [&](const QString &name) {
-            auto *item = new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(model->localURL(name)), name);
+            auto *item = new LoaderItem(LoaderItem::Kind::Text,
+                                        QUrl::fromLocalFile(model->localURL(name)), name);
             model->queueLocalContent(item);
             return item;
         };

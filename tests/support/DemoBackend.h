@@ -10,7 +10,8 @@
 class DemoBackend
 {
 public:
-    DemoBackend(QString stateDir, QString root) : m_state(std::move(stateDir)), m_root(std::move(root))
+    DemoBackend(QString stateDir, QString root)
+        : m_state(std::move(stateDir)), m_root(std::move(root))
     {
     }
     ~DemoBackend() { stop(); }

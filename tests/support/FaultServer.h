@@ -14,12 +14,12 @@ class FaultServer : public QTcpServer
 {
 public:
     enum class Fault {
-        None,          // 200 with the body
-        ServerError,   // 500 with a body
-        ResetMidBody,  // headers and half the body, then the connection is reset
-        Truncated,     // Content-Length larger than the body, then the connection closes
-        Stall,         // accepts and never answers
-        Trickle,       // the body one byte every 50 ms
+        None, // 200 with the body
+        ServerError, // 500 with a body
+        ResetMidBody, // headers and half the body, then the connection is reset
+        Truncated, // Content-Length larger than the body, then the connection closes
+        Stall, // accepts and never answers
+        Trickle, // the body one byte every 50 ms
     };
 
     explicit FaultServer(QString root = {}) : m_root(std::move(root))
@@ -69,7 +69,8 @@ private:
         Rule rule = m_rules.value(path);
         if (!m_rules.contains(path)) {
             QFile file(m_root + path);
-            if (m_root.isEmpty() || path.contains(QLatin1String("..")) || !file.open(QIODevice::ReadOnly)) {
+            if (m_root.isEmpty() || path.contains(QLatin1String(".."))
+                || !file.open(QIODevice::ReadOnly)) {
                 reply(socket, "404 Not Found", "missing");
                 return;
             }
@@ -83,7 +84,8 @@ private:
             reply(socket, "500 Internal Server Error", rule.body);
             break;
         case Fault::ResetMidBody:
-            socket->write(header("200 OK", rule.body.size()) + rule.body.left(rule.body.size() / 2));
+            socket->write(header("200 OK", rule.body.size())
+                          + rule.body.left(rule.body.size() / 2));
             socket->flush();
             QTimer::singleShot(30, socket, [socket] { socket->abort(); });
             break;
@@ -114,7 +116,7 @@ private:
     static QByteArray header(const char *status, qsizetype length)
     {
         return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: application/octet-stream"
-                + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+            + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
     }
     static void reply(QTcpSocket *socket, const char *status, const QByteArray &body)
     {

@@ -40,7 +40,10 @@ public:
     [[nodiscard]] QString root() const { return m_dir.path(); }
     [[nodiscard]] QString installDir() const { return m_dir.filePath(QStringLiteral("install")); }
     [[nodiscard]] QString storageDir() const { return m_dir.filePath(QStringLiteral("storage")); }
-    [[nodiscard]] QString storageAssets() const { return storageDir() + QStringLiteral("/assets/"); }
+    [[nodiscard]] QString storageAssets() const
+    {
+        return storageDir() + QStringLiteral("/assets/");
+    }
     [[nodiscard]] QString wwwDir() const { return m_dir.filePath(QStringLiteral("www")); }
     [[nodiscard]] QString serverDir() const { return wwwDir() + QStringLiteral("/content/42"); }
 
