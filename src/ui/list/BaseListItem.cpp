@@ -60,7 +60,7 @@ void BaseListItem::draw()
     addChild(m_border);
 
     if (hasDisclosureIcon) {
-        m_arrow = new LibBitmap(QStringLiteral("QXDisclosureAccessory.png"));
+        m_arrow = new Bitmap(LibBitmap::image(QStringLiteral("QXDisclosureAccessory.png")));
         m_arrow->setPos(w - 10 - m_arrow->width(), (h + 7) / 2 - m_arrow->height() / 2);
         addChild(m_arrow);
     }
