@@ -110,7 +110,7 @@ void ScrollablePage::clearList()
 
 void ScrollablePage::refreshScroller()
 {
-    Tween::killTweensOf(m_scrollArea);
+    stopAnimation();
     m_scrollArea->setY(0);
     if (m_scrollArea->contains(m_listBackground))
         m_scrollArea->removeChild(m_listBackground);
@@ -128,7 +128,7 @@ void ScrollablePage::sizeListBackground(qreal height)
 void ScrollablePage::onTouchBegin(QPointF stagePos)
 {
     m_lastY = stagePos.y();
-    Tween::killTweensOf(m_scrollArea);
+    stopAnimation();
     m_touching = true;
     QObject::disconnect(m_moveConnection);
     if (Stage *stage = Stage::instance())
@@ -161,7 +161,9 @@ void ScrollablePage::onTouchEnd(QPointF)
 {
     m_touching = false;
     QObject::disconnect(m_moveConnection);
-    checkBounds();
+    // A flick still under way checks when it ends; checking now would cut its overshoot short.
+    if (!m_flicking)
+        checkBounds();
 }
 
 void ScrollablePage::checkBounds()
@@ -176,10 +178,20 @@ void ScrollablePage::checkBounds()
         animateTo(lowest, SETTLE_SECONDS, false);
 }
 
-void ScrollablePage::animateTo(qreal offset, double seconds, bool checkAfter)
+void ScrollablePage::stopAnimation()
 {
-    std::function<void()> done;
-    if (checkAfter)
-        done = [this] { checkBounds(); };
-    Tween::to(m_scrollArea, seconds, {{Y, offset}}, 0, done, QEasingCurve::OutCubic);
+    Tween::killTweensOf(m_scrollArea);
+    m_flicking = false;
+}
+
+void ScrollablePage::animateTo(qreal offset, double seconds, bool flick)
+{
+    m_flicking = flick;
+    Tween::to(
+            m_scrollArea, seconds, {{Y, offset}}, 0,
+            [this] {
+                m_flicking = false;
+                checkBounds();
+            },
+            QEasingCurve::OutCubic);
 }

@@ -46,12 +46,15 @@ private:
     void onTouchEnd(QPointF stagePos);
     void checkBounds();
     void sizeListBackground(qreal height);
-    void animateTo(qreal offset, double seconds, bool checkAfter);
+    void stopAnimation();
+    // Flicks and settling both check the bounds when they end.
+    void animateTo(qreal offset, double seconds, bool flick);
 
     View *m_scrollArea = nullptr;
     Shape *m_listBackground = nullptr;
     qreal m_contentHeight = 0;
     bool m_touching = false;
+    bool m_flicking = false;
     qreal m_lastY = 0;
     QMetaObject::Connection m_moveConnection;
     bool m_listeningToStage = false;
