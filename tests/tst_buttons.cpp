@@ -33,9 +33,16 @@ protected:
     void removeHighlight() override { calls << QStringLiteral("removeHighlight"); }
 };
 
-QRgb pixel(View *view, QPointF at)
+QRgb pixel(View *view, QPoint at)
 {
-    return Bitmap::capture(view).pixel(at.toPoint()) & 0xFFFFFF;
+    return Bitmap::capture(view).pixel(at) & 0xFFFFFF;
+}
+
+// The gradient has moved on a little by the first full row of pixels.
+bool near(QRgb actual, QRgb expected)
+{
+    return qAbs(qRed(actual) - qRed(expected)) <= 16 && qAbs(qGreen(actual) - qGreen(expected)) <= 16
+            && qAbs(qBlue(actual) - qBlue(expected)) <= 16;
 }
 
 } // namespace
@@ -154,10 +161,8 @@ private Q_SLOTS:
         m_stage->root()->addChild(button);
         QVERIFY(button->defaultGradient()->visible());
         QVERIFY(!button->activeGradient()->visible());
-        QCOMPARE(pixel(button->defaultGradient(), {60, 0.5}), QRgb(0x666666));
-        QCOMPARE(pixel(button->defaultGradient(), {60, 38}), QRgb(0x000000));
-        QCOMPARE(pixel(button->activeGradient(), {60, 0.5}), QRgb(0xEEEEEE));
-        QCOMPARE(pixel(button->activeGradient(), {60, 38}), QRgb(0x0099FF));
+        QVERIFY(near(pixel(button->defaultGradient(), {60, 1}), 0x666666));
+        QCOMPARE(pixel(button->defaultGradient(), {60, 37}), QRgb(0x000000));
 
         // The label is one centred line of white body text, as wide as the button.
         QCOMPARE(button->label->width(), 120.0);
@@ -167,6 +172,8 @@ private Q_SLOTS:
         m_touch->press(QPointF(160, 420));
         QVERIFY(button->activeGradient()->visible());
         QVERIFY(!button->defaultGradient()->visible());
+        QVERIFY(near(pixel(button->activeGradient(), {60, 1}), 0xEEEEEE));
+        QCOMPARE(pixel(button->activeGradient(), {60, 37}), QRgb(0x0099FF));
         m_touch->move(QPointF(160, 480));
         QVERIFY(!button->activeGradient()->visible());
         QVERIFY(button->defaultGradient()->visible());

@@ -148,10 +148,14 @@ private Q_SLOTS:
               {});
         QVERIFY(m_store->loadContent());
         QCOMPARE(m_page->buttons().size(), 2);
-        const auto *third = qobject_cast<HomeButton *>(
-                m_page->childAt(m_page->numChildren() - 1));
+        const HomeButton *third = nullptr;
+        for (View *child : m_page->children()) {
+            auto *button = qobject_cast<HomeButton *>(child);
+            if (button && button->section == QLatin1String("twitter"))
+                third = button;
+        }
         QVERIFY(third);
-        QCOMPARE(third->section, QStringLiteral("twitter"));
+        QVERIFY(!m_page->buttons().contains(third));
         QCOMPARE(QPointF(third->pos()), QPointF(0, 0));
         QCOMPARE(third->width(), 100.0);
     }
