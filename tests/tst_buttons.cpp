@@ -41,8 +41,9 @@ QRgb pixel(View *view, QPoint at)
 // The gradient has moved on a little by the first full row of pixels.
 bool near(QRgb actual, QRgb expected)
 {
-    return qAbs(qRed(actual) - qRed(expected)) <= 16 && qAbs(qGreen(actual) - qGreen(expected)) <= 16
-            && qAbs(qBlue(actual) - qBlue(expected)) <= 16;
+    return qAbs(qRed(actual) - qRed(expected)) <= 16
+        && qAbs(qGreen(actual) - qGreen(expected)) <= 16
+        && qAbs(qBlue(actual) - qBlue(expected)) <= 16;
 }
 
 } // namespace
@@ -60,7 +61,7 @@ private:
     ManualAnimationDriver *m_animation = nullptr;
     ProbeButton *m_button = nullptr;
     // The middle of the probe button on the stage.
-    const QPointF m_centre{150, 130};
+    const QPointF m_centre {150, 130};
 
 private Q_SLOTS:
     void initTestCase()
@@ -89,24 +90,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<QPointF>>("path"); // moves, relative to the press
         QTest::addColumn<QStringList>("calls");
-        const QStringList clicked{"down", "up", "click"};
-        const QStringList notClicked{"down", "up"};
-        QTest::addRow("still") << QList<QPointF>{} << clicked;
-        QTest::addRow("9 px down") << QList<QPointF>{{0, 9}} << clicked;
-        QTest::addRow("10 px down") << QList<QPointF>{{0, 10}} << notClicked;
-        QTest::addRow("10 px up, in steps") << QList<QPointF>{{0, -5}, {0, -10}} << notClicked;
-        QTest::addRow("down and back") << QList<QPointF>{{0, 15}, {0, 0}} << clicked;
-        QTest::addRow("sideways on the button") << QList<QPointF>{{80, 0}} << clicked;
-        QTest::addRow("off and back on") << QList<QPointF>{{0, -50}, {0, 0}} << notClicked;
-        QTest::addRow("released off the button")
-                << QList<QPointF>{{150, 0}} << notClicked;
+        const QStringList clicked {"down", "up", "click"};
+        const QStringList notClicked {"down", "up"};
+        QTest::addRow("still") << QList<QPointF> {} << clicked;
+        QTest::addRow("9 px down") << QList<QPointF> {{0, 9}} << clicked;
+        QTest::addRow("10 px down") << QList<QPointF> {{0, 10}} << notClicked;
+        QTest::addRow("10 px up, in steps") << QList<QPointF> {{0, -5}, {0, -10}} << notClicked;
+        QTest::addRow("down and back") << QList<QPointF> {{0, 15}, {0, 0}} << clicked;
+        QTest::addRow("sideways on the button") << QList<QPointF> {{80, 0}} << clicked;
+        QTest::addRow("off and back on") << QList<QPointF> {{0, -50}, {0, 0}} << notClicked;
+        QTest::addRow("released off the button") << QList<QPointF> {{150, 0}} << notClicked;
     }
     void pressOrder()
     {
         QFETCH(QList<QPointF>, path);
         QFETCH(QStringList, calls);
         m_touch->press(m_centre);
-        QCOMPARE(m_button->calls, QStringList{"down"});
+        QCOMPARE(m_button->calls, QStringList {"down"});
         QPointF at = m_centre;
         for (const QPointF &offset : path) {
             at = m_centre + offset;
@@ -120,10 +120,10 @@ private Q_SLOTS:
     {
         m_touch->press(m_centre);
         m_touch->move(QPointF(m_centre.x(), -20));
-        QCOMPARE(m_button->calls, (QStringList{"down", "up", "removeHighlight"}));
+        QCOMPARE(m_button->calls, (QStringList {"down", "up", "removeHighlight"}));
         m_touch->move(m_centre);
         m_touch->release(m_centre);
-        QCOMPARE(m_button->calls, (QStringList{"down", "up", "removeHighlight"}));
+        QCOMPARE(m_button->calls, (QStringList {"down", "up", "removeHighlight"}));
     }
 
     void watchEndsAfterTheButtonLeftTheScreen()
@@ -131,7 +131,7 @@ private Q_SLOTS:
         m_touch->press(m_centre);
         m_stage->root()->removeChild(m_button);
         m_touch->release(m_centre);
-        QCOMPARE(m_button->calls, (QStringList{"down", "up", "click"}));
+        QCOMPARE(m_button->calls, (QStringList {"down", "up", "click"}));
         delete m_button;
     }
 
@@ -139,9 +139,9 @@ private Q_SLOTS:
     {
         m_touch->press(m_centre);
         m_button->setEnabled(false);
-        QCOMPARE(m_button->calls, (QStringList{"down", "up"}));
+        QCOMPARE(m_button->calls, (QStringList {"down", "up"}));
         m_touch->release(m_centre);
-        QCOMPARE(m_button->calls, (QStringList{"down", "up"}));
+        QCOMPARE(m_button->calls, (QStringList {"down", "up"}));
         QVERIFY(!m_button->enabled());
 
         // Disabled: touches pass through; enabled again: it clicks.
@@ -151,7 +151,7 @@ private Q_SLOTS:
         m_button->setEnabled(true);
         m_touch->press(m_centre);
         m_touch->release(m_centre);
-        QCOMPARE(m_button->calls, (QStringList{"down", "up", "down", "up", "click"}));
+        QCOMPARE(m_button->calls, (QStringList {"down", "up", "down", "up", "click"}));
     }
 
     void gradientButtonFaces()
@@ -192,7 +192,7 @@ private Q_SLOTS:
         m_stage->root()->addChild(button);
         QVERIFY(button->filters().isEmpty());
         m_touch->press(QPointF(320, 520));
-        QCOMPARE(button->filters(), QList<Filter>{GraphicButton::glowFilter()});
+        QCOMPARE(button->filters(), QList<Filter> {GraphicButton::glowFilter()});
         QCOMPARE(button->filters().first().color, 0x0099FFu);
         m_touch->move(QPointF(320, 600));
         QVERIFY(button->filters().isEmpty());

@@ -30,14 +30,13 @@ private:
                bool highlighted = false)
     {
         m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"tabBarButtons", QVariantList{"QXHome", "QXMusic"}},
+                             {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
                               {"backgroundColor", "(0,0,0,1)"}});
-        m_store->writeModule(QStringLiteral("QXHome"),
-                             {{"layoutStyle", style}, {"buttons", rows}});
+        m_store->writeModule(QStringLiteral("QXHome"), {{"layoutStyle", style}, {"buttons", rows}});
         for (const QString &module : {"QXMusic", "QXShows", "QXTwitter", "QXPhotos"}) {
             const QSize size = sizes.value(module, QSize(100, 80));
-            QVariantMap content{{"homeButtonBackgroundNormalURL",
-                                 m_store->writeImage(module + ".png", size, Qt::blue)}};
+            QVariantMap content {{"homeButtonBackgroundNormalURL",
+                                  m_store->writeImage(module + ".png", size, Qt::blue)}};
             if (highlighted) {
                 content.insert("homeButtonBackgroundHighlightedURL",
                                m_store->writeImage(module + "-lit.png", size, Qt::yellow));
@@ -74,57 +73,53 @@ private Q_SLOTS:
         QTest::addColumn<QString>("style");
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<QSize>("lastSize"); // the last module's picture; the others are 100 x 80
-        QTest::addColumn<Rects>("expected");  // every placed entry, first row first
+        QTest::addColumn<Rects>("expected"); // every placed entry, first row first
         const qreal W = BasePage::WIDTH();
         const qreal H = BasePage::HEIGHT();
         const QSize normal(100, 80);
 
         QTest::addRow("split, one button in the second row")
-                << "QXHomeLayoutStyleTopAndBottomSplit" << Rows{Rows{}, Rows{"QXTwitter"}}
-                << normal << Rects{{(W - 100) / 2, H - 80, 100, 80}};
+            << "QXHomeLayoutStyleTopAndBottomSplit" << Rows {Rows {}, Rows {"QXTwitter"}} << normal
+            << Rects {{(W - 100) / 2, H - 80, 100, 80}};
         QTest::addRow("top, a spacer in a row of three")
-                << "QXHomeLayoutStyleTop" << Rows{Rows{"QXMusic", QVariant(), "QXShows"}}
-                << normal << Rects{{45, 0, 100, 80}, {190, 0, 100, 80}, {335, 0, 100, 80}};
+            << "QXHomeLayoutStyleTop" << Rows {Rows {"QXMusic", QVariant(), "QXShows"}} << normal
+            << Rects {{45, 0, 100, 80}, {190, 0, 100, 80}, {335, 0, 100, 80}};
         QTest::addRow("an unknown module drops out, a blank keeps its place")
-                << "QXHomeLayoutStyleTop" << Rows{Rows{"QXMusic", "QXNews", "", "QXShows"}}
-                << normal
-                << Rects{{45, 0, 100, 80}, {190, 0, 100, 80}, {335, 0, 100, 80}};
+            << "QXHomeLayoutStyleTop" << Rows {Rows {"QXMusic", "QXNews", "", "QXShows"}} << normal
+            << Rects {{45, 0, 100, 80}, {190, 0, 100, 80}, {335, 0, 100, 80}};
         QTest::addRow("bottom, negative gaps overlap")
-                << "QXHomeLayoutStyleBottom"
-                << Rows{Rows{"QXMusic", "QXShows", "QXTwitter", "QXPhotos"}, Rows{"QXMusic"}}
-                << QSize(150, 80)
-                // Four gaps of -4; the rows' tops come from the last button, 80 high.
-                << Rects{{-4, H - 160, 100, 80},
-                         {92, H - 160, 100, 80},
-                         {188, H - 160, 150, 80},
-                         {334, H - 160, 150, 80},
-                         {190, H - 80, 100, 80}};
+            << "QXHomeLayoutStyleBottom"
+            << Rows {Rows {"QXMusic", "QXShows", "QXTwitter", "QXPhotos"}, Rows {"QXMusic"}}
+            << QSize(150, 80)
+            // Four gaps of -4; the rows' tops come from the last button, 80 high.
+            << Rects {{-4, H - 160, 100, 80},
+                      {92, H - 160, 100, 80},
+                      {188, H - 160, 150, 80},
+                      {334, H - 160, 150, 80},
+                      {190, H - 80, 100, 80}};
         const qreal gap = (H - 3 * 80) / 4;
-        const Rows column{Rows{"QXMusic"}, Rows{"QXShows", "QXTwitter"}};
+        const Rows column {Rows {"QXMusic"}, Rows {"QXShows", "QXTwitter"}};
         QTest::addRow("left column, first row first")
-                << "QXHomeLayoutStyleLeft" << column << normal
-                << Rects{{0, gap, 100, 80}, {0, 2 * gap + 80, 100, 80}, {0, 3 * gap + 160, 100, 80}};
-        QTest::addRow("right column")
-                << "QXHomeLayoutStyleRight" << column << normal
-                << Rects{{W - 100, gap, 100, 80},
-                         {W - 100, 2 * gap + 80, 100, 80},
-                         {W - 100, 3 * gap + 160, 100, 80}};
-        QTest::addRow("centred column")
-                << "QXHomeLayoutStyleCenterVertical" << column << normal
-                << Rects{{W / 2 - 50, gap, 100, 80},
-                         {W / 2 - 50, 2 * gap + 80, 100, 80},
-                         {W / 2 - 50, 3 * gap + 160, 100, 80}};
+            << "QXHomeLayoutStyleLeft" << column << normal
+            << Rects {{0, gap, 100, 80}, {0, 2 * gap + 80, 100, 80}, {0, 3 * gap + 160, 100, 80}};
+        QTest::addRow("right column") << "QXHomeLayoutStyleRight" << column << normal
+                                      << Rects {{W - 100, gap, 100, 80},
+                                                {W - 100, 2 * gap + 80, 100, 80},
+                                                {W - 100, 3 * gap + 160, 100, 80}};
+        QTest::addRow("centred column") << "QXHomeLayoutStyleCenterVertical" << column << normal
+                                        << Rects {{W / 2 - 50, gap, 100, 80},
+                                                  {W / 2 - 50, 2 * gap + 80, 100, 80},
+                                                  {W / 2 - 50, 3 * gap + 160, 100, 80}};
         // The spacer before the first button takes the last button's size (120 x 90).
-        const Rows centred{Rows{QVariant(), "QXMusic"}, Rows{"QXPhotos"}};
+        const Rows centred {Rows {QVariant(), "QXMusic"}, Rows {"QXPhotos"}};
         const qreal g = (W - 220) / 3;
-        const Rects centredRects{{g, H / 2 - 88, 120, 90},
-                                 {2 * g + 120, H / 2 - 88, 100, 80},
-                                 {(W - 120) / 2, H / 2 - 2, 120, 90}};
+        const Rects centredRects {{g, H / 2 - 88, 120, 90},
+                                  {2 * g + 120, H / 2 - 88, 100, 80},
+                                  {(W - 120) / 2, H / 2 - 2, 120, 90}};
         QTest::addRow("centred rows overlap by 4, sizes from the last button")
-                << "QXHomeLayoutStyleCenterHorizontal" << centred << QSize(120, 90)
-                << centredRects;
+            << "QXHomeLayoutStyleCenterHorizontal" << centred << QSize(120, 90) << centredRects;
         QTest::addRow("unknown style sits where the centred rows do")
-                << "QXHomeLayoutStyleDiagonal" << centred << QSize(120, 90) << centredRects;
+            << "QXHomeLayoutStyleDiagonal" << centred << QSize(120, 90) << centredRects;
     }
     void layouts()
     {
@@ -144,7 +139,7 @@ private Q_SLOTS:
 
     void thirdRowStaysAtTheOrigin()
     {
-        build("QXHomeLayoutStyleTop", Rows{Rows{"QXMusic"}, Rows{"QXShows"}, Rows{"QXTwitter"}},
+        build("QXHomeLayoutStyleTop", Rows {Rows {"QXMusic"}, Rows {"QXShows"}, Rows {"QXTwitter"}},
               {});
         QVERIFY(m_store->loadContent());
         QCOMPARE(m_page->buttons().size(), 2);
@@ -162,7 +157,7 @@ private Q_SLOTS:
 
     void noButtonsKeepsTheDefaultSize()
     {
-        build("QXHomeLayoutStyleTop", Rows{}, {});
+        build("QXHomeLayoutStyleTop", Rows {}, {});
         QVERIFY(m_store->loadContent());
         QVERIFY(m_page->buttons().isEmpty());
         QCOMPARE(HomeButton::WIDTH, 106.0);
@@ -171,12 +166,11 @@ private Q_SLOTS:
 
     void buttonHighlightsAndNavigates()
     {
-        build("QXHomeLayoutStyleTop", Rows{Rows{"QXMusic"}}, {}, true);
+        build("QXHomeLayoutStyleTop", Rows {Rows {"QXMusic"}}, {}, true);
         QVERIFY(m_store->loadContent());
         QStringList gotos;
-        Controller::instance()->addEventListener(GotoEvent::GOTO, [&gotos](Event &e) {
-            gotos << static_cast<GotoEvent &>(e).page;
-        });
+        Controller::instance()->addEventListener(
+            GotoEvent::GOTO, [&gotos](Event &e) { gotos << static_cast<GotoEvent &>(e).page; });
         auto *button = qobject_cast<HomeButton *>(m_page->buttons().value(0));
         QVERIFY(button);
         TouchDriver touch(m_stage.get());
@@ -191,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(gotos.isEmpty());
         touch.press(on);
         touch.release(on);
-        QCOMPARE(gotos, QStringList{"music"});
+        QCOMPARE(gotos, QStringList {"music"});
     }
 };
 

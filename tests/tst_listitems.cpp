@@ -55,7 +55,7 @@ private Q_SLOTS:
     {
         m_store = std::make_unique<StoreFixture>();
         m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"tabBarButtons", QVariantList{"QXHome", "QXMusic"}},
+                             {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
                               {"backgroundColor", "(0,0,0,1)"},
                               {"tableSeparatorColor", "(10,20,30,1)"},
                               {"tableTitleTextColor", "(255,255,255,1)"},
@@ -67,9 +67,8 @@ private Q_SLOTS:
             m_opened << url;
             return true;
         });
-        Controller::instance()->addEventListener(GotoEvent::GOTO, [this](Event &e) {
-            m_gotos << static_cast<GotoEvent &>(e).page;
-        });
+        Controller::instance()->addEventListener(
+            GotoEvent::GOTO, [this](Event &e) { m_gotos << static_cast<GotoEvent &>(e).page; });
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
         m_touch = std::make_unique<TouchDriver>(m_stage.get());
@@ -139,10 +138,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QStringList>("gotos");
         QTest::addColumn<int>("opened");
-        QTest::addRow("page and link") << "music" << "http://example.org/" << QStringList{"music"}
-                                       << 0;
-        QTest::addRow("link only") << "" << "http://example.org/" << QStringList{} << 1;
-        QTest::addRow("neither") << "" << "" << QStringList{} << 0;
+        QTest::addRow("page and link") << "music"
+                                       << "http://example.org/" << QStringList {"music"} << 0;
+        QTest::addRow("link only") << ""
+                                   << "http://example.org/" << QStringList {} << 1;
+        QTest::addRow("neither") << ""
+                                 << "" << QStringList {} << 0;
     }
     void textRowClick()
     {

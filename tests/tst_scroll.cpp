@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         m_store = std::make_unique<StoreFixture>();
         m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"tabBarButtons", QVariantList{"QXHome", "QXMusic"}},
+                             {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
                               {"backgroundColor", "(0,0,0,1)"},
                               {"tableSeparatorColor", "(60,60,60,1)"},
                               {"tableTitleTextColor", "(255,255,255,1)"},
@@ -79,9 +79,8 @@ private Q_SLOTS:
                               {"tableLargeFontSize", 16}});
         QVERIFY(m_store->load());
         m_gotos.clear();
-        Controller::instance()->addEventListener(GotoEvent::GOTO, [this](Event &e) {
-            m_gotos << static_cast<GotoEvent &>(e).page;
-        });
+        Controller::instance()->addEventListener(
+            GotoEvent::GOTO, [this](Event &e) { m_gotos << static_cast<GotoEvent &>(e).page; });
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
         m_touch = std::make_unique<TouchDriver>(m_stage.get());
@@ -163,10 +162,13 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("start");
         QTest::addColumn<qreal>("flick");
         QTest::addColumn<QString>("overshoot"); // "top", "short", "bottom" or a number
-        QTest::addColumn<QString>("rest");      // "top" or "bottom"
-        QTest::addRow("short list flicked up") << 3 << 0.0 << -30.0 << "short" << "top";
-        QTest::addRow("down at the top") << 3 << 0.0 << 30.0 << "top" << "top";
-        QTest::addRow("long list down at the top") << 40 << 0.0 << 60.0 << "top" << "top";
+        QTest::addColumn<QString>("rest"); // "top" or "bottom"
+        QTest::addRow("short list flicked up") << 3 << 0.0 << -30.0 << "short"
+                                               << "top";
+        QTest::addRow("down at the top") << 3 << 0.0 << 30.0 << "top"
+                                         << "top";
+        QTest::addRow("long list down at the top") << 40 << 0.0 << 60.0 << "top"
+                                                   << "top";
         QTest::addRow("long list past its end") << 40 << -1300.0 << -50.0 << "bottom"
                                                 << "bottom";
         QTest::addRow("long list inside its bounds") << 40 << -200.0 << -30.0 << "-380"
@@ -187,15 +189,15 @@ private Q_SLOTS:
                  ScrollablePage::HEIGHT() - ResizeUtil::getResizedHeightDimension(52) + 49);
 
         const qreal expectedOvershoot = overshoot == "top" ? ScrollablePage::OVERSHOOT
-                : overshoot == "short"                     ? -ScrollablePage::SHORT_LIST_OVERSHOOT
-                : overshoot == "bottom" ? bottom - ScrollablePage::OVERSHOOT
-                                        : overshoot.toDouble();
+            : overshoot == "short"                         ? -ScrollablePage::SHORT_LIST_OVERSHOOT
+            : overshoot == "bottom"                        ? bottom - ScrollablePage::OVERSHOOT
+                                                           : overshoot.toDouble();
         m_touch->drag(onList(), {flick});
         // start + flick + 3 x 800 / 480 x flick for a flick that stays inside the bounds.
         QCOMPARE(runAndTrackExtreme(1500), expectedOvershoot);
         m_animation->run(1100);
         const qreal expectedRest = rest == "top" ? 0.0
-                : rest == "bottom"               ? bottom
+            : rest == "bottom"                   ? bottom
                                                  : expectedOvershoot;
         QCOMPARE(offset(), expectedRest);
         QVERIFY(!Tween::isTweening(m_page->scrollArea()));
@@ -224,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(m_gotos.isEmpty());
         m_touch->press(on);
         m_touch->release(on);
-        QCOMPARE(m_gotos, QStringList{"songDetails"});
+        QCOMPARE(m_gotos, QStringList {"songDetails"});
     }
 
     void placeholderShowsBothLines()

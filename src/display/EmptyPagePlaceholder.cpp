@@ -33,27 +33,27 @@ EmptyPagePlaceholder::EmptyPagePlaceholder(View *picture, const QString &firstLi
     }
 
     // Sizes in pixels, not scaled to the screen.
-    m_firstLine = TextUtils::field(firstLine,
-                                   {{QStringLiteral("font"), Style::FONT},
-                                    {QStringLiteral("size"), 16},
-                                    {QStringLiteral("bold"), true},
-                                    {QStringLiteral("embedFonts"), false},
-                                    {QStringLiteral("color"),
-                                     appColor(QStringLiteral("tableTitleTextColor"))}});
+    m_firstLine = TextUtils::field(
+        firstLine,
+        {{QStringLiteral("font"), Style::FONT},
+         {QStringLiteral("size"), 16},
+         {QStringLiteral("bold"), true},
+         {QStringLiteral("embedFonts"), false},
+         {QStringLiteral("color"), appColor(QStringLiteral("tableTitleTextColor"))}});
     m_firstLine->setPos(w / 2 - m_firstLine->width() / 2, h / 2 - m_firstLine->height() / 2 + 50);
     addChild(m_firstLine);
 
     // The second line explains the first; it wraps rather than running off a narrow screen.
     const qreal lineWidth = w - 40;
-    m_secondLine = TextUtils::field(secondLine,
-                                    {{QStringLiteral("font"), Style::FONT},
-                                     {QStringLiteral("size"), 13},
-                                     {QStringLiteral("embedFonts"), false},
-                                     {QStringLiteral("multiline"), true},
-                                     {QStringLiteral("width"), lineWidth},
-                                     {QStringLiteral("align"), QStringLiteral("center")},
-                                     {QStringLiteral("color"),
-                                      appColor(QStringLiteral("subTextColor"))}});
+    m_secondLine
+        = TextUtils::field(secondLine,
+                           {{QStringLiteral("font"), Style::FONT},
+                            {QStringLiteral("size"), 13},
+                            {QStringLiteral("embedFonts"), false},
+                            {QStringLiteral("multiline"), true},
+                            {QStringLiteral("width"), lineWidth},
+                            {QStringLiteral("align"), QStringLiteral("center")},
+                            {QStringLiteral("color"), appColor(QStringLiteral("subTextColor"))}});
     m_secondLine->setPos(20, m_firstLine->y() + m_firstLine->height() + 4);
     m_secondLine->setVisible(!secondLine.isEmpty());
     addChild(m_secondLine);

@@ -35,7 +35,7 @@ HomePage::HomePage(Model *model, const QString &pageName, quint32 index)
                           : QVariantList());
     if (model && model->controller()) {
         m_contentListener = model->controller()->addEventListener(
-                Model::CONTENT_LOADED, [this](Event &) { arrangeButtons(); });
+            Model::CONTENT_LOADED, [this](Event &) { arrangeButtons(); });
     }
 }
 

@@ -6,8 +6,8 @@
 MorePage::MorePage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
-    const QVariantList entries =
-            model ? model->app().value(QStringLiteral("tabBarButtons")).toList() : QVariantList();
+    const QVariantList entries
+        = model ? model->app().value(QStringLiteral("tabBarButtons")).toList() : QVariantList();
     for (qsizetype i = FIRST_ENTRY; i < entries.size(); ++i) {
         auto *item = new MoreItem(entries.at(i).toString(), model);
         // Placed directly: the rows do not extend the list's scroll height.

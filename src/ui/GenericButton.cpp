@@ -63,8 +63,7 @@ void GenericButton::toggleOutsideListeners(bool on)
     Stage *stage = Stage::instance();
     if (!on || !stage || !isOnStage())
         return;
-    addOutsideListener(
-            connect(stage, &Stage::touchEnd, this, [this](QPointF p) { upHandler(p); }));
+    addOutsideListener(connect(stage, &Stage::touchEnd, this, [this](QPointF p) { upHandler(p); }));
 }
 
 void GenericButton::addOutsideListener(QMetaObject::Connection connection)

@@ -10,9 +10,9 @@ Shape *face(qreal width, qreal height, quint32 top, quint32 bottom)
 {
     auto *shape = new Shape;
     // The bottom colour is reached at 225 of 255 and held below that.
-    const QBrush fill = Shape::linearGradient(
-            QPointF(0, 0), QPointF(0, height),
-            {{0.0, Shape::color(top)}, {225.0 / 255.0, Shape::color(bottom)}});
+    const QBrush fill
+        = Shape::linearGradient(QPointF(0, 0), QPointF(0, height),
+                                {{0.0, Shape::color(top)}, {225.0 / 255.0, Shape::color(bottom)}});
     shape->drawRoundRect(QRectF(0, 0, width, height), 5, 5, fill);
     return shape;
 }
@@ -32,9 +32,9 @@ GradientButton::GradientButton(qreal width, qreal height, const QString &text, q
     addChild(m_defaultGradient);
     m_activeGradient->setVisible(false);
 
-    QVariantMap options{{QStringLiteral("align"), QStringLiteral("center")},
-                        {QStringLiteral("width"), width},
-                        {QStringLiteral("size"), ResizeUtil::getResizedFontSize(14)}};
+    QVariantMap options {{QStringLiteral("align"), QStringLiteral("center")},
+                         {QStringLiteral("width"), width},
+                         {QStringLiteral("size"), ResizeUtil::getResizedFontSize(14)}};
     label = Style::instance()->field(text, Style::FIELD_BODY, &options);
     label->setY((height - label->height()) / 2);
     addChild(label);

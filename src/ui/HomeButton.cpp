@@ -9,8 +9,8 @@ HomeButton::HomeButton(const QString &section, Model *model, View *parent)
 {
     const QVariantMap module = m_model ? m_model->moduleForPage(section) : QVariantMap();
     const QString normal = module.value(QStringLiteral("homeButtonBackgroundNormalURL")).toString();
-    const QString lit =
-            module.value(QStringLiteral("homeButtonBackgroundHighlightedURL")).toString();
+    const QString lit
+        = module.value(QStringLiteral("homeButtonBackgroundHighlightedURL")).toString();
     if (!normal.isEmpty()) {
         m_normal = new DynamicImage(normal);
         addChild(m_normal);

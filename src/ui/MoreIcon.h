@@ -13,8 +13,7 @@ public:
     static constexpr quint32 DEFAULT_COLOR = 0x999999;
 
     explicit MoreIcon(View *picture, quint32 color = DEFAULT_COLOR, View *parent = nullptr);
-    explicit MoreIcon(const QImage &picture, quint32 color = DEFAULT_COLOR,
-                      View *parent = nullptr);
+    explicit MoreIcon(const QImage &picture, quint32 color = DEFAULT_COLOR, View *parent = nullptr);
 
     [[nodiscard]] Bitmap *face() const { return m_face; }
 

@@ -25,16 +25,16 @@ qreal MoreItem::ROW_HEIGHT()
 
 QString MoreItem::builtInIcon(const QString &pageType)
 {
-    static const QHash<QString, QString> icons{
-            {QStringLiteral("biography"), QStringLiteral("QXBiographyTabBarIcon.png")},
-            {QStringLiteral("store"), QStringLiteral("QXStoreTabBarIcon.png")},
-            {QStringLiteral("browser"), QStringLiteral("QXBrowserTabBarIcon.png")},
-            {QStringLiteral("music"), QStringLiteral("QXMusicTabBarIcon.png")},
-            {QStringLiteral("videos"), QStringLiteral("QXVideosTabBarIcon.png")},
-            {QStringLiteral("photos"), QStringLiteral("QXPhotosTabBarIcon.png")},
-            {QStringLiteral("shows"), QStringLiteral("QXShowsTabBarIcon.png")},
-            {QStringLiteral("twitter"), QStringLiteral("QXTwitterTabBarIcon.png")},
-            {QStringLiteral("sites"), QStringLiteral("QXSitesTabBarIcon.png")}};
+    static const QHash<QString, QString> icons {
+        {QStringLiteral("biography"), QStringLiteral("QXBiographyTabBarIcon.png")},
+        {QStringLiteral("store"), QStringLiteral("QXStoreTabBarIcon.png")},
+        {QStringLiteral("browser"), QStringLiteral("QXBrowserTabBarIcon.png")},
+        {QStringLiteral("music"), QStringLiteral("QXMusicTabBarIcon.png")},
+        {QStringLiteral("videos"), QStringLiteral("QXVideosTabBarIcon.png")},
+        {QStringLiteral("photos"), QStringLiteral("QXPhotosTabBarIcon.png")},
+        {QStringLiteral("shows"), QStringLiteral("QXShowsTabBarIcon.png")},
+        {QStringLiteral("twitter"), QStringLiteral("QXTwitterTabBarIcon.png")},
+        {QStringLiteral("sites"), QStringLiteral("QXSitesTabBarIcon.png")}};
     return icons.value(pageType);
 }
 
@@ -44,8 +44,8 @@ MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
     setTouchTarget(true);
     setMouseChildren(false);
 
-    const bool known = !builtInIcon(pageType).isEmpty() && m_model
-            && m_model->holdsModule(pageType);
+    const bool known
+        = !builtInIcon(pageType).isEmpty() && m_model && m_model->holdsModule(pageType);
     const QVariantMap module = known ? m_model->moduleForPage(pageType) : QVariantMap();
     // Entries without a module of their own (home, a blank place, a module that failed to
     // load) still show what they are, under the generic More icon.
@@ -68,8 +68,8 @@ MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
     connect(this, &View::touchEnd, this, &MoreItem::release);
 
     if (m_model && m_model->controller()) {
-        m_contentListener = m_model->controller()->addEventListener(
-                Model::CONTENT_LOADED, [this](Event &) { drawRow(); });
+        m_contentListener = m_model->controller()->addEventListener(Model::CONTENT_LOADED,
+                                                                    [this](Event &) { drawRow(); });
     }
 }
 
@@ -104,11 +104,12 @@ void MoreItem::drawRow()
     auto *divider = new Shape;
     divider->drawLine(QPointF(0, rowHeight), QPointF(ResizeUtil::getScreenWidth(), rowHeight),
                       Shape::color(ColorUtils::fromIPhoneRGBA(
-                              app.value(QStringLiteral("tableSeparatorColor")).toString())));
+                          app.value(QStringLiteral("tableSeparatorColor")).toString())));
     addChild(divider);
 
     m_iconHolder = new View;
-    MoreIcon *icon = m_icon ? new MoreIcon(m_icon, ICON_COLOR) : new MoreIcon(m_iconImage, ICON_COLOR);
+    MoreIcon *icon
+        = m_icon ? new MoreIcon(m_icon, ICON_COLOR) : new MoreIcon(m_iconImage, ICON_COLOR);
     delete m_icon;
     m_icon = nullptr;
     m_iconHolder->addChild(icon);
@@ -117,14 +118,14 @@ void MoreItem::drawRow()
     m_iconHolder->setPos(7, (rowHeight - ICON_SIDE) / 2);
     addChild(m_iconHolder);
 
-    QVariantMap options{
-            {QStringLiteral("size"),
-             ResizeUtil::getResizedHeightDimension(
-                     app.value(QStringLiteral("tableLargeFontSize")).toReal() - 1)},
-            {QStringLiteral("color"),
-             ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("tableTitleTextColor")).toString())}};
-    m_titleField = Style::instance()->field(TextUtils::ucWords(m_title), Style::FIELD_HEADING,
-                                            &options);
+    QVariantMap options {
+        {QStringLiteral("size"),
+         ResizeUtil::getResizedHeightDimension(
+             app.value(QStringLiteral("tableLargeFontSize")).toReal() - 1)},
+        {QStringLiteral("color"),
+         ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("tableTitleTextColor")).toString())}};
+    m_titleField
+        = Style::instance()->field(TextUtils::ucWords(m_title), Style::FIELD_HEADING, &options);
     m_titleField->setPos(50, (rowHeight - m_titleField->height()) / 2);
     addChild(m_titleField);
 }

@@ -26,8 +26,7 @@ void ScrollFriendlyButton::toggleOutsideListeners(bool on)
     if (!stage || !isOnStage())
         return;
     down();
-    addOutsideListener(
-            connect(stage, &Stage::touchEnd, this, [this](QPointF p) { upHandler(p); }));
+    addOutsideListener(connect(stage, &Stage::touchEnd, this, [this](QPointF p) { upHandler(p); }));
     addOutsideListener(connect(stage, &Stage::touchLeave, this, [this] { moveHandler(); }));
 }
 

@@ -45,9 +45,9 @@ public:
         for (auto it = m_modules.constBegin(); it != m_modules.constEnd(); ++it)
             stamps.insert(it.key(), it.value());
         writeFile(QStringLiteral("QXPackage.json"),
-                  QJsonDocument(QJsonObject{{QStringLiteral("moduleTimeStamps"),
-                                             QJsonObject::fromVariantMap(stamps)}})
-                          .toJson());
+                  QJsonDocument(QJsonObject {{QStringLiteral("moduleTimeStamps"),
+                                              QJsonObject::fromVariantMap(stamps)}})
+                      .toJson());
         Settings settings = Settings::defaults();
         settings.installDir = m_install.path();
         settings.storageDir = m_storage.path();
@@ -58,7 +58,7 @@ public:
         m_model = std::make_unique<Model>(settings, Controller::instance());
         bool loaded = false;
         const auto id = Controller::instance()->addEventListener(
-                Model::DATA_LOADED, [&loaded](Event &) { loaded = true; });
+            Model::DATA_LOADED, [&loaded](Event &) { loaded = true; });
         m_model->loadData();
         const bool ok = QTest::qWaitFor([&loaded] { return loaded; }, 5000);
         Controller::instance()->removeEventListener(id);
@@ -70,7 +70,7 @@ public:
     {
         bool loaded = false;
         const auto id = Controller::instance()->addEventListener(
-                Model::CONTENT_LOADED, [&loaded](Event &) { loaded = true; });
+            Model::CONTENT_LOADED, [&loaded](Event &) { loaded = true; });
         m_model->loadContent();
         const bool ok = QTest::qWaitFor([&loaded] { return loaded; }, 5000);
         Controller::instance()->removeEventListener(id);

@@ -13,10 +13,7 @@ public:
 
     void press(QPointF at) { QTest::mousePress(viewport(), Qt::LeftButton, {}, at.toPoint()); }
     void move(QPointF to) { QTest::mouseMove(viewport(), to.toPoint()); }
-    void release(QPointF at)
-    {
-        QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at.toPoint());
-    }
+    void release(QPointF at) { QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at.toPoint()); }
     // Press, move by each vertical step in turn, release where the last step ended.
     QPointF drag(QPointF from, const QList<qreal> &steps, bool lift = true)
     {

@@ -25,7 +25,7 @@ bool hasPointer()
 {
     const auto isPointer = [](const QInputDevice *device) {
         return device->type() == QInputDevice::DeviceType::Mouse
-                || device->type() == QInputDevice::DeviceType::TouchPad;
+            || device->type() == QInputDevice::DeviceType::TouchPad;
     };
     const QList<const QInputDevice *> devices = QInputDevice::devices();
     if (std::any_of(devices.begin(), devices.end(), isPointer))
@@ -188,10 +188,10 @@ void ScrollablePage::animateTo(qreal offset, double seconds, bool flick)
 {
     m_flicking = flick;
     Tween::to(
-            m_scrollArea, seconds, {{Y, offset}}, 0,
-            [this] {
-                m_flicking = false;
-                checkBounds();
-            },
-            QEasingCurve::OutCubic);
+        m_scrollArea, seconds, {{Y, offset}}, 0,
+        [this] {
+            m_flicking = false;
+            checkBounds();
+        },
+        QEasingCurve::OutCubic);
 }

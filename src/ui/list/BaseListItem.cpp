@@ -21,7 +21,7 @@ quint32 separatorColor()
 {
     const Model *model = Model::instance();
     return model ? ColorUtils::fromIPhoneRGBA(
-                           model->app().value(QStringLiteral("tableSeparatorColor")).toString())
+               model->app().value(QStringLiteral("tableSeparatorColor")).toString())
                  : 0;
 }
 } // namespace
