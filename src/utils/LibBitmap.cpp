@@ -1,0 +1,146 @@
+#include "utils/LibBitmap.h"
+
+#include <QCache>
+#include <QFile>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcLibBitmap, "velmora.libbitmap")
+
+static void initBuiltinResources()
+{
+    // The pictures live in the core static library; the linker drops an unreferenced resource.
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+QSvgRenderer *renderer(const QString &path)
+{
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    auto it = renderers.find(path);
+    if (it == renderers.end()) {
+        auto svg = std::make_shared<QSvgRenderer>(path);
+        if (!svg->isValid()) {
+            qCWarning(lcLibBitmap) << "unreadable built-in picture" << path;
+            return nullptr;
+        }
+        it = renderers.insert(path, svg);
+    }
+    return it->get();
+}
+
+// Rendered images by name and size; list rows ask for the same small pictures over and over.
+QCache<QString, QImage> &imageCache()
+{
+    static QCache<QString, QImage> cache(8 * 1024 * 1024);
+    return cache;
+}
+
+} // namespace
+
+LibBitmap::LibBitmap(const QString &name, View *parent)
+    : Bitmap({}, parent), m_name(name), m_natural(naturalSize(name))
+{
+    setPixelSnapping(true);
+    renderFor({1, 1});
+}
+
+void LibBitmap::renderFor(QSizeF scale)
+{
+    if (m_natural.isEmpty())
+        return;
+    // Very large scales would make huge images for little gain.
+    constexpr qreal maxSide = 4096;
+    const qreal limit = maxSide / std::max(m_natural.width(), m_natural.height());
+    scale = QSizeF(std::clamp(scale.width(), 0.05, limit), std::clamp(scale.height(), 0.05, limit));
+    const QSize pixels(qMax(1, qRound(m_natural.width() * scale.width())),
+                       qMax(1, qRound(m_natural.height() * scale.height())));
+    m_renderScale = scale;
+    setImage(image(m_name, pixels));
+    setDrawSize(m_natural);
+}
+
+void LibBitmap::paintContent(QPainter *painter)
+{
+    const QTransform t = painter->worldTransform();
+    const QSizeF shown(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    const auto differs = [](qreal a, qreal b) { return std::abs(a - b) > 0.01 * b; };
+    if (!m_renderQueued
+        && (differs(shown.width(), m_renderScale.width())
+            || differs(shown.height(), m_renderScale.height()))) {
+        // Not while painting: a new picture changes the geometry the scene is drawing.
+        m_renderQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown] {
+                m_renderQueued = false;
+                renderFor(shown);
+            },
+            Qt::QueuedConnection);
+    }
+    Bitmap::paintContent(painter);
+}
+
+QString LibBitmap::resourcePath(const QString &name)
+{
+    static const bool initialised = (initBuiltinResources(), true);
+    Q_UNUSED(initialised);
+
+    QString base = name;
+    if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        base.chop(4);
+    const bool plain = !base.isEmpty() && std::all_of(base.cbegin(), base.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_');
+    });
+    if (!plain)
+        return {};
+    const QString path = QStringLiteral(":/builtin/") + base + QStringLiteral(".svg");
+    return QFile::exists(path) ? path : QString();
+}
+
+bool LibBitmap::exists(const QString &name)
+{
+    return !resourcePath(name).isEmpty();
+}
+
+QSizeF LibBitmap::naturalSize(const QString &name)
+{
+    const QString path = resourcePath(name);
+    QSvgRenderer *svg = path.isEmpty() ? nullptr : renderer(path);
+    return svg ? svg->viewBoxF().size() : QSizeF();
+}
+
+QImage LibBitmap::image(const QString &name, QSize size)
+{
+    const QString path = resourcePath(name);
+    QSvgRenderer *svg = path.isEmpty() ? nullptr : renderer(path);
+    if (!svg) {
+        qCWarning(lcLibBitmap) << "no built-in picture named" << name;
+        return {};
+    }
+    if (size.isEmpty())
+        size = svg->viewBoxF().size().toSize();
+    if (size.isEmpty())
+        return {};
+
+    const QString key = path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x')
+        + QString::number(size.height());
+    if (const QImage *cached = imageCache().object(key))
+        return *cached;
+
+    QImage rendered(size, QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    QPainter painter(&rendered);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    imageCache().insert(key, new QImage(rendered), int(rendered.sizeInBytes()));
+    return rendered;
+}
