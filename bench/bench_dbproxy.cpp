@@ -86,9 +86,9 @@ void BM_SqliteCApiSetGet(benchmark::State &state)
         for (const QByteArray &k : std::as_const(keys)) {
             sqlite3_bind_text(get, 1, k.constData(), int(k.size()), SQLITE_STATIC);
             if (sqlite3_step(get) == SQLITE_ROW) {
-                QString v = QString::fromUtf8(
-                        reinterpret_cast<const char *>(sqlite3_column_text(get, 0)),
-                        sqlite3_column_bytes(get, 0));
+                QString v
+                    = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(get, 0)),
+                                        sqlite3_column_bytes(get, 0));
                 benchmark::DoNotOptimize(v);
             }
             sqlite3_reset(get);

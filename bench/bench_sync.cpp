@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -36,8 +36,8 @@ QByteArray tracks(const char *digest)
     QByteArray out = "{";
     for (int i = 0; i < kAssets; ++i) {
         out += (i ? "," : "") + QByteArray("\"QXTrack[") + QByteArray::number(i)
-                + "]\":{\"name\":\"T\",\"lyricsURL\":\"qxconfig:\\/\\/\\/lyrics\\/"
-                + QByteArray::number(i) + ".html\",\"lyricsMD5\":\"" + digest + "\"}";
+            + "]\":{\"name\":\"T\",\"lyricsURL\":\"qxconfig:\\/\\/\\/lyrics\\/"
+            + QByteArray::number(i) + ".html\",\"lyricsMD5\":\"" + digest + "\"}";
     }
     return out + "}";
 }
@@ -70,27 +70,32 @@ public:
             writeFile(server + "lyrics/" + QString::number(i) + ".html", body);
         }
         const QString script = QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh");
-        if (QProcess::execute("bash", {script, "start", m_dir.filePath("state"), m_dir.filePath("www")}) != 0)
+        if (QProcess::execute("bash",
+                              {script, "start", m_dir.filePath("state"), m_dir.filePath("www")})
+            != 0)
             qFatal("demo backend did not start");
         QSettings ini(m_dir.filePath("state/velmora.ini"), QSettings::IniFormat);
         m_contentServer = ini.value("content-server").toString();
         for (int i = 0; i < kAssets; ++i) {
-            list.write("url = \"" + (m_contentServer + "7/lyrics/" + QString::number(i) + ".html").toUtf8()
-                       + "\"\noutput = \"" + m_dir.filePath("curl/" + QString::number(i) + ".html").toUtf8()
-                       + "\"\n");
+            list.write("url = \""
+                       + (m_contentServer + "7/lyrics/" + QString::number(i) + ".html").toUtf8()
+                       + "\"\noutput = \""
+                       + m_dir.filePath("curl/" + QString::number(i) + ".html").toUtf8() + "\"\n");
         }
     }
     ~Backend()
     {
-        QProcess::execute("bash", {QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh"), "stop",
-                                   m_dir.filePath("state")});
+        QProcess::execute("bash",
+                          {QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh"), "stop",
+                           m_dir.filePath("state")});
     }
 
     // Storage as a previous start left it: the old modules, so every asset is out of date again.
     void resetStorage()
     {
         if (!QFileInfo::exists(storage())) {
-            QProcess::execute("cp", {"-r", m_dir.filePath("install/assets"), storage() + "/assets"});
+            QProcess::execute("cp",
+                              {"-r", m_dir.filePath("install/assets"), storage() + "/assets"});
             QDir().mkpath(m_dir.filePath("curl"));
             return;
         }
@@ -132,7 +137,8 @@ void BM_StartDownloading1000Assets(benchmark::State &state)
         Controller controller;
         bool done = false;
         QEventLoop loop;
-        controller.addEventListener(Model::DATA_LOADED, [&](Event &) { Model::instance()->loadContent(); });
+        controller.addEventListener(Model::DATA_LOADED,
+                                    [&](Event &) { Model::instance()->loadContent(); });
         controller.addEventListener(Model::CONTENT_LOADED, [&](Event &) {
             done = true;
             loop.quit();
@@ -152,7 +158,10 @@ void BM_StartDownloading1000Assets(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartDownloading1000Assets)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_StartDownloading1000Assets)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_CurlParallel8(benchmark::State &state)
 {
@@ -161,7 +170,8 @@ void BM_CurlParallel8(benchmark::State &state)
         backend().resetStorage();
         state.ResumeTiming();
         QProcess curl;
-        curl.start("curl", {"--parallel", "--parallel-max", "8", "-s", "-K", backend().curlConfig()});
+        curl.start("curl",
+                   {"--parallel", "--parallel-max", "8", "-s", "-K", backend().curlConfig()});
         if (!curl.waitForFinished(120000) || curl.exitCode() != 0)
             state.SkipWithError("curl failed");
     }
