@@ -28,14 +28,18 @@ public:
                   QJsonDocument(QJsonObject::fromVariantMap(content)).toJson());
     }
 
-    // A flat picture under assets/; returns its content URL.
+    // A picture under assets/; returns its content URL.
+    QString writeImage(const QString &name, const QImage &image)
+    {
+        QDir().mkpath(assetsDir());
+        image.save(assetsDir() + u'/' + name, "PNG");
+        return QStringLiteral("qxconfig:///") + name;
+    }
     QString writeImage(const QString &name, QSize size, QColor color = Qt::red)
     {
         QImage image(size, QImage::Format_ARGB32);
         image.fill(color);
-        QDir().mkpath(assetsDir());
-        image.save(assetsDir() + u'/' + name, "PNG");
-        return QStringLiteral("qxconfig:///") + name;
+        return writeImage(name, image);
     }
 
     // Builds the store and waits for "dataLoaded".
