@@ -1,4 +1,6 @@
+#include "app/HeadlessStartup.h"
 #include "app/Settings.h"
+#include "controller/Controller.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -14,5 +16,9 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << error << Qt::endl;
         return 2;
     }
-    return 0;
+    HeadlessStartup startup(settings, Controller::instance());
+    QObject::connect(&startup, &HeadlessStartup::contentLoaded, &app,
+                     [] { QCoreApplication::exit(0); });
+    startup.start();
+    return app.exec();
 }

@@ -1,0 +1,37 @@
+#include "display/Style.h"
+
+#include "model/Model.h"
+#include "utils/ColorUtils.h"
+#include "utils/TextUtils.h"
+
+Style::Style(Model *model) : m_model(model) { }
+
+Style *Style::instance()
+{
+    static Style style;
+    return &style;
+}
+
+Model *Style::model() const
+{
+    return m_model ? m_model.data() : Model::instance();
+}
+
+quint32 Style::bgColor() const
+{
+    const Model *m = model();
+    if (!m)
+        return 0x000000;
+    return ColorUtils::fromIPhoneRGBA(m->app().value(QStringLiteral("backgroundColor")).toString());
+}
+
+TextField *Style::field(const QString &text, const QVariantMap &style, QVariantMap *options) const
+{
+    QVariantMap own;
+    QVariantMap &record = options ? *options : own;
+    for (auto it = style.cbegin(); it != style.cend(); ++it) {
+        if (!record.contains(it.key()))
+            record.insert(it.key(), it.value());
+    }
+    return TextUtils::field(text, record);
+}

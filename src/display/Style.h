@@ -1,0 +1,41 @@
+#pragma once
+
+#include "display/TextStyle.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+class Model;
+class TextField;
+
+// The application's text styles and background colour.
+class Style
+{
+public:
+    static inline const QString FONT = QStringLiteral("Droid Sans");
+    static constexpr int MAX_PHOTO_WIDTH = 800;
+    static constexpr int MAX_PHOTO_HEIGHT = 600;
+
+    static constexpr TextStyle FIELD_HEADING {{16, 0xFFFFFF, true, false, 0}};
+    static constexpr TextStyle FIELD_TITLE {{14, 0xFFFFFF, true, true, 260}};
+    static constexpr TextStyle FIELD_BODY {{12, 0xFFFFFF, false, true, 260}};
+    static constexpr TextStyle FIELD_NOTE {{11, 0xCCCCCC, false, true, 260}};
+
+    // Reads module data from model, or from the current content store when none is given.
+    explicit Style(Model *model = nullptr);
+    [[nodiscard]] static Style *instance();
+
+    // The app module's backgroundColor, read afresh on every call.
+    [[nodiscard]] quint32 bgColor() const;
+
+    // Copies every key of the style that the record lacks into the caller's record (a key the
+    // record holds wins, whatever its value), then makes the field from the text and the record.
+    [[nodiscard]] TextField *field(const QString &text, const QVariantMap &style,
+                                   QVariantMap *options = nullptr) const;
+
+private:
+    [[nodiscard]] Model *model() const;
+
+    QPointer<Model> m_model;
+};

@@ -1,0 +1,120 @@
+#include "platform/Bitmap.h"
+
+#include "platform/ViewRenderer.h"
+
+#include <QPainter>
+
+Bitmap::Bitmap(QImage image, View *parent) : View(parent), m_image(std::move(image)) { }
+
+void Bitmap::setImage(const QImage &image)
+{
+    contentGeometryChanging();
+    m_image = image;
+    invalidate();
+}
+
+void Bitmap::setSmoothing(bool smooth)
+{
+    m_smoothing = smooth;
+    update();
+}
+
+void Bitmap::setPixelSnapping(bool snap)
+{
+    m_pixelSnapping = snap;
+    update();
+}
+
+void Bitmap::setDrawSize(const QSizeF &size)
+{
+    contentGeometryChanging();
+    m_drawSize = size;
+    update();
+}
+
+QSizeF Bitmap::drawSize() const
+{
+    return m_drawSize.isValid() ? m_drawSize : QSizeF(m_image.size());
+}
+
+void Bitmap::setAlphaMask(const QImage &mask)
+{
+    m_mask = mask;
+    invalidate();
+}
+
+void Bitmap::setExposure(qreal exposure)
+{
+    if (qFuzzyCompare(exposure, m_exposure))
+        return;
+    m_exposure = exposure;
+    invalidate();
+}
+
+void Bitmap::invalidate()
+{
+    m_dirty = true;
+    update();
+}
+
+const QImage &Bitmap::composed() const
+{
+    if (!m_dirty)
+        return m_composed;
+    m_dirty = false;
+    if (m_mask.isNull() && qFuzzyCompare(m_exposure, 1.0)) {
+        m_composed = m_image;
+        return m_composed;
+    }
+    QImage out = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!qFuzzyCompare(m_exposure, 1.0)) {
+        // Towards white above 1, towards black below; alpha stays.
+        const qreal e = qBound(0.0, m_exposure, 2.0);
+        for (int y = 0; y < out.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                const int a = qAlpha(line[x]);
+                const auto channel
+                    = [&](int c) { return e > 1 ? qRound(c + (a - c) * (e - 1)) : qRound(c * e); };
+                line[x] = qRgba(channel(qRed(line[x])), channel(qGreen(line[x])),
+                                channel(qBlue(line[x])), a);
+            }
+        }
+    }
+    if (!m_mask.isNull()) {
+        QPainter painter(&out);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(out.rect(), m_mask);
+    }
+    m_composed = out;
+    return m_composed;
+}
+
+void Bitmap::paintContent(QPainter *painter)
+{
+    if (m_image.isNull())
+        return;
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, m_smoothing);
+    if (m_pixelSnapping) {
+        QTransform t = painter->worldTransform();
+        t.setMatrix(t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), qRound(t.dx()),
+                    qRound(t.dy()), t.m33());
+        painter->setWorldTransform(t);
+    }
+    painter->drawImage(contentBounds(), composed());
+}
+
+QRectF Bitmap::contentBounds() const
+{
+    if (m_image.isNull())
+        return {};
+    return {QPointF(0, 0), drawSize()};
+}
+
+QImage Bitmap::capture(View *view)
+{
+    if (!view)
+        return {};
+    return ViewRenderer::grab(view, view->bounds());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/View.h"
+
+#include <QImage>
+
+// Shows a picture at its natural size from its own origin, or stretched into a draw box.
+class Bitmap : public View
+{
+    Q_OBJECT
+    // 1 shows the picture's own colours; 2 brightens it towards white, 0 darkens it to black.
+    Q_PROPERTY(qreal exposure READ exposure WRITE setExposure)
+
+public:
+    explicit Bitmap(QImage image = {}, View *parent = nullptr);
+
+    void setImage(const QImage &image);
+    [[nodiscard]] QImage image() const { return m_image; }
+    void setSmoothing(bool smooth);
+    [[nodiscard]] bool smoothing() const { return m_smoothing; }
+    void setPixelSnapping(bool snap);
+    void setDrawSize(const QSizeF &size);
+    [[nodiscard]] QSizeF drawSize() const;
+    // Shown only where the mask is opaque; the mask is stretched over the draw box.
+    void setAlphaMask(const QImage &mask);
+    [[nodiscard]] qreal exposure() const { return m_exposure; }
+    void setExposure(qreal exposure);
+
+    // The view's current look on a transparent background, as large as its bounds; the bounds'
+    // top left lands at the picture's origin.
+    [[nodiscard]] static QImage capture(View *view);
+
+protected:
+    void paintContent(QPainter *painter) override;
+    QRectF contentBounds() const override;
+
+private:
+    void invalidate();
+    const QImage &composed() const;
+
+    QImage m_image;
+    QImage m_mask;
+    QSizeF m_drawSize;
+    qreal m_exposure = 1;
+    bool m_smoothing = false;
+    bool m_pixelSnapping = false;
+    mutable QImage m_composed; // picture with mask and exposure applied
+    mutable bool m_dirty = true;
+};

@@ -1,0 +1,42 @@
+#include "platform/FilterEffect.h"
+
+#include "platform/FilterRenderer.h"
+
+#include <QPainter>
+
+FilterEffect::FilterEffect(QObject *parent) : QGraphicsEffect(parent) { }
+
+void FilterEffect::setFilters(const QList<Filter> &filters)
+{
+    if (filters == m_filters)
+        return;
+    m_filters = filters;
+    m_cache = {};
+    updateBoundingRect();
+    update();
+}
+
+QRectF FilterEffect::boundingRectFor(const QRectF &rect) const
+{
+    const qreal m = FilterRenderer::margin(m_filters);
+    return rect.adjusted(-m, -m, m, m);
+}
+
+void FilterEffect::draw(QPainter *painter)
+{
+    if (m_cache.isNull()) {
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset,
+                                            QGraphicsEffect::PadToEffectiveBoundingRect);
+        if (source.isNull())
+            return;
+        m_cache = QPixmap::fromImage(FilterRenderer::apply(source.toImage(), m_filters));
+        m_cacheOffset = offset;
+    }
+    painter->drawPixmap(m_cacheOffset, m_cache);
+}
+
+void FilterEffect::sourceChanged(ChangeFlags)
+{
+    m_cache = {};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Filter.h"
+
+#include <QGraphicsEffect>
+#include <QPixmap>
+
+// Draws a view and its children through a list of filters. The result is kept until the view's
+// look changes, so moving a filtered view costs no filtering.
+class FilterEffect : public QGraphicsEffect
+{
+    Q_OBJECT
+
+public:
+    explicit FilterEffect(QObject *parent = nullptr);
+
+    void setFilters(const QList<Filter> &filters);
+    [[nodiscard]] QList<Filter> filters() const { return m_filters; }
+
+    QRectF boundingRectFor(const QRectF &rect) const override;
+
+protected:
+    void draw(QPainter *painter) override;
+    void sourceChanged(ChangeFlags flags) override;
+
+private:
+    QList<Filter> m_filters;
+    QPixmap m_cache;
+    QPoint m_cacheOffset;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Filter.h"
+
+#include <QImage>
+
+// Applies filters in turn to a picture, each to the result of the one before. The picture must
+// already have room around its drawing for what the filters add (see margin()).
+namespace FilterRenderer {
+
+[[nodiscard]] QImage apply(const QImage &source, const QList<Filter> &filters);
+// How far, in pixels, the filters may draw beyond the source's drawing.
+[[nodiscard]] int margin(const QList<Filter> &filters);
+
+} // namespace FilterRenderer

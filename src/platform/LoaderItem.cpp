@@ -1,0 +1,148 @@
+#include "platform/LoaderItem.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+LoaderItem::LoaderItem(Kind kind, QUrl url, QString name, QObject *parent)
+    : QObject(parent), m_kind(kind), m_url(std::move(url)), m_name(std::move(name))
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (!m_reply)
+            return;
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        fail(QStringLiteral("timed out after %1 ms").arg(m_timeoutMs));
+    });
+}
+
+LoaderItem::~LoaderItem()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+void LoaderItem::load(QNetworkAccessManager *network)
+{
+    if (m_state != State::Pending)
+        return;
+    m_state = State::Loading;
+    m_content.clear();
+    m_image = {};
+    m_error.clear();
+
+    const QString scheme = m_url.scheme();
+    if (m_url.isLocalFile() || scheme == QLatin1String("qrc")) {
+        QMetaObject::invokeMethod(this, &LoaderItem::loadFile, Qt::QueuedConnection);
+        return;
+    }
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !network) {
+        QMetaObject::invokeMethod(
+            this, [this] { fail(QStringLiteral("cannot load this URL")); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(m_url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_reply = network->get(request);
+    connect(m_reply, &QNetworkReply::finished, this, &LoaderItem::onReplyFinished);
+    if (m_timeoutMs > 0)
+        m_deadline.start(m_timeoutMs);
+}
+
+void LoaderItem::cancel()
+{
+    if (m_state != State::Pending && m_state != State::Loading)
+        return;
+    m_state = State::Cancelled;
+    m_deadline.stop();
+    if (m_reply) {
+        QNetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void LoaderItem::loadFile()
+{
+    if (m_state != State::Loading)
+        return;
+    const QString path = m_url.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + m_url.path()
+                                                                : m_url.toLocalFile();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(file.errorString());
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fail(file.errorString());
+        return;
+    }
+    finish(std::move(bytes));
+}
+
+void LoaderItem::onReplyFinished()
+{
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    m_deadline.stop();
+    if (!reply || m_state != State::Loading)
+        return;
+    reply->deleteLater();
+
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(reply->errorString());
+        return;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) {
+        fail(QStringLiteral("HTTP status %1").arg(status));
+        return;
+    }
+    QByteArray body = reply->readAll();
+    // A connection closed early can end without an error; the declared length tells. Bodies
+    // that Qt decompressed have another length than the one declared.
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && !reply->hasRawHeader("Content-Encoding")
+        && body.size() < declared.toLongLong()) {
+        fail(QStringLiteral("body cut short: %1 of %2 bytes")
+                 .arg(body.size())
+                 .arg(declared.toLongLong()));
+        return;
+    }
+    finish(std::move(body));
+}
+
+void LoaderItem::finish(QByteArray content)
+{
+    m_content = std::move(content);
+    if (m_kind == Kind::Image) {
+        if (!m_image.loadFromData(m_content)) {
+            m_content.clear();
+            fail(QStringLiteral("not a picture"));
+            return;
+        }
+    }
+    m_state = State::Loaded;
+    Q_EMIT completed(this);
+}
+
+void LoaderItem::fail(const QString &reason)
+{
+    m_state = State::Failed;
+    m_error = reason;
+    m_content.clear();
+    m_image = {};
+    Q_EMIT failed(this);
+}

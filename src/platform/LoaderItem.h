@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// One named load: a local file or an HTTP GET. A load ends exactly once, with completed() or
+// failed(); a cancelled load ends silently.
+class LoaderItem : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Text, Bytes, Image, Sound };
+    enum class State { Pending, Loading, Loaded, Failed, Cancelled };
+
+    LoaderItem(Kind kind, QUrl url, QString name, QObject *parent = nullptr);
+    ~LoaderItem() override;
+
+    [[nodiscard]] QString name() const { return m_name; }
+    [[nodiscard]] QUrl url() const { return m_url; }
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    [[nodiscard]] State state() const { return m_state; }
+    [[nodiscard]] bool isLoaded() const { return m_state == State::Loaded; }
+    [[nodiscard]] bool hasFailed() const { return m_state == State::Failed; }
+    [[nodiscard]] bool hasEnded() const
+    {
+        return m_state == State::Loaded || m_state == State::Failed;
+    }
+    // Why the load failed, for diagnostics.
+    [[nodiscard]] QString errorString() const { return m_error; }
+
+    [[nodiscard]] QByteArray content() const { return m_content; }
+    [[nodiscard]] QString text() const { return QString::fromUtf8(m_content); }
+    [[nodiscard]] QImage image() const { return m_image; }
+
+    // Whole-transfer limit for HTTP loads: a server that never answers or trickles fails the
+    // load when it runs out. 0 means no limit.
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+    [[nodiscard]] int timeout() const { return m_timeoutMs; }
+
+    // Starts the load; HTTP loads go through network. Completion always arrives later, from the
+    // event loop.
+    void load(QNetworkAccessManager *network);
+    // Stops a running load without a signal; a pending load will not start.
+    void cancel();
+
+Q_SIGNALS:
+    void completed(LoaderItem *item);
+    void failed(LoaderItem *item);
+
+private:
+    void loadFile();
+    void onReplyFinished();
+    void finish(QByteArray content);
+    void fail(const QString &reason);
+
+    Kind m_kind = Kind::Bytes;
+    QUrl m_url;
+    QString m_name;
+    State m_state = State::Pending;
+    QString m_error;
+    QByteArray m_content;
+    QImage m_image;
+    int m_timeoutMs = 0;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_deadline;
+};

@@ -1,0 +1,96 @@
+#include "platform/LoaderQueue.h"
+
+#include <QNetworkAccessManager>
+
+LoaderQueue::LoaderQueue(QString name, int maxConnections, QNetworkAccessManager *network,
+                         QObject *parent)
+    : QObject(parent),
+      m_name(std::move(name)),
+      m_maxConnections(qMax(1, maxConnections)),
+      m_network(network)
+{
+}
+
+void LoaderQueue::append(LoaderItem *item)
+{
+    if (!item)
+        return;
+    item->setParent(this);
+    m_items.append(item);
+    if (!m_byName.contains(item->name()))
+        m_byName.insert(item->name(), item);
+    connect(item, &LoaderItem::completed, this, [this](LoaderItem *it) { onItemEnded(it, true); });
+    connect(item, &LoaderItem::failed, this, [this](LoaderItem *it) { onItemEnded(it, false); });
+    if (m_running)
+        pump();
+}
+
+LoaderItem *LoaderQueue::getLoader(const QString &name) const
+{
+    return m_byName.value(name, nullptr);
+}
+
+void LoaderQueue::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    // Items cancelled earlier are not retried; skip to the first one that never ran.
+    while (m_next < m_items.size() && m_items.at(m_next)->state() != LoaderItem::State::Pending)
+        ++m_next;
+    if (m_next >= m_items.size()) {
+        QMetaObject::invokeMethod(this, &LoaderQueue::finishIfDone, Qt::QueuedConnection);
+        return;
+    }
+    pump();
+}
+
+void LoaderQueue::cancel()
+{
+    m_running = false;
+    for (LoaderItem *item : std::as_const(m_items))
+        item->cancel();
+    m_next = m_items.size();
+    m_active = 0;
+}
+
+void LoaderQueue::pump()
+{
+    while (m_running && m_active < m_maxConnections && m_next < m_items.size()) {
+        LoaderItem *item = m_items.at(m_next++);
+        if (item->state() != LoaderItem::State::Pending)
+            continue;
+        ++m_active;
+        item->load(network());
+    }
+}
+
+void LoaderQueue::onItemEnded(LoaderItem *item, bool loaded)
+{
+    if (!m_running)
+        return;
+    --m_active;
+    if (loaded)
+        Q_EMIT itemCompleted(item);
+    else
+        Q_EMIT itemFailed(item);
+    if (!m_running)
+        return;
+    pump();
+    finishIfDone();
+}
+
+void LoaderQueue::finishIfDone()
+{
+    if (!m_running || m_active > 0 || m_next < m_items.size())
+        return;
+    m_running = false;
+    Q_EMIT completed();
+}
+
+QNetworkAccessManager *LoaderQueue::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/LoaderItem.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QNetworkAccessManager;
+
+// Named load items run with a limit on parallel loads. A failed item is skipped; the queue
+// completes when every item has ended, loaded or failed.
+class LoaderQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    LoaderQueue(QString name, int maxConnections, QNetworkAccessManager *network = nullptr,
+                QObject *parent = nullptr);
+
+    [[nodiscard]] QString name() const { return m_name; }
+    [[nodiscard]] int maxConnections() const { return m_maxConnections; }
+
+    // The queue takes ownership. An item appended while the queue runs is loaded in turn.
+    void append(LoaderItem *item);
+    // The first item of that name, or nullptr.
+    [[nodiscard]] LoaderItem *getLoader(const QString &name) const;
+    [[nodiscard]] QList<LoaderItem *> items() const { return m_items; }
+    [[nodiscard]] bool isEmpty() const { return m_items.isEmpty(); }
+    [[nodiscard]] bool isRunning() const { return m_running; }
+
+    // Loads every item not loaded yet; completed() follows from the event loop, also for an
+    // empty queue.
+    void start();
+    // Stops every running load and drops the pending ones, silently.
+    void cancel();
+
+Q_SIGNALS:
+    void itemCompleted(LoaderItem *item);
+    void itemFailed(LoaderItem *item);
+    void completed();
+
+private:
+    void pump();
+    void onItemEnded(LoaderItem *item, bool loaded);
+    void finishIfDone();
+    QNetworkAccessManager *network();
+
+    QString m_name;
+    int m_maxConnections = 1;
+    QNetworkAccessManager *m_network = nullptr;
+    QList<LoaderItem *> m_items;
+    QHash<QString, LoaderItem *> m_byName;
+    qsizetype m_next = 0;
+    int m_active = 0;
+    bool m_running = false;
+};

@@ -1,0 +1,112 @@
+#include "platform/Stage.h"
+
+#include "platform/Fonts.h"
+#include "platform/FrameTicker.h"
+#include "platform/TouchDispatcher.h"
+#include "platform/View.h"
+
+#include <QGraphicsScene>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+
+Stage::Stage(QSize screen, QWidget *parent)
+    : QGraphicsView(parent),
+      m_screen(screen),
+      m_scene(new QGraphicsScene(QRectF(QPointF(0, 0), screen), this)),
+      m_touch(new TouchDispatcher(this))
+{
+    Fonts::install();
+    s_stages.append(this);
+    setScene(m_scene);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform
+                   | QPainter::TextAntialiasing);
+    setBackgroundBrush(Qt::black);
+    setFixedSize(screen);
+    m_root = new View;
+    m_scene->addItem(m_root);
+    m_ticker = new FrameTicker(
+        [this] {
+            // A listener that went away with its object leaves no disconnect notice.
+            if (isSignalConnected(QMetaMethod::fromSignal(&Stage::frame)))
+                Q_EMIT frame();
+            else
+                m_ticker->stop();
+        },
+        this);
+}
+
+Stage::~Stage()
+{
+    s_stages.removeOne(this);
+    delete m_root;
+    m_root = nullptr;
+    delete m_touch;
+}
+
+Stage *Stage::instance()
+{
+    return s_stages.isEmpty() ? nullptr : s_stages.last();
+}
+
+bool Stage::isStageScene(const QGraphicsScene *scene)
+{
+    if (!scene)
+        return false;
+    for (const Stage *stage : std::as_const(s_stages)) {
+        if (stage->m_scene == scene)
+            return true;
+    }
+    return false;
+}
+
+QImage Stage::grabScreen()
+{
+    QImage image(m_screen, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHints(renderHints());
+    m_scene->render(&painter, QRectF(image.rect()), sceneRect());
+    return image;
+}
+
+void Stage::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_touch->press(mapToScene(event->position().toPoint()));
+    QGraphicsView::mousePressEvent(event);
+    event->accept(); // the stage takes every touch, so it also hears the rest of it
+}
+
+void Stage::mouseMoveEvent(QMouseEvent *event)
+{
+    m_touch->move(mapToScene(event->position().toPoint()));
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void Stage::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_touch->release(mapToScene(event->position().toPoint()));
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void Stage::connectNotify(const QMetaMethod &signal)
+{
+    if (m_ticker && signal == QMetaMethod::fromSignal(&Stage::frame)
+        && m_ticker->state() != QAbstractAnimation::Running)
+        m_ticker->start();
+    QGraphicsView::connectNotify(signal);
+}
+
+void Stage::disconnectNotify(const QMetaMethod &signal)
+{
+    if (m_ticker && signal == QMetaMethod::fromSignal(&Stage::frame)
+        && !isSignalConnected(QMetaMethod::fromSignal(&Stage::frame)))
+        m_ticker->stop();
+    QGraphicsView::disconnectNotify(signal);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QPointer>
+
+class TouchDispatcher;
+class FrameTicker;
+class View;
+
+// The one screen: a fixed scene of the screen's size, no scrolling, antialiased. Every view on
+// screen descends from root().
+class Stage : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit Stage(QSize screen, QWidget *parent = nullptr);
+    ~Stage() override;
+    // The most recently constructed stage still alive; nullptr when there is none.
+    [[nodiscard]] static Stage *instance();
+    [[nodiscard]] static bool isStageScene(const QGraphicsScene *scene);
+
+    [[nodiscard]] View *root() const { return m_root; }
+    [[nodiscard]] QSize screenSize() const { return m_screen; }
+    // The current picture of the whole screen.
+    [[nodiscard]] QImage grabScreen();
+
+Q_SIGNALS:
+    void touchBegin(QPointF stagePos);
+    void touchMove(QPointF stagePos);
+    void touchEnd(QPointF stagePos); // a touch ended anywhere
+    void touchLeave(); // a pressed touch rolled off the screen
+    void frame(); // once per display frame while something listens
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
+private:
+    friend class TouchDispatcher;
+    static inline QList<Stage *> s_stages;
+
+    QSize m_screen;
+    QGraphicsScene *m_scene = nullptr;
+    View *m_root = nullptr;
+    TouchDispatcher *m_touch = nullptr;
+    FrameTicker *m_ticker = nullptr;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The read-only install directory and the writable application storage. Names that come from
+// modules or the server are resolved only inside a base directory; files are replaced atomically.
+class Storage
+{
+public:
+    struct Write
+    {
+        QString path; // absolute, as given by resolve()
+        QByteArray bytes;
+    };
+
+    Storage(QString installDir, QString storageDir);
+
+    [[nodiscard]] QString installDir() const { return m_installDir; }
+    [[nodiscard]] QString storageDir() const { return m_storageDir; }
+
+    // base + "/" + name, cleaned; empty when name is empty, absolute or climbs out of base.
+    [[nodiscard]] static QString confine(const QString &base, const QString &name);
+    [[nodiscard]] QString resolve(const QString &name) const { return confine(m_storageDir, name); }
+    [[nodiscard]] QString resolveInstall(const QString &name) const
+    {
+        return confine(m_installDir, name);
+    }
+
+    // Replaces path with bytes through a temporary file and a rename, creating folders.
+    static bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+    // Writes every file beside its target, flushes them to disk once, then renames each into
+    // place in the given order. A crash at any point leaves each target old or new. Returns the
+    // paths that were replaced; those that could not be written are in failed.
+    static QStringList writeAll(const QList<Write> &writes, QStringList *failed = nullptr);
+
+    // Copies the folder from into to as a whole: built beside to and renamed, so a crash never
+    // leaves half a copy where to should be.
+    static bool copyDirectory(const QString &from, const QString &to, QString *error = nullptr);
+
+    [[nodiscard]] static QByteArray readFile(const QString &path, bool *ok = nullptr);
+
+private:
+    QString m_installDir;
+    QString m_storageDir;
+};

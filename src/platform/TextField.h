@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/View.h"
+
+#include <QFont>
+
+class QGraphicsTextItem;
+class QTextDocument;
+
+// A view showing plain or HTML text in one format. It sizes itself to its text, keeping its
+// left edge: without wrapping it is as wide as its text, with wrapping it keeps its width and is
+// as high as its text. Made by TextUtils::field from an option record.
+class TextField : public View
+{
+    Q_OBJECT
+
+public:
+    explicit TextField(View *parent = nullptr);
+
+    // The format of the whole text, kept for any text set later; HTML tags may override it.
+    void setFont(const QFont &font);
+    [[nodiscard]] QFont font() const;
+    void setColor(quint32 rgb);
+    [[nodiscard]] quint32 color() const { return m_color; }
+    void setAlignment(Qt::Alignment alignment);
+    void setBlockIndent(qreal pixels);
+    void setLeading(qreal pixels);
+
+    void setMultiline(bool multiline);
+    [[nodiscard]] bool multiline() const { return m_multiline; }
+    // The wrapping width; a field that does not wrap ignores it for its size.
+    void setFieldWidth(qreal width);
+    [[nodiscard]] qreal fieldWidth() const { return m_fieldWidth; }
+
+    // Applied to HTML text set afterwards.
+    void setStyleSheet(const QString &css);
+    void setCondenseWhite(bool condense);
+    void setSelectable(bool selectable);
+    void setEditable(bool editable);
+    void setMaxChars(int maxChars);
+    // Characters the user may type: ranges such as "A-Za-z0-9", a leading "^" excludes the rest
+    // of the pattern, "\\" escapes; empty allows everything.
+    void setRestrict(const QString &pattern);
+
+    void setText(const QString &text);
+    void setHtmlText(const QString &html);
+    [[nodiscard]] QString text() const;
+    [[nodiscard]] bool isHtml() const { return m_html; }
+    // The laid out text's size, without the gutter.
+    [[nodiscard]] qreal textWidth() const;
+    [[nodiscard]] qreal textHeight() const;
+    [[nodiscard]] QTextDocument *document() const;
+
+    // Whether the restriction and the character limit let a typed character in.
+    [[nodiscard]] bool accepts(QChar c) const;
+
+protected:
+    QRectF contentBounds() const override;
+
+private:
+    void relayout();
+    void applyBlockFormat();
+    void enforceInput(int position, int added);
+    void updateInteraction();
+
+    QGraphicsTextItem *m_item = nullptr;
+    quint32 m_color = 0x000000;
+    qreal m_blockIndent = 0;
+    qreal m_leading = 0;
+    bool m_multiline = false;
+    qreal m_fieldWidth = 0;
+    QString m_styleSheet;
+    bool m_condenseWhite = false;
+    bool m_selectable = false;
+    bool m_editable = false;
+    int m_maxChars = 0;
+    QString m_restrict;
+    bool m_html = false;
+    QString m_source; // the HTML as given, to lay out again under a new style sheet
+    bool m_enforcing = false;
+};

@@ -1,0 +1,120 @@
+#include "platform/TouchDispatcher.h"
+
+#include "platform/Stage.h"
+#include "platform/View.h"
+
+namespace {
+
+// The view that takes a touch at scenePos within view's subtree, or nullptr when the touch
+// falls through. Only drawing under a touch target catches touches.
+View *hit(View *view, const QPointF &scenePos, bool underTarget)
+{
+    if (!view->isVisible() || !view->sceneTransform().isInvertible())
+        return nullptr;
+    underTarget = underTarget || view->isTouchTarget();
+    const QList<View *> &children = view->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (View *found = hit(*it, scenePos, underTarget))
+            return view->mouseChildren() ? found : view;
+    }
+    if (underTarget && view->hitsContent(view->mapFromScene(scenePos)))
+        return view;
+    return nullptr;
+}
+
+template<typename List>
+bool holds(const List &list, View *view)
+{
+    for (const auto &v : list) {
+        if (v == view)
+            return true;
+    }
+    return false;
+}
+
+QList<QPointer<View>> guarded(const QList<View *> &views)
+{
+    return {views.cbegin(), views.cend()};
+}
+
+} // namespace
+
+QList<View *> TouchDispatcher::targetsAt(const QPointF &pos) const
+{
+    QList<View *> targets;
+    for (View *v = hit(m_stage->root(), pos, false); v; v = v->parentView()) {
+        if (v->isTouchTarget())
+            targets.append(v);
+    }
+    return targets;
+}
+
+void TouchDispatcher::rollTo(const Chain &chain)
+{
+    const Chain before = std::exchange(m_over, chain);
+    for (const auto &v : before) {
+        if (v && !holds(chain, v))
+            Q_EMIT v->touchOut();
+    }
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+        if (*it && !holds(before, *it))
+            Q_EMIT(*it)->touchOver();
+    }
+}
+
+void TouchDispatcher::press(const QPointF &pos)
+{
+    m_pressed = true;
+    m_left = false;
+    m_pressChain = guarded(targetsAt(pos));
+    rollTo(m_pressChain);
+    for (const auto &v : Chain(m_pressChain)) {
+        if (v)
+            Q_EMIT v->touchBegin(pos);
+    }
+    Q_EMIT m_stage->touchBegin(pos);
+}
+
+void TouchDispatcher::move(const QPointF &pos)
+{
+    if (!m_pressed)
+        return;
+    const bool inside = QRectF(QPointF(0, 0), m_stage->screenSize()).contains(pos);
+    if (!inside) {
+        if (!m_left) {
+            m_left = true;
+            rollTo({});
+            Q_EMIT m_stage->touchLeave();
+        }
+        return;
+    }
+    m_left = false;
+    const Chain chain = guarded(targetsAt(pos));
+    rollTo(chain);
+    for (const auto &v : chain) {
+        if (v)
+            Q_EMIT v->touchMove(pos);
+    }
+    Q_EMIT m_stage->touchMove(pos);
+}
+
+void TouchDispatcher::release(const QPointF &pos)
+{
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    const bool inside = QRectF(QPointF(0, 0), m_stage->screenSize()).contains(pos);
+    const Chain chain = inside ? guarded(targetsAt(pos)) : Chain();
+    const Chain pressed = std::exchange(m_pressChain, {});
+    for (const auto &v : chain) {
+        if (v)
+            Q_EMIT v->touchEnd(pos);
+    }
+    Q_EMIT m_stage->touchEnd(pos);
+    for (const auto &v : chain) {
+        if (v && holds(pressed, v))
+            Q_EMIT v->tap(pos);
+    }
+    // The lifted finger is over nothing any more.
+    rollTo({});
+}

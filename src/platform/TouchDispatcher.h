@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+
+class Stage;
+class View;
+
+// Turns the stage's mouse presses into touch signals of the views under them: every touch
+// target above the touched drawing hears the touch, innermost first, as events bubble up.
+class TouchDispatcher
+{
+public:
+    explicit TouchDispatcher(Stage *stage) : m_stage(stage) { }
+
+    void press(const QPointF &pos);
+    void move(const QPointF &pos);
+    void release(const QPointF &pos);
+    [[nodiscard]] bool isPressed() const { return m_pressed; }
+
+    // The touch targets that take a touch at pos, innermost first.
+    [[nodiscard]] QList<View *> targetsAt(const QPointF &pos) const;
+
+private:
+    using Chain = QList<QPointer<View>>;
+    void rollTo(const Chain &chain);
+
+    Stage *m_stage = nullptr;
+    bool m_pressed = false;
+    bool m_left = false;
+    Chain m_pressChain;
+    Chain m_over;
+};

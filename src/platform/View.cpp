@@ -1,0 +1,244 @@
+#include "platform/View.h"
+
+#include "platform/FilterEffect.h"
+#include "platform/Stage.h"
+
+#include <QCursor>
+#include <QPainter>
+
+namespace {
+
+// Unites rectangles where a zero-size rectangle at a point still counts as drawing there.
+void unite(QRectF &into, bool &has, const QRectF &rect)
+{
+    if (!has) {
+        into = rect;
+        has = true;
+        return;
+    }
+    into = QRectF(QPointF(qMin(into.left(), rect.left()), qMin(into.top(), rect.top())),
+                  QPointF(qMax(into.right(), rect.right()), qMax(into.bottom(), rect.bottom())));
+}
+
+} // namespace
+
+View::View(View *parent)
+{
+    setAcceptedMouseButtons(Qt::NoButton);
+    if (parent)
+        parent->addChild(this);
+}
+
+View::~View()
+{
+    if (m_parent)
+        m_parent->m_children.removeOne(this);
+    qDeleteAll(std::exchange(m_children, {}));
+}
+
+void View::setScaleX(qreal scale)
+{
+    m_scaleX = scale;
+    applyTransform();
+}
+
+void View::setScaleY(qreal scale)
+{
+    m_scaleY = scale;
+    applyTransform();
+}
+
+void View::setRotation(qreal degrees)
+{
+    m_rotation = degrees;
+    applyTransform();
+}
+
+void View::applyTransform()
+{
+    QTransform t = QTransform::fromScale(m_scaleX, m_scaleY);
+    if (!qFuzzyIsNull(m_rotation))
+        t *= QTransform().rotate(m_rotation);
+    setTransform(t);
+}
+
+QRectF View::bounds() const
+{
+    QRectF result;
+    bool has = false;
+    const QRectF own = contentBounds();
+    if (!own.isNull())
+        unite(result, has, own);
+    for (View *child : m_children) {
+        if (!child->isVisibleTo(this))
+            continue;
+        const QRectF inner = child->bounds();
+        if (!inner.isNull())
+            unite(result, has, child->mapRectToParent(inner));
+    }
+    return result;
+}
+
+qreal View::width() const
+{
+    return mapRectToParent(bounds()).width();
+}
+
+qreal View::height() const
+{
+    return mapRectToParent(bounds()).height();
+}
+
+void View::setWidth(qreal width)
+{
+    const qreal natural = bounds().width();
+    if (natural > 0)
+        setScaleX(width / natural);
+}
+
+void View::setHeight(qreal height)
+{
+    const qreal natural = bounds().height();
+    if (natural > 0)
+        setScaleY(height / natural);
+}
+
+void View::addChild(View *child)
+{
+    addChildAt(child, m_children.size() - (child->m_parent == this ? 1 : 0));
+}
+
+void View::addChildAt(View *child, int index)
+{
+    Q_ASSERT(child && child != this && !child->contains(this));
+    if (child->m_parent == this) {
+        const int from = int(m_children.indexOf(child));
+        index = qBound(0, index, int(m_children.size()) - 1);
+        m_children.move(from, index);
+        restack(qMin(from, index));
+        return;
+    }
+    if (child->m_parent)
+        child->m_parent->removeChild(child);
+    index = qBound(0, index, int(m_children.size()));
+    m_children.insert(index, child);
+    child->m_parent = this;
+    child->setParentItem(this);
+    restack(index);
+}
+
+void View::removeChild(View *child)
+{
+    const int index = int(m_children.indexOf(child));
+    if (index < 0)
+        return;
+    m_children.removeAt(index);
+    detach(child);
+    restack(index);
+}
+
+void View::removeAllChildren()
+{
+    for (View *child : std::exchange(m_children, {}))
+        detach(child);
+}
+
+void View::detach(View *child)
+{
+    child->m_parent = nullptr;
+    child->setParentItem(nullptr);
+    if (child->scene())
+        child->scene()->removeItem(child);
+}
+
+void View::restack(int from)
+{
+    for (int i = from; i < m_children.size(); ++i)
+        m_children[i]->setZValue(i);
+}
+
+bool View::contains(View *view) const
+{
+    for (const View *v = view; v; v = v->m_parent) {
+        if (v == this)
+            return true;
+    }
+    return false;
+}
+
+bool View::isOnStage() const
+{
+    return m_onStage;
+}
+
+void View::setHandCursor(bool hand)
+{
+    if (hand)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void View::setFilters(const QList<Filter> &filters)
+{
+    if (filters.isEmpty()) {
+        if (m_effect) {
+            setGraphicsEffect(nullptr); // deletes it
+            m_effect = nullptr;
+        }
+        return;
+    }
+    if (!m_effect) {
+        m_effect = new FilterEffect;
+        setGraphicsEffect(m_effect);
+    }
+    m_effect->setFilters(filters);
+}
+
+QList<Filter> View::filters() const
+{
+    return m_effect ? m_effect->filters() : QList<Filter>();
+}
+
+void View::setCacheStatic(bool cache)
+{
+    setCacheMode(cache ? DeviceCoordinateCache : NoCache);
+}
+
+bool View::hitsContent(const QPointF &point) const
+{
+    const QRectF own = contentBounds();
+    return !own.isNull() && own.contains(point);
+}
+
+QRectF View::boundingRect() const
+{
+    return contentBounds();
+}
+
+void View::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    paintContent(painter);
+}
+
+void View::paintContent(QPainter *) { }
+
+QRectF View::contentBounds() const
+{
+    return {};
+}
+
+QVariant View::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSceneHasChanged) {
+        const bool onStage = Stage::isStageScene(value.value<QGraphicsScene *>());
+        if (onStage != m_onStage) {
+            m_onStage = onStage;
+            if (onStage)
+                Q_EMIT addedToStage();
+            else
+                Q_EMIT removedFromStage();
+        }
+    }
+    return QGraphicsObject::itemChange(change, value);
+}

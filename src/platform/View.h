@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/Filter.h"
+
+#include <QGraphicsObject>
+#include <QList>
+
+class FilterEffect;
+
+// A node of the retained display tree: Flash-like position, independent x/y scale, alpha and
+// visibility; its size is measured from what it draws and from its visible children.
+class View : public QGraphicsObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal scaleX READ scaleX WRITE setScaleX)
+    Q_PROPERTY(qreal scaleY READ scaleY WRITE setScaleY)
+    Q_PROPERTY(qreal alpha READ alpha WRITE setAlpha)
+    Q_PROPERTY(qreal width READ width WRITE setWidth)
+    Q_PROPERTY(qreal height READ height WRITE setHeight)
+    Q_PROPERTY(qreal rotation READ rotation WRITE setRotation)
+
+public:
+    explicit View(View *parent = nullptr);
+    ~View() override;
+
+    [[nodiscard]] qreal scaleX() const { return m_scaleX; }
+    void setScaleX(qreal scale);
+    [[nodiscard]] qreal scaleY() const { return m_scaleY; }
+    void setScaleY(qreal scale);
+    // Degrees clockwise, applied after the scale as a scaled picture is turned.
+    [[nodiscard]] qreal rotation() const { return m_rotation; }
+    void setRotation(qreal degrees);
+    [[nodiscard]] qreal alpha() const { return opacity(); }
+    void setAlpha(qreal alpha) { setOpacity(alpha); }
+    [[nodiscard]] bool visible() const { return isVisible(); }
+    using QGraphicsObject::setVisible;
+
+    // Bounds of own drawing and visible children in the parent's coordinates, scale included.
+    [[nodiscard]] qreal width() const;
+    [[nodiscard]] qreal height() const;
+    // Scale so that the bounds take that size; nothing happens while the view is empty.
+    void setWidth(qreal width);
+    void setHeight(qreal height);
+    // Own drawing and visible children, in own coordinates; null when there is nothing.
+    [[nodiscard]] QRectF bounds() const;
+
+    // Children in stacking order, 0 at the bottom. Adding a child of another view moves it;
+    // a removed child belongs to the caller again.
+    void addChild(View *child);
+    void addChildAt(View *child, int index);
+    void removeChild(View *child);
+    void removeAllChildren();
+    [[nodiscard]] int childIndex(View *child) const { return m_children.indexOf(child); }
+    [[nodiscard]] int numChildren() const { return int(m_children.size()); }
+    [[nodiscard]] View *childAt(int index) const { return m_children.value(index); }
+    [[nodiscard]] const QList<View *> &children() const { return m_children; }
+    [[nodiscard]] View *parentView() const { return m_parent; }
+    // True for the view itself and any descendant.
+    [[nodiscard]] bool contains(View *view) const;
+    [[nodiscard]] bool isOnStage() const;
+
+    // A touch target hears the touches that land on any part of its subtree; views are not
+    // touch targets by default, so touches fall through them to what lies below.
+    void setTouchTarget(bool target) { m_touchTarget = target; }
+    [[nodiscard]] bool isTouchTarget() const { return m_touchTarget; }
+    // False: the parts of the subtree take no touches of their own, this view takes them all.
+    void setMouseChildren(bool enabled) { m_mouseChildren = enabled; }
+    [[nodiscard]] bool mouseChildren() const { return m_mouseChildren; }
+    void setHandCursor(bool hand);
+
+    void setFilters(const QList<Filter> &filters);
+    void clearFilters() { setFilters({}); }
+    [[nodiscard]] QList<Filter> filters() const;
+    // Caches the view's own look in device pixels; for static, effect-heavy views.
+    void setCacheStatic(bool cache);
+
+    // Whether a point in own coordinates lies on the view's own drawing (children excluded).
+    [[nodiscard]] virtual bool hitsContent(const QPointF &point) const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+Q_SIGNALS:
+    void touchBegin(QPointF stagePos);
+    void touchMove(QPointF stagePos);
+    void touchEnd(QPointF stagePos); // released over this view
+    void tap(QPointF stagePos); // began and ended on this view
+    void touchOver(); // the pressed touch point rolls onto this view
+    void touchOut(); // ... rolls off it, leaves the screen or lifts
+    void addedToStage();
+    void removedFromStage();
+
+protected:
+    virtual void paintContent(QPainter *painter);
+    virtual QRectF contentBounds() const;
+    // Subclasses call this before their drawing's bounds change.
+    void contentGeometryChanging() { prepareGeometryChange(); }
+
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    void applyTransform();
+    void restack(int from);
+    void detach(View *child);
+
+    qreal m_scaleX = 1;
+    qreal m_scaleY = 1;
+    qreal m_rotation = 0;
+    View *m_parent = nullptr;
+    QList<View *> m_children;
+    bool m_touchTarget = false;
+    bool m_mouseChildren = true;
+    bool m_onStage = false;
+    FilterEffect *m_effect = nullptr;
+};

@@ -1,0 +1,50 @@
+#include "utils/DynamicImage.h"
+
+#include "model/Model.h"
+#include "platform/Bitmap.h"
+#include "platform/LoaderItem.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDynamicImage, "velmora.dynamicimage")
+
+DynamicImage::DynamicImage(const QString &contentUrl, QVariantMap options,
+                           std::function<void()> onComplete, View *parent)
+    : View(parent),
+      m_contentUrl(contentUrl),
+      m_options(std::move(options)),
+      m_onComplete(std::move(onComplete)),
+      m_bitmap(new Bitmap({}, this))
+{
+    m_options.insert(QStringLiteral("name"), contentUrl);
+    m_bitmap->setSmoothing(m_options.value(QStringLiteral("smoothing")).toBool());
+    Model *model = Model::instance();
+    const QString path = model ? model->localURL(contentUrl) : QString();
+    if (path.isEmpty()) {
+        qCDebug(lcDynamicImage) << "no local file for" << contentUrl;
+        return;
+    }
+    auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl::fromLocalFile(path), contentUrl);
+    connect(item, &LoaderItem::completed, this, [this](LoaderItem *loaded) {
+        disconnect(loaded, nullptr, this, nullptr);
+        show(loaded->image());
+    });
+    model->queueLocalContent(item);
+}
+
+void DynamicImage::show(const QImage &image)
+{
+    if (image.isNull())
+        return;
+    const qreal w = m_options.value(QStringLiteral("width")).toDouble();
+    const qreal h = m_options.value(QStringLiteral("height")).toDouble();
+    if (w > 0 || h > 0) {
+        const qreal aspect = qreal(image.width()) / qMax(1, image.height());
+        m_bitmap->setDrawSize(QSizeF(w > 0 ? w : h * aspect, h > 0 ? h : w / aspect));
+    }
+    m_bitmap->setImage(image);
+    m_loaded = true;
+    if (m_onComplete)
+        m_onComplete();
+    Q_EMIT complete();
+}

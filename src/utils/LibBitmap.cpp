@@ -1,0 +1,102 @@
+#include "utils/LibBitmap.h"
+
+#include <QCache>
+#include <QFile>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcLibBitmap, "velmora.libbitmap")
+
+static void initBuiltinResources()
+{
+    // The pictures live in the core static library; the linker drops an unreferenced resource.
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+QSvgRenderer *renderer(const QString &path)
+{
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    auto it = renderers.find(path);
+    if (it == renderers.end()) {
+        auto svg = std::make_shared<QSvgRenderer>(path);
+        if (!svg->isValid()) {
+            qCWarning(lcLibBitmap) << "unreadable built-in picture" << path;
+            return nullptr;
+        }
+        it = renderers.insert(path, svg);
+    }
+    return it->get();
+}
+
+// Rendered images by name and size; list rows ask for the same small pictures over and over.
+QCache<QString, QImage> &imageCache()
+{
+    static QCache<QString, QImage> cache(8 * 1024 * 1024);
+    return cache;
+}
+
+} // namespace
+
+QString LibBitmap::resourcePath(const QString &name)
+{
+    static const bool initialised = (initBuiltinResources(), true);
+    Q_UNUSED(initialised);
+
+    QString base = name;
+    if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        base.chop(4);
+    const bool plain = !base.isEmpty() && std::all_of(base.cbegin(), base.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_');
+    });
+    if (!plain)
+        return {};
+    const QString path = QStringLiteral(":/builtin/") + base + QStringLiteral(".svg");
+    return QFile::exists(path) ? path : QString();
+}
+
+bool LibBitmap::exists(const QString &name)
+{
+    return !resourcePath(name).isEmpty();
+}
+
+QSizeF LibBitmap::naturalSize(const QString &name)
+{
+    const QString path = resourcePath(name);
+    QSvgRenderer *svg = path.isEmpty() ? nullptr : renderer(path);
+    return svg ? svg->viewBoxF().size() : QSizeF();
+}
+
+QImage LibBitmap::image(const QString &name, QSize size)
+{
+    const QString path = resourcePath(name);
+    QSvgRenderer *svg = path.isEmpty() ? nullptr : renderer(path);
+    if (!svg) {
+        qCWarning(lcLibBitmap) << "no built-in picture named" << name;
+        return {};
+    }
+    if (size.isEmpty())
+        size = svg->viewBoxF().size().toSize();
+    if (size.isEmpty())
+        return {};
+
+    const QString key = path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x')
+        + QString::number(size.height());
+    if (const QImage *cached = imageCache().object(key))
+        return *cached;
+
+    QImage rendered(size, QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    QPainter painter(&rendered);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    imageCache().insert(key, new QImage(rendered), int(rendered.sizeInBytes()));
+    return rendered;
+}

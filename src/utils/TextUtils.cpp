@@ -1,0 +1,73 @@
+#include "utils/TextUtils.h"
+
+#include "platform/TextField.h"
+
+#include <QStringList>
+
+namespace {
+
+Qt::Alignment alignment(const QString &name)
+{
+    if (name == QLatin1String("center"))
+        return Qt::AlignHCenter;
+    if (name == QLatin1String("right"))
+        return Qt::AlignRight;
+    if (name == QLatin1String("justify"))
+        return Qt::AlignJustify;
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+TextField *TextUtils::field(const QString &text, const QVariantMap &options)
+{
+    const auto flag
+        = [&options](const char *key) { return options.value(QLatin1String(key)).toBool(); };
+    const auto number = [&options](const char *key, qreal fallback = 0) {
+        const QVariant v = options.value(QLatin1String(key));
+        return v.isValid() && !v.isNull() ? v.toDouble() : fallback;
+    };
+
+    // Module fonts are device fonts (embedFonts false) or packaged ones; both resolve through the
+    // application's font substitutions, so a name shows the same glyphs on every machine.
+    QFont font(options.value(QStringLiteral("font"), DEFAULT_FONT).toString());
+    font.setPixelSize(qMax(1, qRound(number("size", DEFAULT_SIZE))));
+    font.setBold(flag("bold"));
+    font.setItalic(flag("italic"));
+    font.setUnderline(flag("underline"));
+    if (options.contains(QStringLiteral("kerning")))
+        font.setKerning(flag("kerning"));
+    if (options.value(QStringLiteral("antiAliasType")).toString() == QLatin1String("advanced"))
+        font.setHintingPreference(QFont::PreferNoHinting);
+
+    auto *field = new TextField;
+    field->setFont(font);
+    field->setColor(quint32(options.value(QStringLiteral("color"), 0).toULongLong()));
+    field->setAlignment(alignment(options.value(QStringLiteral("align")).toString()));
+    field->setBlockIndent(number("blockIndent"));
+    field->setLeading(number("leading"));
+    field->setMultiline(flag("multiline"));
+    field->setCondenseWhite(flag("condenseWhite"));
+    field->setSelectable(flag("selectable"));
+    field->setEditable(flag("editable"));
+    field->setMaxChars(int(number("maxChars")));
+    field->setRestrict(options.value(QStringLiteral("restrict")).toString());
+    field->setStyleSheet(options.value(QStringLiteral("styleSheet")).toString());
+    if (const qreal width = number("width"); width != 0)
+        field->setFieldWidth(width);
+    if (flag("html"))
+        field->setHtmlText(text);
+    else
+        field->setText(text);
+    return field;
+}
+
+QString TextUtils::ucWords(const QString &text)
+{
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString &word : words) {
+        if (!word.isEmpty())
+            word[0] = word.at(0).toUpper();
+    }
+    return words.join(QLatin1Char(' '));
+}

@@ -1,0 +1,142 @@
+#include "utils/LibBitmap.h"
+
+#include <QtTest>
+
+namespace {
+
+// Share of the picture covered by its shape: the mean alpha.
+qreal coverage(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    qint64 sum = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            sum += qAlpha(line[x]);
+    }
+    return qreal(sum) / (qreal(argb.width()) * argb.height() * 255);
+}
+
+// Share of pixels whose alpha lies in [low, high].
+qreal alphaShare(const QImage &image, int low, int high)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    qint64 count = 0;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            count += qAlpha(line[x]) >= low && qAlpha(line[x]) <= high;
+    }
+    return qreal(count) / (qreal(argb.width()) * argb.height());
+}
+
+qreal softEdges(const QImage &image)
+{
+    return alphaShare(image, 1, 254);
+}
+
+} // namespace
+
+class TestPictures : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every built-in picture the pages ask for, with the size its role expects.
+    void everyNameResolves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSizeF>("natural");
+        QTest::addColumn<bool>("maskOnly"); // used by its alpha alone: shape on transparency
+
+        const QSizeF tab(30, 30);
+        for (const char *page : {"Home", "Music", "Videos", "Twitter", "Photos", "Biography",
+                                 "Sites", "Shows", "Store", "Browser", "More"}) {
+            const QString name = QStringLiteral("QX%1TabBarIcon.png").arg(QLatin1String(page));
+            QTest::addRow("%s", qPrintable(name)) << name << tab << true;
+        }
+        QTest::addRow("launch") << "QXDefault" << QSizeF(320, 367) << false;
+        QTest::addRow("launch.png") << "QXDefault.png" << QSizeF(320, 367) << false;
+        QTest::addRow("close") << "CloseButton" << QSizeF(30, 30) << false;
+        QTest::addRow("spinner") << "SpinnerAsset" << QSizeF(18, 18) << false;
+        QTest::addRow("disclosure") << "QXDisclosureAccessory.png" << QSizeF(10, 15) << false;
+        QTest::addRow("play") << "QXPlayButton.png" << QSizeF(44, 44) << false;
+        QTest::addRow("pause") << "QXPauseButton.png" << QSizeF(44, 44) << false;
+        QTest::addRow("previous") << "QXPreviousButton.png" << QSizeF(36, 36) << false;
+        QTest::addRow("next") << "QXNextButton.png" << QSizeF(36, 36) << false;
+        for (const char *area : {"Shows", "Twitter", "Videos", "Photos"}) {
+            const QString name = QStringLiteral("QX%1LargeIcon.png").arg(QLatin1String(area));
+            QTest::addRow("%s", qPrintable(name)) << name << QSizeF(100, 100) << false;
+        }
+        QTest::addRow("profile") << "QXTwitterDefaultThumbnail.png" << QSizeF(50, 50) << false;
+        QTest::addRow("video frame") << "QXVideoFrameTop.png" << QSizeF(128, 98) << false;
+    }
+
+    void everyNameResolves()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSizeF, natural);
+        QFETCH(bool, maskOnly);
+
+        QVERIFY(LibBitmap::exists(name));
+        QCOMPARE(LibBitmap::naturalSize(name), natural);
+        const QImage image = LibBitmap::image(name);
+        QCOMPARE(image.size(), natural.toSize());
+        QVERIFY(image.hasAlphaChannel());
+        const qreal covered = coverage(image);
+        QVERIFY2(covered > 0.02, qPrintable(QString::number(covered)));
+        if (maskOnly) {
+            // A mask needs both: a clear background and a solid shape.
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+            QVERIFY2(covered < 0.8, qPrintable(QString::number(covered)));
+            QVERIFY(alphaShare(image, 255, 255) > 0.05);
+        }
+    }
+
+    // Rendering at a larger size draws the whole picture into it, not its natural size scaled.
+    void rendersAtRequestedSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("music x4") << "QXMusicTabBarIcon.png" << QSize(120, 120);
+        QTest::addRow("home x1.33") << "QXHomeTabBarIcon.png" << QSize(40, 40);
+        QTest::addRow("more stretched") << "QXMoreTabBarIcon.png" << QSize(90, 60);
+    }
+
+    void rendersAtRequestedSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        const QImage natural = LibBitmap::image(name);
+        const QImage large = LibBitmap::image(name, size);
+        QCOMPARE(large.size(), size);
+        QVERIFY(std::abs(coverage(large) - coverage(natural)) < 0.03);
+        // Crisp: drawn from the vector, not an enlarged small image with wide soft edges.
+        const QImage enlarged
+            = natural.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY2(
+            softEdges(large) < 0.6 * softEdges(enlarged),
+            qPrintable(QStringLiteral("%1 vs %2").arg(softEdges(large)).arg(softEdges(enlarged))));
+    }
+
+    void unknownNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("missing") << "QXNoSuchIcon.png";
+        QTest::addRow("empty") << "";
+        QTest::addRow("path") << "../builtin/QXDefault";
+        QTest::addRow("resource path") << ":/builtin/QXDefault.svg";
+        QTest::addRow("other extension") << "QXDefault.jpg";
+    }
+
+    void unknownNames()
+    {
+        QFETCH(QString, name);
+        QVERIFY(!LibBitmap::exists(name));
+        QVERIFY(LibBitmap::naturalSize(name).isEmpty());
+        QVERIFY(LibBitmap::image(name).isNull());
+    }
+};
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
