@@ -1,3 +1,4 @@
+#include "platform/Stage.h"
 #include "utils/LibBitmap.h"
 
 #include <QtTest>
@@ -135,6 +136,42 @@ private Q_SLOTS:
         QVERIFY(!LibBitmap::exists(name));
         QVERIFY(LibBitmap::naturalSize(name).isEmpty());
         QVERIFY(LibBitmap::image(name).isNull());
+        LibBitmap view(name);
+        QVERIFY(view.bounds().isEmpty());
+    }
+
+    // The view measures the natural size and renders again for the scale it is shown at.
+    void viewStaysCrispWhenScaled()
+    {
+        Stage stage(QSize(480, 800));
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        View *holder = new View(stage.root());
+        auto *icon = new LibBitmap(QStringLiteral("QXHomeTabBarIcon.png"), holder);
+        QCOMPARE(icon->name(), QStringLiteral("QXHomeTabBarIcon.png"));
+        QCOMPARE(icon->width(), 30.0);
+        QCOMPARE(icon->image().size(), QSize(30, 30));
+
+        holder->setWidth(120);
+        holder->setHeight(60);
+        QCOMPARE(holder->scaleX(), 4.0);
+        QTRY_COMPARE(icon->renderScale(), QSizeF(4, 2));
+        QCOMPARE(icon->image().size(), QSize(120, 60));
+        QCOMPARE(icon->bounds(), QRectF(0, 0, 30, 30));
+        QCOMPARE(holder->width(), 120.0);
+        // The screen shows the drawing rendered at that size, not the small one enlarged.
+        const QImage screen = stage.grabScreen().copy(0, 0, 120, 60);
+        QImage expected(120, 60, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        painter.drawImage(0, 0,
+                          LibBitmap::image(QStringLiteral("QXHomeTabBarIcon.png"), QSize(120, 60)));
+        painter.end();
+        qint64 difference = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x)
+                difference += qAbs(qRed(screen.pixel(x, y)) - qRed(expected.pixel(x, y)));
+        QVERIFY2(difference / (120.0 * 60) < 2, qPrintable(QString::number(difference / 7200.0)));
     }
 };
 

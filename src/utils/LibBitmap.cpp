@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcLibBitmap, "velmora.libbitmap")
@@ -43,6 +44,49 @@ QCache<QString, QImage> &imageCache()
 }
 
 } // namespace
+
+LibBitmap::LibBitmap(const QString &name, View *parent)
+    : Bitmap({}, parent), m_name(name), m_natural(naturalSize(name))
+{
+    setPixelSnapping(true);
+    renderFor({1, 1});
+}
+
+void LibBitmap::renderFor(QSizeF scale)
+{
+    if (m_natural.isEmpty())
+        return;
+    // Very large scales would make huge images for little gain.
+    constexpr qreal maxSide = 4096;
+    const qreal limit = maxSide / std::max(m_natural.width(), m_natural.height());
+    scale = QSizeF(std::clamp(scale.width(), 0.05, limit), std::clamp(scale.height(), 0.05, limit));
+    const QSize pixels(qMax(1, qRound(m_natural.width() * scale.width())),
+                       qMax(1, qRound(m_natural.height() * scale.height())));
+    m_renderScale = scale;
+    setImage(image(m_name, pixels));
+    setDrawSize(m_natural);
+}
+
+void LibBitmap::paintContent(QPainter *painter)
+{
+    const QTransform t = painter->worldTransform();
+    const QSizeF shown(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    const auto differs = [](qreal a, qreal b) { return std::abs(a - b) > 0.01 * b; };
+    if (!m_renderQueued
+        && (differs(shown.width(), m_renderScale.width())
+            || differs(shown.height(), m_renderScale.height()))) {
+        // Not while painting: a new picture changes the geometry the scene is drawing.
+        m_renderQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown] {
+                m_renderQueued = false;
+                renderFor(shown);
+            },
+            Qt::QueuedConnection);
+    }
+    Bitmap::paintContent(painter);
+}
 
 QString LibBitmap::resourcePath(const QString &name)
 {
