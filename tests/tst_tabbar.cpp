@@ -45,8 +45,7 @@ private:
 
     BottomTabBar *makeBar(const QStringList &tabs)
     {
-        m_modules.insert(QStringLiteral("app"),
-                         {{QStringLiteral("tabBarButtons"), entries(tabs)}});
+        m_modules.insert(QStringLiteral("app"), {{QStringLiteral("tabBarButtons"), entries(tabs)}});
         auto *bar = new BottomTabBar(m_controller.get(), BarModules([this](const QString &page) {
                                          return m_modules.value(page);
                                      }));
@@ -59,7 +58,7 @@ private:
 
     QPoint centreOf(View *view) const
     {
-        return m_stage->mapFromScene(view->sceneBoundingRect().center());
+        return m_stage->mapFromScene(view->mapToScene(view->bounds().center()));
     }
 
     void tap(View *view)
@@ -80,15 +79,16 @@ private Q_SLOTS:
         m_stage->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_stage.get()));
         m_modules.clear();
-        const QStringList pages = {PageTypes::HOME,  PageTypes::MUSIC, PageTypes::VIDEOS,
-                                   PageTypes::TWITTER, PageTypes::PHOTOS, PageTypes::SHOWS,
-                                   PageTypes::SITES, PageTypes::STORE};
+        const QStringList pages
+            = {PageTypes::HOME,   PageTypes::MUSIC, PageTypes::VIDEOS, PageTypes::TWITTER,
+               PageTypes::PHOTOS, PageTypes::SHOWS, PageTypes::SITES,  PageTypes::STORE};
         for (const QString &page : pages) {
             QString title = page;
             title[0] = title[0].toUpper();
             m_modules.insert(page, {{QStringLiteral("tabBarTitle"), title}});
         }
-        m_modules.insert(PageTypes::BIOGRAPHY, {{QStringLiteral("tabBarTitle"), QStringLiteral("Bio")}});
+        m_modules.insert(PageTypes::BIOGRAPHY,
+                         {{QStringLiteral("tabBarTitle"), QStringLiteral("Bio")}});
     }
 
     void cleanup()
@@ -104,22 +104,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("withData");
 
         QTest::addRow("five entries")
-                << QStringList{"home", "music", "videos", "twitter", "photos"}
-                << QStringList{"Home", "Music", "Videos", "Twitter", "Photos"}
-                << QStringList{"home", "music", "videos", "twitter", "photos"};
+            << QStringList {"home", "music", "videos", "twitter", "photos"}
+            << QStringList {"Home", "Music", "Videos", "Twitter", "Photos"}
+            << QStringList {"home", "music", "videos", "twitter", "photos"};
         QTest::addRow("six entries")
-                << QStringList{"home", "music", "videos", "twitter", "photos", "shows"}
-                << QStringList{"Home", "Music", "Videos", "Twitter", "More"}
-                << QStringList{"home", "music", "videos", "twitter"};
+            << QStringList {"home", "music", "videos", "twitter", "photos", "shows"}
+            << QStringList {"Home", "Music", "Videos", "Twitter", "More"}
+            << QStringList {"home", "music", "videos", "twitter"};
         QTest::addRow("six, second empty")
-                << QStringList{"home", "", "videos", "twitter", "photos", "shows"}
-                << QStringList{"Home", "Videos", "Twitter", "More"}
-                << QStringList{"home", "videos", "twitter", "photos"};
+            << QStringList {"home", "", "videos", "twitter", "photos", "shows"}
+            << QStringList {"Home", "Videos", "Twitter", "More"}
+            << QStringList {"home", "videos", "twitter", "photos"};
         QTest::addRow("five with a blank")
-                << QStringList{"music", "", "biography", "store", "sites"}
-                << QStringList{"Music", "Bio", "Store", "Sites"}
-                << QStringList{"music", "biography", "store", "sites"};
-        QTest::addRow("empty list") << QStringList{} << QStringList{} << QStringList{};
+            << QStringList {"music", "", "biography", "store", "sites"}
+            << QStringList {"Music", "Bio", "Store", "Sites"}
+            << QStringList {"music", "biography", "store", "sites"};
+        QTest::addRow("empty list") << QStringList {} << QStringList {} << QStringList {};
     }
 
     void tabsFollowTheList()
@@ -165,11 +165,11 @@ private Q_SLOTS:
         // The default look is the built-in icon's shape in flat grey.
         TabBarButton *tab = bar->controllers().at(1);
         const int side = qCeil(TabBarButton::iconSide());
-        const QImage icon = LibBitmap::image(QStringLiteral("QXMusicTabBarIcon.png"),
-                                             QSize(side, side));
+        const QImage icon
+            = LibBitmap::image(QStringLiteral("QXMusicTabBarIcon.png"), QSize(side, side));
         const QImage look = Bitmap::capture(tab->btnDefault())
-                                    .convertToFormat(QImage::Format_ARGB32)
-                                    .scaled(side, side);
+                                .convertToFormat(QImage::Format_ARGB32)
+                                .scaled(side, side);
         int opaque = 0;
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
@@ -198,7 +198,8 @@ private Q_SLOTS:
         TabBarButton tab(96, BottomTabBar::STANDARD_HEIGHT());
         tab.initButton(icon, QStringLiteral("Red"));
 
-        const QImage flat = Bitmap::capture(tab.btnDefault()).convertToFormat(QImage::Format_ARGB32);
+        const QImage flat
+            = Bitmap::capture(tab.btnDefault()).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(flat.pixel(2, side / 2), qRgba(0x99, 0x99, 0x99, 255));
         QCOMPARE(qAlpha(flat.pixel(side - 3, side / 2)), 0);
 
@@ -217,10 +218,10 @@ private Q_SLOTS:
     {
         BottomTabBar *bar = makeBar({"home", "music", "store", "twitter", "photos", "shows"});
         const QList<TabBarButton *> tabs = bar->controllers();
-        QCOMPARE(labels(tabs), (QStringList{"Home", "Music", "Store", "Twitter", "More"}));
+        QCOMPARE(labels(tabs), (QStringList {"Home", "Music", "Store", "Twitter", "More"}));
 
         tap(tabs[1]);
-        QCOMPARE(m_requests, QStringList{PageTypes::MUSIC});
+        QCOMPARE(m_requests, QStringList {PageTypes::MUSIC});
         QVERIFY(tabs[1]->isActive() && tabs[1]->isLit());
         QVERIFY(!tabs[0]->isActive() && !tabs[0]->isLit());
 
@@ -280,7 +281,7 @@ private Q_SLOTS:
 
         m_controller->endPageTransition();
         tap(tabs[1]);
-        QCOMPARE(m_requests, QStringList{PageTypes::MUSIC});
+        QCOMPARE(m_requests, QStringList {PageTypes::MUSIC});
         QVERIFY(tabs[1]->isActive());
     }
 };

@@ -26,7 +26,7 @@ QImage BottomTabBar::TabData::mask(int side) const
 {
     if (picture)
         return Bitmap::capture(picture.get())
-                .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return LibBitmap::image(builtinIcon, QSize(side, side));
 }
 
@@ -37,10 +37,10 @@ qreal BottomTabBar::STANDARD_HEIGHT()
 
 QString BottomTabBar::builtinIcon(const QString &pageType)
 {
-    static const QStringList tabPages = {
-            PageTypes::HOME,      PageTypes::MUSIC,  PageTypes::VIDEOS, PageTypes::TWITTER,
-            PageTypes::PHOTOS,    PageTypes::BIOGRAPHY, PageTypes::SITES, PageTypes::SHOWS,
-            PageTypes::STORE,     PageTypes::BROWSER};
+    static const QStringList tabPages
+        = {PageTypes::HOME,   PageTypes::MUSIC,     PageTypes::VIDEOS, PageTypes::TWITTER,
+           PageTypes::PHOTOS, PageTypes::BIOGRAPHY, PageTypes::SITES,  PageTypes::SHOWS,
+           PageTypes::STORE,  PageTypes::BROWSER};
     if (!tabPages.contains(pageType))
         return {};
     return PageTypes::convertToObjC(pageType) + QStringLiteral("TabBarIcon.png");
@@ -108,13 +108,14 @@ void BottomTabBar::initTabBar()
     m_barImage->setVisible(false);
     m_barColor->setVisible(true);
     m_barColor->clear();
-    m_barColor->drawRect(QRectF(0, 0, w, h),
-                         Shape::linearGradient(QPointF(0, 0), QPointF(0, h),
-                                               {{0, Shape::color(0x444444)},
-                                                {1, Shape::color(0x000000)}}));
+    m_barColor->drawRect(
+        QRectF(0, 0, w, h),
+        Shape::linearGradient(QPointF(0, 0), QPointF(0, h),
+                              {{0, Shape::color(0x444444)}, {1, Shape::color(0x000000)}}));
     // A fine light edge on top separates the bar from the page above it.
-    m_barColor->drawRect(QRectF(0, 0, w, qMax<qreal>(1, ResizeUtil::getResizedHeightDimension(0.6))),
-                         Shape::color(0xFFFFFF, 0.16));
+    m_barColor->drawRect(
+        QRectF(0, 0, w, qMax<qreal>(1, ResizeUtil::getResizedHeightDimension(0.6))),
+        Shape::color(0xFFFFFF, 0.16));
 
     // Which tabs there are, in order; a null page type stands for the More tab.
     const QStringList entries = m_modules.tabBarButtons();

@@ -1,6 +1,7 @@
 #include "display/TopTitleBar.h"
 
 #include "controller/Controller.h"
+#include "display/PageLoadingScreen.h"
 #include "events/GotoEvent.h"
 #include "events/MusicEvent.h"
 #include "events/PageChangeEvent.h"
@@ -25,12 +26,12 @@ constexpr qreal EDGE_MARGIN = 6; // between the screen's edges and the outer but
 constexpr int TABS_WITHOUT_MORE = 5;
 constexpr int FIRST_MORE_TAB = 4;
 
-qreal scaleX()
+qreal screenScaleX()
 {
     return ResizeUtil::getResizedWidthDimension(1);
 }
 
-qreal scaleY()
+qreal screenScaleY()
 {
     return ResizeUtil::getResizedHeightDimension(1);
 }
@@ -39,10 +40,10 @@ qreal scaleY()
 // HOLDER_SCALE) is placed at (bar height - unshrunk height) / 2 + drop.
 ArtPlacement centredArt(qreal drop)
 {
-    const qreal sy = scaleY();
+    const qreal sy = screenScaleY();
     const qreal face = BarButtonArt::HEIGHT;
     const qreal top = (face * sy / 2 - drop) / (TopTitleBar::HOLDER_SCALE * sy) - face / 2;
-    return {sy / scaleX(), top};
+    return {sy / screenScaleX(), top};
 }
 
 } // namespace
@@ -96,8 +97,8 @@ void TopTitleBar::listen(const QString &type, EventDispatcher::Listener listener
 
 void TopTitleBar::hold(View *holder, View *button)
 {
-    button->setScaleX(scaleX());
-    button->setScaleY(scaleY());
+    button->setScaleX(screenScaleX());
+    button->setScaleY(screenScaleY());
     holder->addChild(button);
     holder->setScaleX(HOLDER_SCALE);
     holder->setScaleY(HOLDER_SCALE);
@@ -111,18 +112,18 @@ void TopTitleBar::initTitleBar()
     m_barImage->setVisible(false);
     m_barColor->setVisible(true);
     m_barColor->clear();
-    m_barColor->drawRect(QRectF(0, 0, w, h),
-                         Shape::linearGradient(QPointF(0, 0), QPointF(0, h),
-                                               {{0, Shape::color(0x666666)},
-                                                {1, Shape::color(0x000000)}}));
+    m_barColor->drawRect(
+        QRectF(0, 0, w, h),
+        Shape::linearGradient(QPointF(0, 0), QPointF(0, h),
+                              {{0, Shape::color(0x666666)}, {1, Shape::color(0x000000)}}));
     // A fine highlight along the top edge keeps the bar crisp against the status bar.
-    m_barColor->drawRect(QRectF(0, 0, w, qMax<qreal>(1, scaleY() * 0.6)),
+    m_barColor->drawRect(QRectF(0, 0, w, qMax<qreal>(1, screenScaleY() * 0.6)),
                          Shape::color(0xFFFFFF, 0.18));
 
     const QVariantList playable
-            = m_modules.module(PageTypes::MUSIC).value(QStringLiteral("playableTrackIDs")).toList();
+        = m_modules.module(PageTypes::MUSIC).value(QStringLiteral("playableTrackIDs")).toList();
     m_hasMusic = m_modules.app().value(QStringLiteral("musicPlayerNavBarButtonEnabled")).toBool()
-            && !playable.isEmpty();
+        && !playable.isEmpty();
 
     const ArtPlacement playerArt = centredArt(0);
     m_playButton = new PlayButton(playerArt);
@@ -163,10 +164,11 @@ void TopTitleBar::setTitleBarContent()
 {
     if (!m_txtPageTitle) {
         m_txtPageTitle = TextUtils::field(
-                QString(), {{QStringLiteral("font"), QStringLiteral("arial")},
-                            {QStringLiteral("bold"), true},
-                            {QStringLiteral("color"), 0xEEEEEE},
-                            {QStringLiteral("size"), qFloor(ResizeUtil::getResizedFontSize(14))}});
+            QString(),
+            {{QStringLiteral("font"), QStringLiteral("arial")},
+             {QStringLiteral("bold"), true},
+             {QStringLiteral("color"), 0xEEEEEE},
+             {QStringLiteral("size"), qFloor(ResizeUtil::getResizedFontSize(14))}});
         m_txtPageTitle->setFilters({Filter::dropShadow(1, -90, 0x000000, 0.7, 0, 0)});
         m_titleGroup->addChild(m_txtPageTitle);
     }
@@ -182,6 +184,11 @@ void TopTitleBar::setTitleBarContent()
     if (m_titleAreaWidth <= 0)
         m_titleAreaWidth = ResizeUtil::getResizedWidthDimension(200);
 
+    // The label itself may run on to where the player button's visible (shrunk) picture starts.
+    const qreal playerLeft = w - ResizeUtil::getResizedWidthDimension(EDGE_MARGIN)
+        - qMax(m_btnPlay->width(), m_btnCurrent->width()) - ResizeUtil::getResizedWidthDimension(5);
+    m_titleRoom = qMax(m_titleAreaWidth, playerLeft - m_titleGroup->x());
+
     setTitle(m_modules.app().value(QStringLiteral("longName")).toString());
 }
 
@@ -195,14 +202,14 @@ void TopTitleBar::setTitle(const QString &title)
     m_title = title;
     m_txtPageTitle->setText(title);
     // A title too long for its area loses letters at its end.
-    for (QString shown = title; m_txtPageTitle->width() > m_titleAreaWidth && !shown.isEmpty();) {
+    for (QString shown = title; m_txtPageTitle->width() > m_titleRoom && !shown.isEmpty();) {
         shown.chop(1);
         m_txtPageTitle->setText(shown.trimmed() + QStringLiteral("..."));
     }
     // Centred on the bar where the area allows, as far as it allows otherwise.
     const qreal width = m_txtPageTitle->width();
     const qreal centred = ResizeUtil::getScreenWidth() / 2 - m_titleGroup->x() - width / 2;
-    m_txtPageTitle->setX(qBound<qreal>(0, centred, qMax<qreal>(0, m_titleAreaWidth - width)));
+    m_txtPageTitle->setX(qBound<qreal>(0, centred, qMax<qreal>(0, m_titleRoom - width)));
     m_txtPageTitle->setY((STANDARD_HEIGHT() - m_txtPageTitle->height()) / 2);
 }
 
@@ -215,10 +222,10 @@ void TopTitleBar::onPageChange(const PageChangeEvent &event)
     const QString page = event.currentPage->pageName();
     const QStringList tabs = m_modules.tabBarButtons();
     const qsizetype position = tabs.indexOf(page);
-    const bool withoutTab = position < 0
-            || (position >= FIRST_MORE_TAB && tabs.size() > TABS_WITHOUT_MORE);
-    const bool show = withoutTab && event.lastPage && !event.history.isEmpty()
-            && page != PageTypes::MORE;
+    const bool withoutTab
+        = position < 0 || (position >= FIRST_MORE_TAB && tabs.size() > TABS_WITHOUT_MORE);
+    const bool show
+        = withoutTab && event.lastPage && !event.history.isEmpty() && page != PageTypes::MORE;
     if (show)
         m_backButton->setLabel(event.history.first()->title());
     m_btnBack->setVisible(show);
@@ -267,7 +274,7 @@ void TopTitleBar::layoutPlayer()
 
 void TopTitleBar::setLocked(bool locked)
 {
-    for (View *button : QList<View *>{m_backButton, m_playButton, m_nowPlayingButton})
+    for (View *button : QList<View *> {m_backButton, m_playButton, m_nowPlayingButton})
         button->setTouchTarget(!locked);
 }
 

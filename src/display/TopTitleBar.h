@@ -57,6 +57,8 @@ public:
     [[nodiscard]] NextButton *nowPlayingButton() const { return m_nowPlayingButton; }
     // The title area's extent across the bar, from its set-up.
     [[nodiscard]] qreal titleAreaWidth() const { return m_titleAreaWidth; }
+    // The widest the title label may be: up to the player button's visible left edge.
+    [[nodiscard]] qreal titleRoom() const { return m_titleRoom; }
 
 private:
     [[nodiscard]] Controller *controller();
@@ -81,6 +83,7 @@ private:
     bool m_isMusicPlaying = false;
     QString m_title;
     qreal m_titleAreaWidth = 0;
+    qreal m_titleRoom = 0; // how wide the label may be, from the title area's left edge
 
     View *m_barImage = nullptr;
     Shape *m_barColor = nullptr;

@@ -30,7 +30,7 @@ public:
     static constexpr qreal RADIUS = 6; // corner radius of a round end
     static constexpr qreal POINT = 12; // depth of a pointed end
     static constexpr qreal BORDER = 1; // width of the dark rim around a face
-    static constexpr qreal LABEL_SIZE = 15;
+    static constexpr qreal LABEL_SIZE = 13;
 
     // The outline of a face from x0 to x1 with the given ends, in the placement's frame.
     [[nodiscard]] static QPainterPath face(qreal x0, qreal x1, End left, End right,

@@ -10,9 +10,14 @@ constexpr qreal LABEL_PAD = 3; // between the label and the point
 } // namespace
 
 NextButton::NextButton(const ArtPlacement &art, View *parent)
-    : View(parent), m_art(art), m_mcMid(new Shape(this)), m_mcRight(new Shape(this)),
-      m_mcContent(new View(this)), m_mcBg(new Shape(m_mcContent)),
-      m_txtLabel(BarButtonArt::label(art)), m_mcPeak(new Shape(m_mcContent))
+    : View(parent),
+      m_art(art),
+      m_mcMid(new Shape(this)),
+      m_mcRight(new Shape(this)),
+      m_mcContent(new View(this)),
+      m_mcBg(new Shape(m_mcContent)),
+      m_txtLabel(BarButtonArt::label(art)),
+      m_mcPeak(new Shape(m_mcContent))
 {
     setTouchTarget(true);
     setMouseChildren(false);

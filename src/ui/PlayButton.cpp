@@ -27,13 +27,12 @@ PlayButton::PlayButton(const ArtPlacement &art, View *parent)
     stroker.setWidth(2);
     stroker.setJoinStyle(Qt::RoundJoin);
     const QPainterPath symbol = stroker.createStroke(triangle).united(triangle).simplified();
-    m_picture->drawPath(symbol,
-                        Shape::linearGradient(QPointF(0, top), QPointF(0, top + SYMBOL_HEIGHT),
-                                              {{0, Shape::color(0xF4F4F4)},
-                                               {1, Shape::color(0xB4B4B4)}}));
+    m_picture->drawPath(
+        symbol,
+        Shape::linearGradient(QPointF(0, top), QPointF(0, top + SYMBOL_HEIGHT),
+                              {{0, Shape::color(0xF4F4F4)}, {1, Shape::color(0xB4B4B4)}}));
     m_picture->setPos(2, 2);
-    m_picture->setFilters(
-            {Filter::bevel(3, 90, 0xFFFFFF, 1, 0x000000, 1, 3, 9, 0.81, 3,
-                           Filter::Placement::Inner, false),
-             Filter::dropShadow(2, 90, 0xFFFFFF, 1, 2, 1, 0.5, 1, false, false)});
+    m_picture->setFilters({Filter::bevel(3, 90, 0xFFFFFF, 1, 0x000000, 1, 3, 9, 0.81, 3,
+                                         Filter::Placement::Inner, false),
+                           Filter::dropShadow(2, 90, 0xFFFFFF, 1, 2, 1, 0.5, 1, false, false)});
 }

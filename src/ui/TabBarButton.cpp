@@ -23,9 +23,15 @@ QImage flatFill(int side, quint32 rgb)
 } // namespace
 
 TabBarButton::TabBarButton(qreal width, qreal height, View *parent)
-    : View(parent), m_width(width), m_height(height), m_iconWidth(iconSide()),
-      m_iconHeight(iconSide()), m_hitArea(new Shape(this)), m_glow(new Shape(this)),
-      m_btnDefault(new Bitmap({}, this)), m_btnActive(new Bitmap({}, this))
+    : View(parent),
+      m_width(width),
+      m_height(height),
+      m_iconWidth(iconSide()),
+      m_iconHeight(iconSide()),
+      m_hitArea(new Shape(this)),
+      m_glow(new Shape(this)),
+      m_btnDefault(new Bitmap({}, this)),
+      m_btnActive(new Bitmap({}, this))
 {
     // The whole share takes touches, not only the icon's pixels.
     m_hitArea->drawRect(QRectF(0, 0, width, height), Shape::color(0, 0));
@@ -92,11 +98,11 @@ void TabBarButton::initButton(const QImage &icon, const QString &label)
 
     const int side = qCeil(m_iconWidth);
     const QImage mask = icon.isNull()
-            ? QImage()
-            : icon.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ? QImage()
+        : icon.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QSizeF drawSize(m_iconWidth, m_iconHeight);
-    const QList<QPair<Bitmap *, QImage>> looks = {{m_btnDefault, flatFill(side, DEFAULT_COLOR)},
-                                                  {m_btnActive, litFill(side)}};
+    const QList<QPair<Bitmap *, QImage>> looks
+        = {{m_btnDefault, flatFill(side, DEFAULT_COLOR)}, {m_btnActive, litFill(side)}};
     for (const auto &[look, fill] : looks) {
         // An icon that failed to load leaves the square empty rather than a solid block.
         look->setImage(mask.isNull() ? QImage() : fill);
