@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/PageLoadingScreen.h"
 #include "model/PageMetadata.h"
 #include "platform/View.h"
 
@@ -7,7 +8,6 @@
 #include <QVariant>
 
 class Model;
-class PageLoadingScreen;
 class Shape;
 
 // The base of every page: the page area, the background from the modules, name, title and
