@@ -1,22 +1,56 @@
 #pragma once
 
+#include "platform/Bitmap.h"
+
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 
-// The application's built-in pictures, drawn as vector files and named as the pages ask for
-// them ("QXHomeTabBarIcon.png" or "SpinnerAsset"; the extension is optional).
-class LibBitmap
+// A view of one of the application's built-in pictures, drawn as vector files and named as
+// the pages ask for them ("QXHomeTabBarIcon.png" or "SpinnerAsset"; the extension is optional).
+// It measures the picture's natural size and stays crisp however its ancestors scale it: the
+// drawing is rendered again for the scale it is shown at. Pixel snapping is on and smoothing off
+// unless the owner changes them.
+class LibBitmap : public Bitmap
 {
+    Q_OBJECT
+
 public:
+    explicit LibBitmap(const QString &name, View *parent = nullptr);
+
+    [[nodiscard]] QString name() const { return m_name; }
+    // Device pixels per layout pixel that the current picture was rendered for.
+    [[nodiscard]] QSizeF renderScale() const { return m_renderScale; }
+
     [[nodiscard]] static bool exists(const QString &name);
     // The picture's size in layout pixels, from its drawing's view box; empty when unknown.
     [[nodiscard]] static QSizeF naturalSize(const QString &name);
     // The picture rendered into an image of that size (its natural size when size is empty);
     // a null image when the name is unknown.
     [[nodiscard]] static QImage image(const QString &name, QSize size = {});
+    using Bitmap::image; // the picture this view shows now
+
+    // Smoothing as the owner wants it; it is also on while the picture is denser than where it
+    // is drawn. Call it on the LibBitmap, not through a Bitmap pointer.
+    void setSmoothing(bool smooth);
+
+protected:
+    void paintContent(QPainter *painter) override;
 
 private:
     [[nodiscard]] static QString resourcePath(const QString &name);
+    [[nodiscard]] QSizeF usableScale(QSizeF scale) const;
+    void renderFor(QSizeF scale);
+    void followShownScale();
+    void applySmoothing();
+
+    QString m_name;
+    QSizeF m_natural;
+    QSizeF m_renderScale {1, 1};
+    QSizeF m_seenMax; // scales painted at since the last look; invalid when none
+    QSizeF m_seenMin;
+    bool m_updateQueued = false;
+    bool m_smoothingWanted = false;
+    bool m_denserThanShown = false;
 };

@@ -1,0 +1,29 @@
+#include "display/PageLoadingScreen.h"
+
+#include "display/Style.h"
+#include "model/Model.h"
+#include "pages/abstract/BasePage.h"
+#include "platform/Shape.h"
+#include "platform/TextField.h"
+#include "ui/Spinner.h"
+#include "utils/ColorUtils.h"
+
+PageLoadingScreen::PageLoadingScreen(Model *model, View *parent) : View(parent)
+{
+    auto *fill = new Shape;
+    fill->drawRect(QRectF(0, 0, BasePage::WIDTH(), BasePage::HEIGHT()),
+                   ColorUtils::toQColor(Style::instance()->bgColor()));
+    addChild(fill);
+
+    QVariantMap options {{QStringLiteral("multiline"), false},
+                         {QStringLiteral("color"),
+                          ColorUtils::fromIPhoneRGBA(
+                              model->app().value(QStringLiteral("subTextColor")).toString())}};
+    m_label = Style::instance()->field(LABEL, Style::FIELD_BODY, &options);
+    m_label->setPos(BasePage::WIDTH() / 2 - m_label->width() / 2, LABEL_TOP);
+    addChild(m_label);
+
+    m_spinner = new Spinner;
+    m_spinner->setPos(m_label->x() - m_spinner->width() / 2 - SPINNER_GAP, SPINNER_TOP);
+    addChild(m_spinner);
+}

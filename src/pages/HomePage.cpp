@@ -1,0 +1,157 @@
+#include "pages/HomePage.h"
+
+#include "controller/Controller.h"
+#include "model/Model.h"
+#include "platform/Shape.h"
+#include "ui/HomeButton.h"
+#include "utils/AlignUtil.h"
+
+namespace {
+const QString SPLIT = QStringLiteral("QXHomeLayoutStyleTopAndBottomSplit");
+const QString BOTTOM = QStringLiteral("QXHomeLayoutStyleBottom");
+const QString CENTER_HORIZONTAL = QStringLiteral("QXHomeLayoutStyleCenterHorizontal");
+const QString TOP = QStringLiteral("QXHomeLayoutStyleTop");
+const QString LEFT = QStringLiteral("QXHomeLayoutStyleLeft");
+const QString RIGHT = QStringLiteral("QXHomeLayoutStyleRight");
+const QString CENTER_VERTICAL = QStringLiteral("QXHomeLayoutStyleCenterVertical");
+
+// Invisible, but it keeps a button-sized place in its row or column.
+void sizeSpacer(Shape *spacer, qreal width, qreal height)
+{
+    spacer->clear();
+    spacer->drawRect(QRectF(0, 0, width, height), Shape::color(0x000000, 0));
+}
+
+bool isBlank(const QVariant &entry)
+{
+    return entry.isNull() || entry.toString().isEmpty();
+}
+} // namespace
+
+HomePage::HomePage(Model *model, const QString &pageName, quint32 index)
+    : BasePage(model, pageName, index)
+{
+    generateButtons(model ? model->home().value(QStringLiteral("buttons")).toList()
+                          : QVariantList());
+    if (model && model->controller()) {
+        m_contentListener = model->controller()->addEventListener(
+            Model::CONTENT_LOADED, [this](Event &) { arrangeButtons(); });
+    }
+}
+
+HomePage::~HomePage()
+{
+    if (m_contentListener)
+        model()->controller()->removeEventListener(m_contentListener);
+}
+
+void HomePage::generateButtons(const QVariantList &rows)
+{
+    for (const QVariant &row : rows) {
+        QList<View *> entries;
+        addEntries(row.toList(), entries);
+        m_rows << entries;
+    }
+}
+
+void HomePage::addEntries(const QVariantList &entries, QList<View *> &row)
+{
+    for (const QVariant &entry : entries) {
+        if (entry.typeId() == QMetaType::QVariantList) {
+            addEntries(entry.toList(), row);
+            continue;
+        }
+        View *view = nullptr;
+        if (isBlank(entry)) {
+            auto *spacer = new Shape;
+            sizeSpacer(spacer, HomeButton::WIDTH, HomeButton::HEIGHT);
+            view = spacer;
+        } else {
+            view = new HomeButton(entry.toString(), model());
+        }
+        addChild(view);
+        row << view;
+    }
+}
+
+void HomePage::arrangeButtons()
+{
+    if (m_contentListener) {
+        model()->controller()->removeEventListener(m_contentListener);
+        m_contentListener = 0;
+    }
+    if (m_arranged)
+        return;
+    m_arranged = true;
+
+    // Twice, so that spacers before the first button also take a button's size.
+    setButtonSizes();
+    setButtonSizes();
+
+    const QString style = model()->home().value(QStringLiteral("layoutStyle")).toString();
+    if (style == LEFT)
+        placeColumn(0);
+    else if (style == RIGHT)
+        placeColumn(WIDTH() - HomeButton::WIDTH);
+    else if (style == CENTER_VERTICAL)
+        placeColumn(WIDTH() / 2 - HomeButton::WIDTH / 2);
+    else
+        placeRows(style);
+
+    QList<View *> flat = m_rows.value(0);
+    flat << m_rows.value(1);
+    m_buttons = flat;
+    m_rows.clear();
+}
+
+void HomePage::setButtonSizes()
+{
+    for (const QList<View *> &row : std::as_const(m_rows)) {
+        for (View *entry : row) {
+            if (auto *button = qobject_cast<HomeButton *>(entry)) {
+                HomeButton::WIDTH = button->width();
+                HomeButton::HEIGHT = button->height();
+            } else if (auto *spacer = qobject_cast<Shape *>(entry)) {
+                sizeSpacer(spacer, HomeButton::WIDTH, HomeButton::HEIGHT);
+            }
+        }
+    }
+}
+
+void HomePage::placeRows(const QString &style)
+{
+    const qreal h = HEIGHT();
+    const qreal bh = HomeButton::HEIGHT;
+    qreal first = 0;
+    qreal second = 0;
+    if (style == SPLIT) {
+        first = 0;
+        second = h - bh;
+    } else if (style == BOTTOM) {
+        first = h - 2 * bh;
+        second = h - bh;
+    } else if (style == TOP) {
+        first = 0;
+        second = bh;
+    } else {
+        // Centred, and where an unknown style ends up: the rows overlap by 4 at the middle.
+        first = h / 2 - bh + 2;
+        second = h / 2 - 2;
+    }
+    const qreal tops[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        const QList<View *> row = m_rows.value(i);
+        AlignUtil::distributeHorizontal(row, activeArea());
+        for (View *entry : row)
+            entry->setY(tops[i]);
+    }
+}
+
+void HomePage::placeColumn(qreal left)
+{
+    QList<View *> column = m_rows.value(0);
+    column << m_rows.value(1);
+    AlignUtil::distributeVertical(column, activeArea());
+    for (View *entry : std::as_const(column))
+        entry->setX(left);
+}

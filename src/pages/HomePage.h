@@ -1,0 +1,35 @@
+#pragma once
+
+#include "pages/abstract/BasePage.h"
+
+#include <QList>
+
+// The page the application opens on: up to two rows of image buttons, one per content area,
+// placed by the home module's layout style once their pictures have loaded.
+class HomePage : public BasePage
+{
+    Q_OBJECT
+
+public:
+    HomePage(Model *model, const QString &pageName, quint32 index = 0);
+    ~HomePage() override;
+
+    // Rows of buttons and spacers while built; after the arrangement one flat list, the first
+    // row's entries followed by the second's.
+    [[nodiscard]] const QList<QList<View *>> &buttonRows() const { return m_rows; }
+    [[nodiscard]] const QList<View *> &buttons() const { return m_buttons; }
+    [[nodiscard]] bool isArranged() const { return m_arranged; }
+
+private:
+    void generateButtons(const QVariantList &rows);
+    void addEntries(const QVariantList &entries, QList<View *> &row);
+    void arrangeButtons();
+    void setButtonSizes();
+    void placeRows(const QString &style);
+    void placeColumn(qreal left);
+
+    QList<QList<View *>> m_rows;
+    QList<View *> m_buttons;
+    bool m_arranged = false;
+    quint64 m_contentListener = 0;
+};

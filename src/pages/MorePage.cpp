@@ -1,0 +1,18 @@
+#include "pages/MorePage.h"
+
+#include "model/Model.h"
+#include "ui/MoreItem.h"
+
+MorePage::MorePage(Model *model, const QString &pageName, quint32 index)
+    : ScrollablePage(model, pageName, index)
+{
+    const QVariantList entries
+        = model ? model->app().value(QStringLiteral("tabBarButtons")).toList() : QVariantList();
+    for (qsizetype i = FIRST_ENTRY; i < entries.size(); ++i) {
+        auto *item = new MoreItem(entries.at(i).toString(), model);
+        // Placed directly: the rows do not extend the list's scroll height.
+        item->setY((i - FIRST_ENTRY) * MoreItem::ROW_HEIGHT());
+        scrollArea()->addChild(item);
+        m_items << item;
+    }
+}

@@ -1,0 +1,197 @@
+#include "pages/abstract/ScrollablePage.h"
+
+#include "platform/Shape.h"
+#include "platform/Stage.h"
+#include "platform/Tween.h"
+#include "utils/ResizeUtil.h"
+
+#include <QInputDevice>
+#include <QPointingDevice>
+
+namespace {
+const QString Y = QStringLiteral("y");
+
+qreal tabBarHeight()
+{
+    return ResizeUtil::getResizedHeightDimension(52);
+}
+
+qreal titleBarHeight()
+{
+    return ResizeUtil::getResizedHeightDimension(41);
+}
+
+bool hasPointer()
+{
+    const auto isPointer = [](const QInputDevice *device) {
+        return device->type() == QInputDevice::DeviceType::Mouse
+            || device->type() == QInputDevice::DeviceType::TouchPad;
+    };
+    const QList<const QInputDevice *> devices = QInputDevice::devices();
+    if (std::any_of(devices.begin(), devices.end(), isPointer))
+        return true;
+    const QPointingDevice *primary = QPointingDevice::primaryPointingDevice();
+    return primary && isPointer(primary);
+}
+} // namespace
+
+ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 index)
+    : BasePage(model, pageName, index)
+{
+    m_listBackground = new Shape;
+    sizeListBackground(HEIGHT());
+
+    m_scrollArea = new View;
+    m_scrollArea->setTouchTarget(true);
+    connect(m_scrollArea, &View::touchBegin, this, &ScrollablePage::onTouchBegin);
+    if (hasPointer())
+        m_scrollArea->setHandCursor(true);
+    addChildAt(m_scrollArea, childIndex(backgroundLayer()) + 1);
+
+    // The stage may come after the page; every scrolling page hears every touch end.
+    listenToStage();
+    connect(m_scrollArea, &View::addedToStage, this, &ScrollablePage::listenToStage);
+    refreshScroller();
+}
+
+void ScrollablePage::listenToStage()
+{
+    Stage *stage = Stage::instance();
+    if (m_listeningToStage || !stage)
+        return;
+    m_listeningToStage = true;
+    connect(stage, &Stage::touchEnd, this, &ScrollablePage::onTouchEnd);
+}
+
+qreal ScrollablePage::visibleListHeight()
+{
+    return HEIGHT() - titleBarHeight() - tabBarHeight();
+}
+
+qreal ScrollablePage::bottomLimit() const
+{
+    return HEIGHT() - tabBarHeight() - m_contentHeight + MARGIN_TOP;
+}
+
+qreal ScrollablePage::lowestRestingOffset() const
+{
+    return qMin(bottomLimit(), 0.0);
+}
+
+void ScrollablePage::addToList(View *item)
+{
+    if (m_scrollArea->contains(m_listBackground))
+        m_scrollArea->removeChild(m_listBackground);
+    item->setY(m_scrollArea->height() + y() + m_scrollArea->y());
+    m_contentHeight += item->height();
+    m_scrollArea->addChild(item);
+    refreshScroller();
+}
+
+void ScrollablePage::addChildWithScroll(View *item)
+{
+    m_contentHeight = qMax(m_contentHeight, item->y() + item->height());
+    m_scrollArea->addChild(item);
+    refreshScroller();
+}
+
+void ScrollablePage::clearList()
+{
+    const QList<View *> items = m_scrollArea->children();
+    m_scrollArea->removeAllChildren();
+    for (View *item : items) {
+        // Later: a row may be clearing the list from its own click.
+        if (item != m_listBackground)
+            item->deleteLater();
+    }
+    refreshScroller();
+    m_contentHeight = 0;
+}
+
+void ScrollablePage::refreshScroller()
+{
+    stopAnimation();
+    m_scrollArea->setY(0);
+    if (m_scrollArea->contains(m_listBackground))
+        m_scrollArea->removeChild(m_listBackground);
+    sizeListBackground(qMax(HEIGHT(), m_scrollArea->height()));
+    m_scrollArea->addChildAt(m_listBackground, 0);
+}
+
+void ScrollablePage::sizeListBackground(qreal height)
+{
+    // Transparent, so that touches between and below the rows still scroll.
+    m_listBackground->clear();
+    m_listBackground->drawRect(QRectF(0, 0, WIDTH(), height), Shape::color(0x000000, 0));
+}
+
+void ScrollablePage::onTouchBegin(QPointF stagePos)
+{
+    m_lastY = stagePos.y();
+    stopAnimation();
+    m_touching = true;
+    QObject::disconnect(m_moveConnection);
+    if (Stage *stage = Stage::instance())
+        m_moveConnection = connect(stage, &Stage::touchMove, this, &ScrollablePage::onTouchMove);
+}
+
+void ScrollablePage::onTouchMove(QPointF stagePos)
+{
+    const qreal delta = stagePos.y() - m_lastY;
+    m_lastY = stagePos.y();
+    qreal target = m_scrollArea->y() + delta;
+    if (qAbs(delta) <= FOLLOW_LIMIT) {
+        m_scrollArea->setY(target);
+        return;
+    }
+    target += ResizeUtil::getScreenHeight() / 480 * 3 * delta;
+    double seconds = 0.5 + qAbs(delta) / 50;
+    if (target > 0) {
+        target = OVERSHOOT;
+        seconds = OVERSHOOT_SECONDS;
+    } else if (target < bottomLimit()) {
+        target = m_contentHeight >= visibleListHeight() ? bottomLimit() - OVERSHOOT
+                                                        : -SHORT_LIST_OVERSHOOT;
+        seconds = OVERSHOOT_SECONDS;
+    }
+    animateTo(target, seconds, true);
+}
+
+void ScrollablePage::onTouchEnd(QPointF)
+{
+    m_touching = false;
+    QObject::disconnect(m_moveConnection);
+    // A flick still under way checks when it ends; checking now would cut its overshoot short.
+    if (!m_flicking)
+        checkBounds();
+}
+
+void ScrollablePage::checkBounds()
+{
+    if (m_touching)
+        return;
+    const qreal offset = m_scrollArea->y();
+    const qreal lowest = lowestRestingOffset();
+    if (offset > 0 || (m_contentHeight < visibleListHeight() && offset < lowest))
+        animateTo(0, SETTLE_SECONDS, false);
+    else if (offset < lowest)
+        animateTo(lowest, SETTLE_SECONDS, false);
+}
+
+void ScrollablePage::stopAnimation()
+{
+    Tween::killTweensOf(m_scrollArea);
+    m_flicking = false;
+}
+
+void ScrollablePage::animateTo(qreal offset, double seconds, bool flick)
+{
+    m_flicking = flick;
+    Tween::to(
+        m_scrollArea, seconds, {{Y, offset}}, 0,
+        [this] {
+            m_flicking = false;
+            checkBounds();
+        },
+        QEasingCurve::OutCubic);
+}

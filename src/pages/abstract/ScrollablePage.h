@@ -1,0 +1,61 @@
+#pragma once
+
+#include "pages/abstract/BasePage.h"
+
+class Shape;
+
+// Base of every page that shows a vertical list: the items stack in a scroll area that follows
+// the finger, carries on and overshoots after a flick, and settles back inside its bounds.
+class ScrollablePage : public BasePage
+{
+    Q_OBJECT
+
+public:
+    // Moves of up to this many pixels follow the finger; larger ones are flicks.
+    static constexpr qreal FOLLOW_LIMIT = 20;
+    static constexpr qreal OVERSHOOT = 200;
+    static constexpr qreal SHORT_LIST_OVERSHOOT = 10;
+    static constexpr double OVERSHOOT_SECONDS = 0.75;
+    static constexpr double SETTLE_SECONDS = 1.0;
+
+    ScrollablePage(Model *model, const QString &pageName, quint32 index = 0);
+
+    // Puts the item directly under what the list holds, then returns the list to its top.
+    void addToList(View *item);
+    // Keeps the item where it is and extends the list to its bottom.
+    void addChildWithScroll(View *item);
+    // Empties the list; the items it held are deleted.
+    void clearList();
+    // Back to the top, with the background resized to the list.
+    void refreshScroller();
+
+    [[nodiscard]] View *scrollArea() const { return m_scrollArea; }
+    [[nodiscard]] Shape *listBackground() const { return m_listBackground; }
+    // What the list accounts for; the bounds use it, not the measured height.
+    [[nodiscard]] qreal contentHeight() const { return m_contentHeight; }
+    [[nodiscard]] bool isTouching() const { return m_touching; }
+
+    [[nodiscard]] static qreal visibleListHeight();
+    [[nodiscard]] qreal bottomLimit() const;
+    [[nodiscard]] qreal lowestRestingOffset() const;
+
+private:
+    void listenToStage();
+    void onTouchBegin(QPointF stagePos);
+    void onTouchMove(QPointF stagePos);
+    void onTouchEnd(QPointF stagePos);
+    void checkBounds();
+    void sizeListBackground(qreal height);
+    void stopAnimation();
+    // Flicks and settling both check the bounds when they end.
+    void animateTo(qreal offset, double seconds, bool flick);
+
+    View *m_scrollArea = nullptr;
+    Shape *m_listBackground = nullptr;
+    qreal m_contentHeight = 0;
+    bool m_touching = false;
+    bool m_flicking = false;
+    qreal m_lastY = 0;
+    QMetaObject::Connection m_moveConnection;
+    bool m_listeningToStage = false;
+};

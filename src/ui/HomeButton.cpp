@@ -1,0 +1,48 @@
+#include "ui/HomeButton.h"
+
+#include "controller/Controller.h"
+#include "model/Model.h"
+#include "utils/DynamicImage.h"
+
+HomeButton::HomeButton(const QString &section, Model *model, View *parent)
+    : GenericButton(parent), section(section), m_model(model)
+{
+    const QVariantMap module = m_model ? m_model->moduleForPage(section) : QVariantMap();
+    const QString normal = module.value(QStringLiteral("homeButtonBackgroundNormalURL")).toString();
+    const QString lit
+        = module.value(QStringLiteral("homeButtonBackgroundHighlightedURL")).toString();
+    if (!normal.isEmpty()) {
+        m_normal = new DynamicImage(normal);
+        addChild(m_normal);
+    }
+    if (!lit.isEmpty()) {
+        m_highlighted = new DynamicImage(lit);
+        m_highlighted->setVisible(false);
+        addChild(m_highlighted);
+    }
+}
+
+void HomeButton::clickHandler(QPointF)
+{
+    Controller::instance()->gotoPage(section);
+}
+
+void HomeButton::overHandler()
+{
+    setHighlighted(true);
+}
+
+void HomeButton::outHandler()
+{
+    GenericButton::outHandler();
+    setHighlighted(false);
+}
+
+void HomeButton::setHighlighted(bool highlighted)
+{
+    if (!m_highlighted)
+        return;
+    m_highlighted->setVisible(highlighted);
+    if (m_normal)
+        m_normal->setVisible(!highlighted);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/GenericButton.h"
+
+class DynamicImage;
+class Model;
+
+// A home-page button: the target module's picture, swapped for its highlighted picture while a
+// touch is on it. Its size is the size of its pictures; it draws no text.
+class HomeButton : public GenericButton
+{
+    Q_OBJECT
+
+public:
+    // The one button size every spacer and layout formula uses; rewritten by each arrangement.
+    static inline qreal WIDTH = 106;
+    static inline qreal HEIGHT = 90;
+
+    HomeButton(const QString &section, Model *model, View *parent = nullptr);
+
+    const QString section;
+
+    [[nodiscard]] DynamicImage *normalImage() const { return m_normal; }
+    [[nodiscard]] DynamicImage *highlightedImage() const { return m_highlighted; }
+
+protected:
+    void clickHandler(QPointF stagePos) override;
+    void overHandler() override;
+    void outHandler() override;
+
+private:
+    void setHighlighted(bool highlighted);
+
+    Model *m_model = nullptr;
+    DynamicImage *m_normal = nullptr;
+    DynamicImage *m_highlighted = nullptr;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/View.h"
+
+class Model;
+class Shape;
+class TextField;
+
+// One row of the More page: a flattened icon and the page's title; a completed press opens the
+// page. There is no scroll threshold: a drag that stays on the row still opens it.
+class MoreItem : public View
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint32 ICON_COLOR = 0xAAAAAA;
+    static constexpr qreal ICON_SIDE = 30; // pixels, not scaled
+
+    explicit MoreItem(const QString &pageType, Model *model = nullptr, View *parent = nullptr);
+    ~MoreItem() override;
+
+    [[nodiscard]] static qreal ROW_HEIGHT();
+    // The built-in icon of a page type that may stand in the list; empty for any other.
+    [[nodiscard]] static QString builtInIcon(const QString &pageType);
+
+    [[nodiscard]] QString pageType() const { return m_pageType; }
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] Shape *highlight() const { return m_highlight; }
+    [[nodiscard]] View *iconHolder() const { return m_iconHolder; }
+    [[nodiscard]] TextField *titleField() const { return m_titleField; }
+    [[nodiscard]] bool isDrawn() const { return m_titleField != nullptr; }
+
+private:
+    void prepareIcon(const QVariantMap &module);
+    void drawRow();
+    void press();
+    void cancel();
+    void release();
+
+    QString m_pageType;
+    QString m_title;
+    Model *m_model = nullptr;
+    View *m_icon = nullptr;
+    QImage m_iconImage;
+    Shape *m_highlight = nullptr;
+    View *m_iconHolder = nullptr;
+    TextField *m_titleField = nullptr;
+    bool m_armed = false;
+    quint64 m_contentListener = 0;
+};

@@ -1,0 +1,37 @@
+#include "ui/ScrollFriendlyButton.h"
+
+#include "platform/Stage.h"
+
+#include <QtMath>
+
+ScrollFriendlyButton::ScrollFriendlyButton(View *parent) : GenericButton(parent) { }
+
+void ScrollFriendlyButton::upHandler(QPointF stagePos)
+{
+    toggleOutsideListeners(false);
+    if (!m_hasScrolled && qAbs(stagePos.y() - m_scrollY) < CLICK_TOLERANCE)
+        click();
+}
+
+void ScrollFriendlyButton::toggleOutsideListeners(bool on)
+{
+    const bool wasWatching = isWatchingOutside();
+    GenericButton::toggleOutsideListeners(false);
+    if (!on) {
+        if (wasWatching)
+            up();
+        return;
+    }
+    Stage *stage = Stage::instance();
+    if (!stage || !isOnStage())
+        return;
+    down();
+    addOutsideListener(connect(stage, &Stage::touchEnd, this, [this](QPointF p) { upHandler(p); }));
+    addOutsideListener(connect(stage, &Stage::touchLeave, this, [this] { moveHandler(); }));
+}
+
+void ScrollFriendlyButton::moveHandler()
+{
+    toggleOutsideListeners(false);
+    removeHighlight();
+}

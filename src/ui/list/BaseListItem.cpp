@@ -1,0 +1,85 @@
+#include "ui/list/BaseListItem.h"
+
+#include "model/Model.h"
+#include "pages/abstract/BasePage.h"
+#include "platform/Bitmap.h"
+#include "platform/Shape.h"
+#include "platform/Tween.h"
+#include "utils/ColorUtils.h"
+#include "utils/LibBitmap.h"
+#include "utils/ResizeUtil.h"
+
+namespace {
+Shape *rectangle(qreal width, qreal height, quint32 color, qreal alpha)
+{
+    auto *shape = new Shape;
+    shape->drawRect(QRectF(0, 0, width, height), Shape::color(color, alpha));
+    return shape;
+}
+
+quint32 separatorColor()
+{
+    const Model *model = Model::instance();
+    return model ? ColorUtils::fromIPhoneRGBA(
+               model->app().value(QStringLiteral("tableSeparatorColor")).toString())
+                 : 0;
+}
+} // namespace
+
+qreal BaseListItem::MARGIN_Y()
+{
+    return ResizeUtil::getResizedHeightDimension(8);
+}
+
+qreal BaseListItem::MARGIN_X()
+{
+    return ResizeUtil::getResizedWidthDimension(4);
+}
+
+BaseListItem::BaseListItem(bool drawNow, View *parent) : ScrollFriendlyButton(parent)
+{
+    // Makes the row start at y 0 and be at least 10 high, whatever its content.
+    m_anchor = rectangle(1, 10, 0, 0);
+    addChild(m_anchor);
+    if (drawNow)
+        draw();
+}
+
+void BaseListItem::draw()
+{
+    const qreal h = height();
+    const qreal w = BasePage::WIDTH();
+
+    m_bg = rectangle(w, h + 6, 0, 0);
+    addChildAt(m_bg, 0);
+    m_active = rectangle(w, h + 6, ACTIVE_COLOR, 1);
+    m_active->setAlpha(0);
+    addChildAt(m_active, 1);
+    m_border = rectangle(w, 1, separatorColor(), 1);
+    m_border->setY(h + 6);
+    addChild(m_border);
+
+    if (hasDisclosureIcon) {
+        m_arrow = new Bitmap(LibBitmap::image(QStringLiteral("QXDisclosureAccessory.png")));
+        m_arrow->setPos(w - 10 - m_arrow->width(), (h + 7) / 2 - m_arrow->height() / 2);
+        addChild(m_arrow);
+    }
+    if (!isButton)
+        setEnabled(false);
+}
+
+void BaseListItem::down()
+{
+    if (m_active)
+        Tween::to(m_active, 0.4, {{QStringLiteral("alpha"), 1.0}});
+    if (m_arrow)
+        Tween::to(m_arrow, 0.5, {{QStringLiteral("exposure"), 2.0}});
+}
+
+void BaseListItem::up()
+{
+    if (m_active)
+        Tween::to(m_active, 0.4, {{QStringLiteral("alpha"), 0.0}});
+    if (m_arrow)
+        Tween::to(m_arrow, 0.5, {{QStringLiteral("exposure"), 1.0}});
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/list/TextItem.h"
+
+// A text row with the disclosure arrow.
+class DisclosureTextItem : public TextItem
+{
+    Q_OBJECT
+
+public:
+    explicit DisclosureTextItem(const QString &title, const QString &page = {}, quint32 index = 0,
+                                const QVariant &params = {}, View *parent = nullptr)
+        : TextItem(title, page, index, params, true, parent)
+    {
+    }
+};

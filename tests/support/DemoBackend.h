@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QString>
+
+// The demo content server (nginx on a free loopback port) serving a folder, started and stopped
+// through server/demo-backend.sh.
+class DemoBackend
+{
+public:
+    DemoBackend(QString stateDir, QString root)
+        : m_state(std::move(stateDir)), m_root(std::move(root))
+    {
+    }
+    ~DemoBackend() { stop(); }
+
+    bool start()
+    {
+        QDir().mkpath(m_root);
+        QProcess process;
+        process.start(QStringLiteral("bash"), {script(), QStringLiteral("start"), m_state, m_root});
+        if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+            m_error = QString::fromLocal8Bit(process.readAllStandardError());
+            return false;
+        }
+        QSettings ini(m_state + QStringLiteral("/velmora.ini"), QSettings::IniFormat);
+        m_contentServer = ini.value(QStringLiteral("content-server")).toString();
+        m_running = !m_contentServer.isEmpty();
+        return m_running;
+    }
+    void stop()
+    {
+        if (!m_running)
+            return;
+        QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), m_state});
+        m_running = false;
+    }
+
+    // Base URL of the content server, ending in "/"; it serves ROOT/content/.
+    [[nodiscard]] QString contentServer() const { return m_contentServer; }
+    [[nodiscard]] QString contentRoot() const { return m_root + QStringLiteral("/content"); }
+    [[nodiscard]] QString error() const { return m_error; }
+
+private:
+    static QString script() { return QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh"); }
+
+    QString m_state;
+    QString m_root;
+    QString m_contentServer;
+    QString m_error;
+    bool m_running = false;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+// A tiny HTTP server on loopback that stages faults by path; other paths are served from a
+// folder (200) or answered 404.
+class FaultServer : public QTcpServer
+{
+public:
+    enum class Fault {
+        None, // 200 with the body
+        ServerError, // 500 with a body
+        ResetMidBody, // headers and half the body, then the connection is reset
+        Truncated, // Content-Length larger than the body, then the connection closes
+        Stall, // accepts and never answers
+        Trickle, // the body one byte every 50 ms
+    };
+
+    explicit FaultServer(QString root = {}) : m_root(std::move(root))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                serve(socket);
+        });
+        listen(QHostAddress::LocalHost);
+    }
+
+    void setFault(const QString &path, Fault fault, QByteArray body = {})
+    {
+        m_rules.insert(path, {fault, std::move(body)});
+    }
+    [[nodiscard]] QString baseUrl() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort());
+    }
+    [[nodiscard]] int requests(const QString &path) const { return m_counts.value(path); }
+
+private:
+    struct Rule
+    {
+        Fault fault = Fault::None;
+        QByteArray body;
+    };
+
+    void serve(QTcpSocket *socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            if (!buffer->contains("\r\n\r\n"))
+                return;
+            const QList<QByteArray> line = buffer->left(buffer->indexOf("\r\n")).split(' ');
+            buffer->clear();
+            answer(socket, line.value(1).split('?').first());
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    void answer(QTcpSocket *socket, const QByteArray &rawPath)
+    {
+        const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
+        ++m_counts[path];
+        Rule rule = m_rules.value(path);
+        if (!m_rules.contains(path)) {
+            QFile file(m_root + path);
+            if (m_root.isEmpty() || path.contains(QLatin1String(".."))
+                || !file.open(QIODevice::ReadOnly)) {
+                reply(socket, "404 Not Found", "missing");
+                return;
+            }
+            rule.body = file.readAll();
+        }
+        switch (rule.fault) {
+        case Fault::None:
+            reply(socket, "200 OK", rule.body);
+            break;
+        case Fault::ServerError:
+            reply(socket, "500 Internal Server Error", rule.body);
+            break;
+        case Fault::ResetMidBody:
+            socket->write(header("200 OK", rule.body.size())
+                          + rule.body.left(rule.body.size() / 2));
+            socket->flush();
+            QTimer::singleShot(30, socket, [socket] { socket->abort(); });
+            break;
+        case Fault::Truncated:
+            socket->write(header("200 OK", rule.body.size() * 2) + rule.body);
+            socket->flush();
+            QTimer::singleShot(30, socket, [socket] { socket->disconnectFromHost(); });
+            break;
+        case Fault::Stall:
+            break;
+        case Fault::Trickle: {
+            socket->write(header("200 OK", rule.body.size()));
+            auto *timer = new QTimer(socket);
+            auto sent = std::make_shared<qsizetype>(0);
+            connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = rule.body] {
+                if (*sent >= body.size()) {
+                    timer->stop();
+                    return;
+                }
+                socket->write(body.mid((*sent)++, 1));
+            });
+            timer->start(50);
+            break;
+        }
+        }
+    }
+
+    static QByteArray header(const char *status, qsizetype length)
+    {
+        return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: application/octet-stream"
+            + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+    }
+    static void reply(QTcpSocket *socket, const char *status, const QByteArray &body)
+    {
+        socket->write(header(status, body.size()) + body);
+    }
+
+    QString m_root;
+    QHash<QString, Rule> m_rules;
+    QHash<QString, int> m_counts;
+};

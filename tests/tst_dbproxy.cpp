@@ -1,0 +1,145 @@
+#include "model/DBProxy.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 kStart = 1'700'000'000'000;
+
+// Reads the file behind the cache's back, on a connection of its own.
+QVariant scalar(const QString &file, const QString &statement)
+{
+    QVariant result;
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(statement) && query.next())
+                result = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return result;
+}
+
+} // namespace
+
+class TestDBProxy : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_now = kStart;
+        m_log.clear();
+    }
+
+    void firstStartCreatesTableAndExpiry()
+    {
+        auto db = open();
+        QVERIFY(db->isOpen());
+        QCOMPARE(db->filePath(), m_dir->filePath(QStringLiteral("Velmora.db")));
+        QCOMPARE(
+            scalar(db->filePath(), "SELECT sql FROM sqlite_master WHERE name = 'data'").toString(),
+            QStringLiteral("CREATE TABLE data ('key' VARCHAR (255) NOT NULL PRIMARY KEY DEFAULT "
+                           "\"\",'value' TEXT,'expires' INTEGER DEFAULT 0)"));
+        QCOMPARE(db->get(QStringLiteral("expire_time")), QString::number(kStart + DBProxy::DAY_MS));
+        QVERIFY(db->get(QStringLiteral("never stored")).isNull());
+        QVERIFY(m_log.isEmpty());
+    }
+
+    void setReplacesValueAndFlag()
+    {
+        auto db = open();
+        QVERIFY(db->set(QStringLiteral("twitter_a"), QStringLiteral("one"), true));
+        QVERIFY(db->set(QStringLiteral("twitter_a"), QStringLiteral("two"), false));
+        QVERIFY(db->set(QStringLiteral("empty"), QString()));
+        QCOMPARE(db->get(QStringLiteral("twitter_a")), QStringLiteral("two"));
+        QVERIFY(!db->get(QStringLiteral("empty")).isNull());
+        db.reset();
+        QCOMPARE(scalar(file(), "SELECT expires FROM data WHERE key = 'twitter_a'").toInt(), 0);
+        QCOMPARE(scalar(file(), "SELECT count(*) FROM data").toInt(), 3);
+    }
+
+    void expiryOnlyAfterStoredTime_data()
+    {
+        QTest::addColumn<qint64>("later");
+        QTest::addColumn<bool>("expired");
+        QTest::addRow("same day") << DBProxy::DAY_MS - 1 << false;
+        QTest::addRow("next day") << DBProxy::DAY_MS + 1 << true;
+    }
+    void expiryOnlyAfterStoredTime()
+    {
+        QFETCH(qint64, later);
+        QFETCH(bool, expired);
+        {
+            auto db = open();
+            db->set(QStringLiteral("youtube_x"), QStringLiteral("feed"));
+            db->set(QStringLiteral("kept"), QStringLiteral("always"), false);
+        }
+        m_now = kStart + later;
+        auto db = open();
+        QCOMPARE(db->get(QStringLiteral("youtube_x")).isNull(), expired);
+        QCOMPARE(db->get(QStringLiteral("kept")), QStringLiteral("always"));
+        const qint64 next = expired ? m_now + DBProxy::DAY_MS : kStart + DBProxy::DAY_MS;
+        QCOMPARE(db->get(QStringLiteral("expire_time")), QString::number(next));
+    }
+
+    void brokenExpiryTimeRunsExpiry()
+    {
+        {
+            auto db = open();
+            db->set(QStringLiteral("expire_time"), QStringLiteral("soon"));
+            db->set(QStringLiteral("photos_flickr_meta_1"), QStringLiteral("{}"));
+        }
+        auto db = open();
+        QVERIFY(db->get(QStringLiteral("photos_flickr_meta_1")).isNull());
+    }
+
+    void keysAreBoundNotSpliced()
+    {
+        auto db = open();
+        const QString key = QStringLiteral("twitter_' OR '1'='1");
+        db->set(QStringLiteral("other"), QStringLiteral("secret"));
+        QVERIFY(db->get(key).isNull());
+        db->set(key, QStringLiteral("mine"));
+        QCOMPARE(db->get(key), QStringLiteral("mine"));
+        QCOMPARE(db->get(QStringLiteral("other")), QStringLiteral("secret"));
+    }
+
+    void unopenableCacheIsLoggedAndAnswersNull()
+    {
+        // A file where the storage folder should be: nothing can be created inside it.
+        const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+        QFile(blocked).open(QIODevice::WriteOnly);
+        DBProxy db(
+            blocked, [this] { return m_now; }, [this](const QString &t) { m_log << t; });
+        QVERIFY(!db.isOpen());
+        QVERIFY(!db.set(QStringLiteral("k"), QStringLiteral("v")));
+        QVERIFY(db.get(QStringLiteral("k")).isNull());
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY(m_log.first().startsWith(QStringLiteral("Feed cache open failed")));
+    }
+
+private:
+    std::unique_ptr<DBProxy> open()
+    {
+        return std::make_unique<DBProxy>(
+            m_dir->path(), [this] { return m_now; }, [this](const QString &t) { m_log << t; });
+    }
+    QString file() const { return m_dir->filePath(QStringLiteral("Velmora.db")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    qint64 m_now = kStart;
+    QStringList m_log;
+};
+
+QTEST_GUILESS_MAIN(TestDBProxy)
+#include "tst_dbproxy.moc"

@@ -1,0 +1,199 @@
+#include "StoreFixture.h"
+#include "TestSupport.h"
+#include "TouchDriver.h"
+
+#include "pages/abstract/BasePage.h"
+#include "platform/Bitmap.h"
+#include "platform/Shape.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+#include "ui/list/DisclosureTextItem.h"
+#include "ui/list/Subheading.h"
+#include "ui/list/TextItem.h"
+#include "utils/ResizeUtil.h"
+
+#include <QtTest>
+
+class TestListItems : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
+private:
+    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<TouchDriver> m_touch;
+    ManualAnimationDriver *m_animation = nullptr;
+    QStringList m_gotos;
+    QList<QUrl> m_opened;
+
+    template<typename Row>
+    Row *place(Row *row, qreal y = 100)
+    {
+        row->setY(y);
+        m_stage->root()->addChild(row);
+        return row;
+    }
+    void tapAt(QPointF at)
+    {
+        m_touch->press(at);
+        m_touch->release(at);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ResizeUtil::setScreenSize(QSize(480, 800));
+        m_animation = new ManualAnimationDriver;
+    }
+    void cleanupTestCase() { delete m_animation; }
+
+    void init()
+    {
+        m_store = std::make_unique<StoreFixture>();
+        m_store->writeModule(QStringLiteral("QXApp"),
+                             {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
+                              {"backgroundColor", "(0,0,0,1)"},
+                              {"tableSeparatorColor", "(10,20,30,1)"},
+                              {"tableTitleTextColor", "(255,255,255,1)"},
+                              {"tableLargeFontSize", 16}});
+        QVERIFY(m_store->load());
+        m_gotos.clear();
+        m_opened.clear();
+        Controller::instance()->setUrlOpener([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+        Controller::instance()->addEventListener(
+            GotoEvent::GOTO, [this](Event &e) { m_gotos << static_cast<GotoEvent &>(e).page; });
+        m_stage = std::make_unique<Stage>(QSize(480, 800));
+        m_stage->show();
+        m_touch = std::make_unique<TouchDriver>(m_stage.get());
+    }
+    void cleanup()
+    {
+        m_touch.reset();
+        m_stage.reset();
+        m_store.reset();
+    }
+
+    void textRowGeometry()
+    {
+        auto *row = place(new TextItem(QStringLiteral("Tour dates")));
+        const TextField *title = row->titleField();
+        const qreal t = title->height();
+        QVERIFY(t >= 10);
+        // Title at y 2, highlight and touch area 6 below it, the separator under them.
+        QCOMPARE(title->x(), TextItem::MARGIN_LEFT);
+        QCOMPARE(title->y(), 2.0);
+        QCOMPARE(row->background()->height(), t + 8);
+        QCOMPARE(row->activeHighlight()->height(), t + 8);
+        QCOMPARE(row->border()->y(), t + 8);
+        QCOMPARE(row->height(), t + 9);
+        QCOMPARE(row->background()->width(), BasePage::WIDTH());
+        QCOMPARE(row->border()->width(), BasePage::WIDTH());
+        // tableLargeFontSize 16 on 800 px: size 25, wrapped at 260 x 480 / 360.
+        QCOMPARE(title->font().pixelSize(), 25);
+        QVERIFY(title->multiline());
+        QCOMPARE(title->fieldWidth(), 260.0 * 480 / 360);
+        QCOMPARE(Bitmap::capture(row->border()).pixel(5, 0) & 0xFFFFFF, QRgb(0x1E140A));
+    }
+
+    void contentRowGeometry_data()
+    {
+        QTest::addColumn<qreal>("contentHeight");
+        QTest::addColumn<qreal>("rowHeight");
+        // A row is its content + 6 + the separator, and never less than 10 + 7.
+        QTest::addRow("20 high") << 20.0 << 27.0;
+        QTest::addRow("4 high") << 4.0 << 17.0;
+    }
+    void contentRowGeometry()
+    {
+        QFETCH(qreal, contentHeight);
+        QFETCH(qreal, rowHeight);
+        auto *row = new BaseListItem(false);
+        auto *content = new Shape;
+        content->drawRect(QRectF(0, 0, 300, contentHeight), Shape::color(0xFFFFFF));
+        row->addChild(content);
+        row->isButton = false;
+        row->doDraw();
+        place(row);
+        QCOMPARE(row->height(), rowHeight);
+        QCOMPARE(row->border()->y(), rowHeight - 1);
+
+        // Not a button: no press look, no click, and touches reach what lies below.
+        QVERIFY(!row->isTouchTarget());
+        m_touch->press(QPointF(100, 105));
+        m_animation->run(500);
+        QCOMPARE(row->activeHighlight()->alpha(), 0.0);
+        m_touch->release(QPointF(100, 105));
+    }
+
+    void textRowClick_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("gotos");
+        QTest::addColumn<int>("opened");
+        QTest::addRow("page and link") << "music"
+                                       << "http://example.org/" << QStringList {"music"} << 0;
+        QTest::addRow("link only") << ""
+                                   << "http://example.org/" << QStringList {} << 1;
+        QTest::addRow("neither") << ""
+                                 << "" << QStringList {} << 0;
+    }
+    void textRowClick()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, link);
+        QFETCH(QStringList, gotos);
+        QFETCH(int, opened);
+        auto *row = place(new TextItem(QStringLiteral("Row"), page));
+        row->externalLink = link;
+        m_touch->press(QPointF(200, 110));
+        m_animation->run(400);
+        QCOMPARE(row->activeHighlight()->alpha(), 1.0);
+        m_touch->release(QPointF(200, 110));
+        m_animation->run(400);
+        QCOMPARE(row->activeHighlight()->alpha(), 0.0);
+        QCOMPARE(m_gotos, gotos);
+        QCOMPARE(m_opened.size(), opened);
+    }
+
+    void disclosureArrowBrightensWhilePressed()
+    {
+        auto *row = place(new DisclosureTextItem(QStringLiteral("Biography"), "biography"));
+        Bitmap *arrow = row->arrow();
+        QVERIFY(arrow);
+        QCOMPARE(arrow->x() + arrow->width(), BasePage::WIDTH() - 10);
+        QCOMPARE(arrow->y() + arrow->height() / 2, row->height() / 2);
+        m_touch->press(QPointF(200, 110));
+        m_animation->run(500);
+        QCOMPARE(arrow->exposure(), 2.0);
+        // Dragged 12 px: the arrow returns to its colours and nothing opens.
+        m_touch->move(QPointF(200, 122));
+        m_touch->release(QPointF(200, 122));
+        m_animation->run(500);
+        QCOMPARE(arrow->exposure(), 1.0);
+        QVERIFY(m_gotos.isEmpty());
+        QVERIFY(!place(new TextItem(QStringLiteral("Plain")), 300)->arrow());
+    }
+
+    void subheading()
+    {
+        auto *heading = place(new Subheading(QStringLiteral("Upcoming")));
+        QVERIFY(!heading->isTouchTarget());
+        QCOMPARE(heading->background()->height(), heading->titleField()->height() + 8);
+        QCOMPARE(heading->background()->width(), BasePage::WIDTH());
+        QCOMPARE(heading->titleField()->x(), 10.0);
+        QCOMPARE(heading->titleField()->color(), 0xFFFFFFu);
+        QVERIFY(!heading->titleField()->multiline());
+        QCOMPARE(heading->childIndex(heading->background()), 0);
+    }
+};
+
+QTEST_MAIN(TestListItems)
+#include "tst_listitems.moc"

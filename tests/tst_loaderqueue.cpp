@@ -1,0 +1,198 @@
+#include "FaultServer.h"
+#include "platform/LoaderQueue.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FaultServer::Fault)
+
+namespace {
+
+LoaderItem *fileItem(const QString &path, LoaderItem::Kind kind = LoaderItem::Kind::Text)
+{
+    return new LoaderItem(kind, QUrl::fromLocalFile(path), path);
+}
+
+QByteArray pngBytes()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestLoaderQueue : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        writeFile(QStringLiteral("a.txt"), "caf\xc3\xa9");
+        writeFile(QStringLiteral("b.png"), pngBytes());
+        writeFile(QStringLiteral("c.bin"), QByteArray("\x00\x01\x02", 3));
+    }
+
+    void loadsFilesAndSkipsFailures()
+    {
+        LoaderQueue queue(QStringLiteral("files"), 2);
+        auto *text = fileItem(path("a.txt"));
+        auto *image = fileItem(path("b.png"), LoaderItem::Kind::Image);
+        auto *missing = fileItem(path("nothing.txt"));
+        auto *notPicture = fileItem(path("a.txt"), LoaderItem::Kind::Image);
+        auto *bytes = fileItem(path("c.bin"), LoaderItem::Kind::Bytes);
+        for (auto *item : {text, image, missing, notPicture, bytes})
+            queue.append(item);
+        QSignalSpy itemDone(text, &LoaderItem::completed);
+        QSignalSpy failed(&queue, &LoaderQueue::itemFailed);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+
+        queue.start();
+        QVERIFY(completed.wait(5000));
+        QCOMPARE(completed.size(), 1);
+        QCOMPARE(itemDone.size(), 1);
+        QCOMPARE(text->text(), QStringLiteral("caf\u00e9"));
+        QCOMPARE(image->image().size(), QSize(3, 2));
+        QCOMPARE(bytes->content(), QByteArray("\x00\x01\x02", 3));
+        QCOMPARE(failed.size(), 2);
+        QVERIFY(missing->hasFailed());
+        QVERIFY(notPicture->hasFailed());
+        QVERIFY(notPicture->image().isNull());
+        // Lookup by name finds the first item of that name.
+        QCOMPARE(queue.getLoader(path("a.txt")), text);
+        QCOMPARE(queue.getLoader(QStringLiteral("none")), nullptr);
+    }
+
+    void respectsParallelLimit()
+    {
+        LoaderQueue queue(QStringLiteral("limited"), 3);
+        for (int i = 0; i < 7; ++i)
+            queue.append(fileItem(path("a.txt")));
+        int maxLoading = 0;
+        auto countLoading = [&] {
+            int loading = 0;
+            for (auto *item : queue.items())
+                loading += item->state() == LoaderItem::State::Loading;
+            maxLoading = qMax(maxLoading, loading);
+        };
+        connect(&queue, &LoaderQueue::itemCompleted, this, countLoading);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        queue.start();
+        countLoading();
+        QVERIFY(completed.wait(5000));
+        QCOMPARE(maxLoading, 3);
+    }
+
+    void emptyQueueCompletesLater()
+    {
+        LoaderQueue queue(QStringLiteral("empty"), 1);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        queue.start();
+        QCOMPARE(completed.size(), 0);
+        QVERIFY(completed.wait(1000));
+    }
+
+    void itemAppendedWhileRunningIsLoaded()
+    {
+        LoaderQueue queue(QStringLiteral("late"), 1);
+        queue.append(fileItem(path("a.txt")));
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        queue.start();
+        auto *late = fileItem(path("c.bin"), LoaderItem::Kind::Bytes);
+        queue.append(late);
+        QVERIFY(completed.wait(5000));
+        QVERIFY(late->isLoaded());
+        QCOMPARE(completed.size(), 1);
+    }
+
+    void cancelIsSilent()
+    {
+        FaultServer server;
+        server.setFault(QStringLiteral("/slow"), FaultServer::Fault::Stall);
+        LoaderQueue queue(QStringLiteral("cancelled"), 1);
+        auto *slow = new LoaderItem(LoaderItem::Kind::Bytes, QUrl(server.baseUrl() + "slow"),
+                                    QStringLiteral("slow"));
+        auto *pending = fileItem(path("a.txt"));
+        queue.append(slow);
+        queue.append(pending);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        QSignalSpy failed(&queue, &LoaderQueue::itemFailed);
+        queue.start();
+        QTRY_COMPARE(server.requests(QStringLiteral("/slow")), 1);
+        queue.cancel();
+        QTest::qWait(100);
+        QCOMPARE(completed.size(), 0);
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(slow->state(), LoaderItem::State::Cancelled);
+        QCOMPARE(pending->state(), LoaderItem::State::Cancelled);
+    }
+
+    void httpOutcomes_data()
+    {
+        QTest::addColumn<FaultServer::Fault>("fault");
+        QTest::addColumn<bool>("loaded");
+        QTest::addRow("200") << FaultServer::Fault::None << true;
+        QTest::addRow("500") << FaultServer::Fault::ServerError << false;
+        QTest::addRow("reset mid-body") << FaultServer::Fault::ResetMidBody << false;
+        QTest::addRow("short of Content-Length") << FaultServer::Fault::Truncated << false;
+        QTest::addRow("stall") << FaultServer::Fault::Stall << false;
+        QTest::addRow("trickle") << FaultServer::Fault::Trickle << false;
+    }
+    void httpOutcomes()
+    {
+        QFETCH(FaultServer::Fault, fault);
+        QFETCH(bool, loaded);
+        FaultServer server;
+        const QByteArray body(400, 'x');
+        server.setFault(QStringLiteral("/file"), fault, body);
+        QNetworkAccessManager network;
+        LoaderQueue queue(QStringLiteral("http"), 2, &network);
+        auto *item = new LoaderItem(LoaderItem::Kind::Bytes, QUrl(server.baseUrl() + "file"),
+                                    QStringLiteral("file"));
+        item->setTimeout(400);
+        queue.append(item);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        queue.start();
+        QVERIFY(completed.wait(5000));
+        QCOMPARE(item->isLoaded(), loaded);
+        QCOMPARE(item->hasFailed(), !loaded);
+        QCOMPARE(item->content(), loaded ? body : QByteArray());
+    }
+
+    void refusedConnectionFails()
+    {
+        FaultServer closed;
+        const QString url = closed.baseUrl();
+        closed.close();
+        LoaderQueue queue(QStringLiteral("refused"), 1);
+        auto *item = new LoaderItem(LoaderItem::Kind::Text, QUrl(url + "x"), QStringLiteral("x"));
+        queue.append(item);
+        QSignalSpy failed(item, &LoaderItem::failed);
+        queue.start();
+        QVERIFY(failed.wait(5000));
+    }
+
+private:
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestLoaderQueue)
+#include "tst_loaderqueue.moc"

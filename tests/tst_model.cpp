@@ -1,0 +1,252 @@
+#include "FaultServer.h"
+#include "SyncFixture.h"
+#include "model/youtube/YouTubeVideo.h"
+#include "platform/LoaderQueue.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FaultServer::Fault)
+
+// The store's lookups, and how a start copes with a content server that misbehaves (an
+// in-process fault server stands in for it).
+class TestModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fx = std::make_unique<SyncFixture>();
+        m_server = std::make_unique<FaultServer>(m_fx->wwwDir() + "/content");
+        m_fx->settings.contentServer = m_server->baseUrl();
+    }
+    void cleanup()
+    {
+        m_fx.reset();
+        m_server.reset();
+    }
+
+    void urls_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("remote");
+        QTest::addRow("three slashes") << "qxconfig:///QXHome.json"
+                                       << "QXHome.json"
+                                       << "42/QXHome.json";
+        QTest::addRow("four slashes") << "qxconfig:////QXHome.json"
+                                      << "QXHome.json"
+                                      << "42//QXHome.json";
+        QTest::addRow("folder") << "qxconfig:///albums/7-cover.png"
+                                << "albums/7-cover.png"
+                                << "42/albums/7-cover.png";
+        QTest::addRow("no prefix") << "tracks/1.mp3"
+                                   << "tracks/1.mp3"
+                                   << "42/tracks/1.mp3";
+        QTest::addRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::addRow("climbs out") << "qxconfig:///../Velmora.db"
+                                    << ""
+                                    << "42/../Velmora.db";
+        QTest::addRow("absolute") << "/etc/passwd"
+                                  << ""
+                                  << "42//etc/passwd";
+    }
+    void urls()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, local);
+        QFETCH(QString, remote);
+        Model *model = m_fx->makeModel();
+        const QString stripped = content.isEmpty() ? QString() : remote.mid(3);
+        QCOMPARE(model->remoteURL(content), stripped);
+        QVERIFY(m_fx->runData());
+        QCOMPARE(model->localURL(content),
+                 local.isEmpty() ? QString() : m_fx->storageAssets() + local);
+        QCOMPARE(model->remoteURL(content),
+                 remote.isEmpty() ? QString() : m_server->baseUrl() + remote);
+    }
+
+    void filtersTabsAndHomeButtons()
+    {
+        Model *model = m_fx->makeModel();
+        QVERIFY(m_fx->runData());
+        const QVariantList tabs = model->app().value("tabBarButtons").toList();
+        QCOMPARE(tabs.size(), 4);
+        QCOMPARE(tabs.at(0).toString(), QStringLiteral("home"));
+        QVERIFY(tabs.at(1).isNull());
+        QCOMPARE(tabs.at(2).toString(), QStringLiteral("music"));
+        QVERIFY(tabs.at(3).isNull());
+        const QVariantList rows = model->home().value("buttons").toList();
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows.at(0).toList().isEmpty());
+        QCOMPARE(rows.at(1).toList(), QVariantList({QStringLiteral("twitter")}));
+        QCOMPARE(rows.at(2).typeId(), QMetaType::QVariantList);
+        QVERIFY(rows.at(2).toList().isEmpty());
+    }
+
+    void lookupsAnswerOnlyForModulePages()
+    {
+        Model *model = m_fx->makeModel();
+        QCOMPARE(Model::instance(), model);
+        QVERIFY(m_fx->runData());
+        QVERIFY(model->holdsModule("home"));
+        QVERIFY(!model->holdsModule("package"));
+        QVERIFY(model->moduleForPage("package").isEmpty());
+        QVERIFY(!model->holdsModule("songDetails"));
+        QVERIFY(!model->holdsModule("music"));
+        QCOMPARE(model->moduleForPage("biography").value("navigationBarTitle").toString(),
+                 QStringLiteral("Bio"));
+        QCOMPARE(model->albums().value("album").toMap().value("7").toMap().value("id").toString(),
+                 QStringLiteral("7"));
+        QVERIFY(model->db());
+        m_fx->model.reset();
+        QCOMPARE(Model::instance(), nullptr);
+    }
+
+    void videoRegistryReplacesById()
+    {
+        Model *model = m_fx->makeModel();
+        QVERIFY(!model->getVideo("v1"));
+        model->addVideo(std::make_shared<YouTubeVideo>(QVariantMap {{"id", "v1"}, {"title", "A"}}));
+        model->addVideo(std::make_shared<YouTubeVideo>(QVariantMap {{"id", "v1"}, {"title", "B"}}));
+        QCOMPARE(model->getVideo("v1")->title(), QStringLiteral("B"));
+    }
+
+    void logLinesAreDatedAndHideTheKey()
+    {
+        Model *model = m_fx->makeModel();
+        m_fx->controller->log("feed at /rest?api_key=" + m_fx->settings.flickrApiKey);
+        model->log("direct");
+        const QByteArray raw = SyncFixture::readFile(m_fx->settings.logFile);
+        QVERIFY(!raw.contains(m_fx->settings.flickrApiKey.toUtf8()));
+        const QStringList lines = QString::fromUtf8(raw).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\tdirect$")
+                    .match(lines.last())
+                    .hasMatch());
+        QCOMPARE(m_fx->logTexts().at(m_fx->logTexts().size() - 2),
+                 QStringLiteral("feed at /rest?api_key=***"));
+    }
+
+    void brokenLocalModuleFallsBackToShippedCopy()
+    {
+        QVERIFY(m_fx->start());
+        SyncFixture::writeFile(m_fx->storageAssets() + "QXHome.json", "{\"buttons\": [");
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QVERIFY(m_fx->logTexts().contains("Error parsing: home"));
+        QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
+                 QStringLiteral("Home"));
+    }
+
+    void badModuleDownloadKeepsTheOldFile_data()
+    {
+        QTest::addColumn<FaultServer::Fault>("fault");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addRow("not JSON") << FaultServer::Fault::None
+                                  << QByteArray("{\"navigationBarTitle\": ");
+        QTest::addRow("500") << FaultServer::Fault::ServerError << QByteArray("{}");
+        QTest::addRow("reset") << FaultServer::Fault::ResetMidBody << QByteArray(600, ' ') + "{}";
+        QTest::addRow("short") << FaultServer::Fault::Truncated << QByteArray("{}");
+        QTest::addRow("stall") << FaultServer::Fault::Stall << QByteArray();
+    }
+    void badModuleDownloadKeepsTheOldFile()
+    {
+        QFETCH(FaultServer::Fault, fault);
+        QFETCH(QByteArray, body);
+        m_fx->settings.downloadTimeoutMs = 300;
+        QVERIFY(m_fx->start());
+        const QByteArray before = SyncFixture::readFile(m_fx->storageAssets() + "QXHome.json");
+        m_fx->setServerStamp("QXHome", 200);
+        m_server->setFault("/42/QXHome.json", fault, body);
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + "QXHome.json"), before);
+        QCOMPARE(m_fx->logTexts().contains("Error parsing: home"), body.startsWith("{\"nav"));
+        // The package is written all the same, and the old home module is read again.
+        QVERIFY(m_fx->logTexts().contains("updating: " + m_fx->storageAssets() + "QXPackage.json"));
+        QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
+                 QStringLiteral("Home"));
+    }
+
+    void badAssetDownloadKeepsTheOldFile_data()
+    {
+        QTest::addColumn<FaultServer::Fault>("fault");
+        QTest::addRow("500") << FaultServer::Fault::ServerError;
+        QTest::addRow("reset") << FaultServer::Fault::ResetMidBody;
+        QTest::addRow("short") << FaultServer::Fault::Truncated;
+        QTest::addRow("stall") << FaultServer::Fault::Stall;
+        QTest::addRow("trickle") << FaultServer::Fault::Trickle;
+    }
+    void badAssetDownloadKeepsTheOldFile()
+    {
+        QFETCH(FaultServer::Fault, fault);
+        m_fx->settings.downloadTimeoutMs = 300;
+        QVERIFY(m_fx->start());
+        const QString file = m_fx->storageAssets() + "QXHome-backgroundImage.png";
+        const QByteArray before = SyncFixture::readFile(file);
+        m_fx->setServerStamp("QXHome", 200);
+        m_fx->editServerModule("QXHome",
+                               [](QJsonObject &o) { o.insert("backgroundImageMD5", "changed"); });
+        m_server->setFault("/42/QXHome-backgroundImage.png", fault, QByteArray(800, 'n'));
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_server->requests("/42/QXHome-backgroundImage.png"), 1);
+        QCOMPARE(SyncFixture::readFile(file), before);
+        QVERIFY(m_fx->logStartingWith("New Content: ").isEmpty());
+        QVERIFY(!QFile::exists(file + ".part~"));
+    }
+
+    void stalledPackageCheckCountsAsNoNetwork()
+    {
+        m_fx->settings.packageTimeoutMs = 200;
+        m_server->setFault("/42/QXPackage.json", FaultServer::Fault::Stall);
+        Model *model = m_fx->makeModel();
+        QSignalSpy alerts(model, &Model::alertRaised);
+        QVERIFY(m_fx->runData());
+        QCOMPARE(alerts.size(), 1);
+        QVERIFY(m_fx->logTexts().contains("no net connection"));
+        QCOMPARE(
+            m_fx->events,
+            QStringList({Model::LOCAL_DATA_LOADED, Model::LOCAL_DATA_LOADED, Model::DATA_LOADED}));
+    }
+
+    void namesOutsideStorageAreRefused()
+    {
+        auto setCredits = [this](qint64 stamp, const QString &url, const QString &md5) {
+            m_fx->setServerStamp("QXAlbums", stamp);
+            m_fx->editServerModule("QXAlbums", [&](QJsonObject &o) {
+                QJsonObject album = o.value("QXAlbum[7]").toObject();
+                album.insert("creditsURL", url);
+                album.insert("creditsMD5", md5);
+                o.insert("QXAlbum[7]", album);
+            });
+        };
+        setCredits(200, "qxconfig:///albums/7-credits.html", "a");
+        SyncFixture::writeFile(m_fx->serverDir() + "/albums/7-credits.html", "credits");
+        QVERIFY(m_fx->start());
+
+        const QString evil = QStringLiteral("qxconfig:///../../escaped.png");
+        setCredits(300, evil, "b");
+        // The new package also lists a module whose name climbs out; the next start reads it.
+        m_fx->setServerStamp("../../QXEscape", 300);
+        SyncFixture::writeFile(m_fx->wwwDir() + "/content/escaped.png", "outside");
+        QVERIFY(m_fx->start());
+        QVERIFY(m_fx->logTexts().contains("Refused a name outside application storage: " + evil));
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QVERIFY(m_fx->logTexts().contains(
+            "Refused a name outside application storage: ../../QXEscape"));
+        QVERIFY(!QFile::exists(m_fx->root() + "/escaped.png"));
+        QVERIFY(!QFile::exists(m_fx->root() + "/QXEscape.json"));
+        QCOMPARE(m_server->requests("/escaped.png"), 0);
+    }
+
+private:
+    std::unique_ptr<SyncFixture> m_fx;
+    std::unique_ptr<FaultServer> m_server;
+};
+
+QTEST_MAIN(TestModel)
+#include "tst_model.moc"

@@ -1,0 +1,213 @@
+#include "DemoBackend.h"
+#include "SyncFixture.h"
+#include "platform/LoaderQueue.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kLocal = Model::LOCAL_DATA_LOADED;
+const QString kData = Model::DATA_LOADED;
+const QString kRemote = Model::REMOTE_CONTENT_LOADED;
+const QString kContent = Model::CONTENT_LOADED;
+
+} // namespace
+
+// Whole synchronisations against the demo content server (nginx on loopback).
+class TestModelSync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fx = std::make_unique<SyncFixture>();
+        m_backend = std::make_unique<DemoBackend>(m_fx->root() + "/nginx", m_fx->wwwDir());
+        if (!m_backend->start())
+            QSKIP(qPrintable("demo backend did not start: " + m_backend->error()));
+        m_fx->settings.contentServer = m_backend->contentServer();
+    }
+    void cleanup()
+    {
+        m_fx.reset();
+        m_backend.reset();
+    }
+
+    void firstRunWithNothingNewer()
+    {
+        QVERIFY(m_fx->start());
+        const QStringList log = m_fx->logTexts();
+        QCOMPARE(log.mid(0, 3), QStringList({"", "----------------------------", "Starting App"}));
+        QCOMPARE(log.at(3), "--- First Run - copying to " + m_fx->storageAssets());
+        QVERIFY(QFile::exists(m_fx->storageAssets() + "albums/7-cover.png"));
+        // The shows module and the package are fetched and written on every check.
+        QCOMPARE(m_fx->logStartingWith("updating: "),
+                 QStringList({"updating: " + m_fx->storageAssets() + "QXShows.json",
+                              "updating: " + m_fx->storageAssets() + "QXPackage.json"}));
+        QVERIFY(log.contains("QXShows has been updated or is missing"));
+        QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kContent}));
+        // Every asset was compared and none changed.
+        QVERIFY(m_fx->logStartingWith("Adding ").isEmpty());
+        QCOMPARE(m_fx->model->oldModules().keys(), m_fx->model->modules().keys());
+        QCOMPARE(m_fx->model->app().value("longName").toString(), QStringLiteral("Nova Vale"));
+
+        // A second start copies nothing.
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QVERIFY(m_fx->logStartingWith("--- First Run").isEmpty());
+    }
+
+    void writtenModulesAreAsciiAndKeepEveryCharacter()
+    {
+        const QString title = QStringLiteral("Caf\u00e9 \u2603 \U0001F3B5 a/b");
+        m_fx->editServerModule("QXShows",
+                               [&](QJsonObject &o) { o.insert("navigationBarTitle", title); });
+        QVERIFY(m_fx->start());
+        const QByteArray written = SyncFixture::readFile(m_fx->storageAssets() + "QXShows.json");
+        for (const char c : written)
+            QVERIFY(uchar(c) < 0x80);
+        QVERIFY(written.contains("a\\/b"));
+        QCOMPARE(m_fx->model->shows().value("navigationBarTitle").toString(), title);
+    }
+
+    void timestamps_data()
+    {
+        QTest::addColumn<qint64>("stamp");
+        QTest::addColumn<bool>("fetched");
+        QTest::addRow("newer") << qint64(200) << true;
+        QTest::addRow("same") << qint64(100) << false;
+        QTest::addRow("lower") << qint64(50) << false;
+    }
+    void timestamps()
+    {
+        QFETCH(qint64, stamp);
+        QFETCH(bool, fetched);
+        m_fx->setServerStamp("QXHome", stamp);
+        m_fx->editServerModule("QXHome",
+                               [](QJsonObject &o) { o.insert("navigationBarTitle", "New"); });
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
+                 fetched ? QStringLiteral("New") : QStringLiteral("Home"));
+        QCOMPARE(m_fx->logTexts().contains("QXHome has been updated or is missing"), fetched);
+    }
+
+    void missingModuleFileIsFetched()
+    {
+        QVERIFY(m_fx->start());
+        QFile::remove(m_fx->storageAssets() + "QXBiography.json");
+        m_fx->editServerModule("QXBiography",
+                               [](QJsonObject &o) { o.insert("navigationBarTitle", "Served"); });
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QVERIFY(m_fx->logTexts().contains("Local data does not exist: " + m_fx->storageAssets()
+                                          + "QXBiography.json"));
+        QVERIFY(m_fx->logTexts().contains("QXBiography has been updated or is missing"));
+        QCOMPARE(m_fx->model->biography().value("navigationBarTitle").toString(),
+                 QStringLiteral("Served"));
+        // The first load was abandoned, so one "localDataLoaded" only.
+        QCOMPARE(m_fx->events, QStringList({kLocal, kData, kContent}));
+    }
+
+    void moduleNewOnServerComesWithTheSecondCheck()
+    {
+        m_fx->setServerStamp("QXMusic", 300);
+        SyncFixture::writeFile(m_fx->serverDir() + "/QXMusic.json", R"({"playableTrackIDs":[1]})");
+        m_fx->makeModel();
+        QVERIFY(m_fx->runData());
+        QCOMPARE(m_fx->logStartingWith("loading remote medata data at URL: ").size(), 2);
+        QCOMPARE(m_fx->model->music().value("playableTrackIDs").toList().size(), 1);
+        QCOMPARE(m_fx->events.count(kData), 1);
+        QTest::qWait(50);
+        QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData}));
+    }
+
+    void unreachableServer()
+    {
+        m_backend->stop();
+        m_fx->makeModel();
+        QSignalSpy alerts(m_fx->model.get(), &Model::alertRaised);
+        auto *missing
+            = new LoaderItem(LoaderItem::Kind::Bytes,
+                             QUrl::fromLocalFile(m_fx->model->localURL("qxconfig:///gone.png")),
+                             "qxconfig:///gone.png");
+        m_fx->model->queueLocalContent(missing);
+        QVERIFY(m_fx->runData());
+        QVERIFY(m_fx->runContent());
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().at(0).toString(), QStringLiteral("Network"));
+        QCOMPARE(alerts.first().at(1).toString(),
+                 QStringLiteral("An internet connection is not available. Some features may not be "
+                                "accessible and content may be stale."));
+        QVERIFY(m_fx->logTexts().contains("no net connection"));
+        QVERIFY(m_fx->logStartingWith("updating: ").isEmpty());
+        // The missing file was still asked for, and failed.
+        QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
+        QVERIFY(m_fx->model->holdsModule("home"));
+        QVERIFY(missing->hasFailed());
+    }
+
+    void changedDigestDownloadsOnlyThatAsset()
+    {
+        QVERIFY(m_fx->start());
+        const QByteArray fresh("new background bytes");
+        SyncFixture::writeFile(m_fx->serverDir() + "/QXHome-backgroundImage.png", fresh);
+        // The album cover changed on the server too, but its digest did not: it stays.
+        SyncFixture::writeFile(m_fx->serverDir() + "/albums/7-cover.png", "other cover");
+        m_fx->setServerStamp("QXHome", 200);
+        m_fx->editServerModule("QXHome", [](QJsonObject &o) {
+            o.insert("backgroundImageMD5", "99999999999999999999999999999999");
+        });
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        const QString path = QStringLiteral("qxconfig:///QXHome-backgroundImage.png");
+        QCOMPARE(m_fx->logStartingWith(path),
+                 QStringList({path + " is out of date. Adding to remote content queue."}));
+        QCOMPARE(m_fx->logStartingWith("Adding "),
+                 QStringList({"Adding " + path + " to remote content queue."}));
+        QCOMPARE(
+            m_fx->logStartingWith("New Content: "),
+            QStringList({"New Content: " + m_fx->storageAssets() + "QXHome-backgroundImage.png"}));
+        QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + "QXHome-backgroundImage.png"),
+                 fresh);
+        QVERIFY(SyncFixture::readFile(m_fx->storageAssets() + "albums/7-cover.png")
+                != "other cover");
+        QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
+    }
+
+    void missingQueuedFileIsDownloadedAndFailedOneSkipped()
+    {
+        SyncFixture::writeFile(m_fx->serverDir() + "/albums/9-cover.png", "cover nine");
+        m_fx->makeModel();
+        QVERIFY(m_fx->runData());
+        Model *model = m_fx->model.get();
+        auto queue = [&](const QString &name) {
+            auto *item = new LoaderItem(LoaderItem::Kind::Text,
+                                        QUrl::fromLocalFile(model->localURL(name)), name);
+            model->queueLocalContent(item);
+            return item;
+        };
+        LoaderItem *nine = queue("qxconfig:///albums/9-cover.png");
+        LoaderItem *absent = queue("qxconfig:///albums/404-cover.png");
+        LoaderItem *present = queue("qxconfig:///QXBiography-biographyText.html");
+        LoaderItem *twice = queue("qxconfig:////albums/9-cover.png");
+        QSignalSpy nineDone(nine, &LoaderItem::completed);
+        QVERIFY(m_fx->runContent());
+
+        QCOMPARE(nineDone.size(), 1);
+        QCOMPARE(nine->text(), QStringLiteral("cover nine"));
+        QCOMPARE(twice->text(), QStringLiteral("cover nine"));
+        QVERIFY(absent->hasFailed());
+        QVERIFY(!QFile::exists(m_fx->storageAssets() + "albums/404-cover.png"));
+        QCOMPARE(present->text(), QStringLiteral("<p>Nova Vale, caf\u00e9 singer.</p>\n"));
+        QVERIFY(m_fx->logTexts().contains(m_fx->storageAssets() + "albums/9-cover.png"));
+        QCOMPARE(m_fx->logStartingWith("New Content: ").size(), 1);
+        QCOMPARE(m_fx->events.mid(3), QStringList({kRemote, kContent}));
+    }
+
+private:
+    std::unique_ptr<SyncFixture> m_fx;
+    std::unique_ptr<DemoBackend> m_backend;
+};
+
+QTEST_MAIN(TestModelSync)
+#include "tst_modelsync.moc"

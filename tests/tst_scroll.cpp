@@ -1,0 +1,262 @@
+#include "StoreFixture.h"
+#include "TestSupport.h"
+#include "TouchDriver.h"
+
+#include "display/EmptyPagePlaceholder.h"
+#include "pages/abstract/ScrollablePage.h"
+#include "platform/Shape.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+#include "ui/list/TextItem.h"
+#include "utils/ResizeUtil.h"
+
+#include <QtTest>
+
+namespace {
+constexpr qreal ROW = 50;
+
+View *row(qreal height = ROW)
+{
+    auto *shape = new Shape;
+    shape->drawRect(QRectF(0, 0, 300, height), Shape::color(0x336699));
+    return shape;
+}
+} // namespace
+
+class TestScroll : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
+private:
+    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<TouchDriver> m_touch;
+    ManualAnimationDriver *m_animation = nullptr;
+    ScrollablePage *m_page = nullptr;
+    QStringList m_gotos;
+
+    [[nodiscard]] qreal offset() const { return m_page->scrollArea()->y(); }
+    void fill(int rows)
+    {
+        for (int i = 0; i < rows; ++i)
+            m_page->addToList(row());
+    }
+    // Runs animation time in frames; returns the offset furthest from where the list started.
+    qreal runAndTrackExtreme(int ms)
+    {
+        const qreal start = offset();
+        qreal extreme = start;
+        for (int done = 0; done < ms; done += 16) {
+            m_animation->step(16);
+            if (qAbs(offset() - start) > qAbs(extreme - start))
+                extreme = offset();
+        }
+        return extreme;
+    }
+    [[nodiscard]] QPointF onList() const { return {200, 300}; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ResizeUtil::setScreenSize(QSize(480, 800));
+        m_animation = new ManualAnimationDriver;
+    }
+    void cleanupTestCase() { delete m_animation; }
+
+    void init()
+    {
+        m_store = std::make_unique<StoreFixture>();
+        m_store->writeModule(QStringLiteral("QXApp"),
+                             {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
+                              {"backgroundColor", "(0,0,0,1)"},
+                              {"tableSeparatorColor", "(60,60,60,1)"},
+                              {"tableTitleTextColor", "(255,255,255,1)"},
+                              {"subTextColor", "(128,128,128,1)"},
+                              {"tableLargeFontSize", 16}});
+        QVERIFY(m_store->load());
+        m_gotos.clear();
+        Controller::instance()->addEventListener(
+            GotoEvent::GOTO, [this](Event &e) { m_gotos << static_cast<GotoEvent &>(e).page; });
+        m_stage = std::make_unique<Stage>(QSize(480, 800));
+        m_stage->show();
+        m_touch = std::make_unique<TouchDriver>(m_stage.get());
+        m_page = new ScrollablePage(m_store->model(), QStringLiteral("music"));
+        m_stage->root()->addChild(m_page);
+        m_page->setVisible(true);
+    }
+    void cleanup()
+    {
+        m_touch.reset();
+        m_stage.reset();
+        m_store.reset();
+    }
+
+    void stacking()
+    {
+        fill(3);
+        QCOMPARE(m_page->contentHeight(), 3 * ROW);
+        QCOMPARE(m_page->scrollArea()->childAt(3)->y(), 2 * ROW);
+        QCOMPARE(m_page->scrollArea()->childAt(0), m_page->listBackground());
+        QCOMPARE(m_page->listBackground()->height(), ScrollablePage::HEIGHT());
+
+        // A placed item extends the list to its bottom; the background grows with the list.
+        View *tile = row(80);
+        tile->setY(1000);
+        m_page->addChildWithScroll(tile);
+        QCOMPARE(m_page->contentHeight(), 1080.0);
+        QCOMPARE(m_page->listBackground()->height(), 1080.0);
+        QCOMPARE(m_page->scrollArea()->childAt(0), m_page->listBackground());
+        // The next row goes under the lowest item, whatever the content height says.
+        m_page->addToList(row());
+        QCOMPARE(m_page->scrollArea()->childAt(5)->y(), 1080.0);
+
+        m_page->clearList();
+        QCOMPARE(m_page->scrollArea()->numChildren(), 1);
+        QCOMPARE(m_page->scrollArea()->childAt(0), m_page->listBackground());
+        QCOMPARE(m_page->listBackground()->height(), ScrollablePage::HEIGHT());
+        QCOMPARE(m_page->contentHeight(), 0.0);
+    }
+
+    void shortListDraggedReturnsToTop()
+    {
+        fill(3);
+        m_touch->drag(onList(), {-10, -10, -10, -10, -10});
+        QCOMPARE(offset(), -50.0);
+        m_animation->run(500);
+        QVERIFY(offset() > -50 && offset() < 0);
+        m_animation->run(520);
+        QCOMPARE(offset(), 0.0);
+    }
+
+    void followOrFlick_data()
+    {
+        QTest::addColumn<qreal>("move");
+        QTest::addColumn<bool>("followed");
+        QTest::addRow("20 follows") << 20.0 << true;
+        QTest::addRow("-20 follows") << -20.0 << true;
+        QTest::addRow("21 flicks") << 21.0 << false;
+        QTest::addRow("-21 flicks") << -21.0 << false;
+    }
+    void followOrFlick()
+    {
+        QFETCH(qreal, move);
+        QFETCH(bool, followed);
+        fill(40);
+        m_page->scrollArea()->setY(-500);
+        m_touch->drag(onList(), {move}, false);
+        QCOMPARE(Tween::isTweening(m_page->scrollArea()), !followed);
+        if (followed)
+            QCOMPARE(offset(), -500 + move);
+        else
+            QCOMPARE(offset(), -500.0);
+        m_touch->release(onList() + QPointF(0, move));
+    }
+
+    void flickOvershootsAndSettles_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<qreal>("start");
+        QTest::addColumn<qreal>("flick");
+        QTest::addColumn<QString>("overshoot"); // "top", "short", "bottom" or a number
+        QTest::addColumn<QString>("rest"); // "top" or "bottom"
+        QTest::addRow("short list flicked up") << 3 << 0.0 << -30.0 << "short"
+                                               << "top";
+        QTest::addRow("down at the top") << 3 << 0.0 << 30.0 << "top"
+                                         << "top";
+        QTest::addRow("long list down at the top") << 40 << 0.0 << 60.0 << "top"
+                                                   << "top";
+        QTest::addRow("long list past its end") << 40 << -1300.0 << -50.0 << "bottom"
+                                                << "bottom";
+        QTest::addRow("long list inside its bounds") << 40 << -200.0 << -30.0 << "-380"
+                                                     << "stays";
+    }
+    void flickOvershootsAndSettles()
+    {
+        QFETCH(int, rows);
+        QFETCH(qreal, start);
+        QFETCH(qreal, flick);
+        QFETCH(QString, overshoot);
+        QFETCH(QString, rest);
+        fill(rows);
+        m_page->scrollArea()->setY(start);
+        const qreal bottom = m_page->bottomLimit();
+        // The list rests with its bottom 49 px below the tab bar's top edge.
+        QCOMPARE(bottom + m_page->contentHeight(),
+                 ScrollablePage::HEIGHT() - ResizeUtil::getResizedHeightDimension(52) + 49);
+
+        const qreal expectedOvershoot = overshoot == "top" ? ScrollablePage::OVERSHOOT
+            : overshoot == "short"                         ? -ScrollablePage::SHORT_LIST_OVERSHOOT
+            : overshoot == "bottom"                        ? bottom - ScrollablePage::OVERSHOOT
+                                                           : overshoot.toDouble();
+        m_touch->drag(onList(), {flick});
+        // start + flick + 3 x 800 / 480 x flick for a flick that stays inside the bounds.
+        QCOMPARE(runAndTrackExtreme(1500), expectedOvershoot);
+        m_animation->run(1100);
+        const qreal expectedRest = rest == "top" ? 0.0
+            : rest == "bottom"                   ? bottom
+                                                 : expectedOvershoot;
+        QCOMPARE(offset(), expectedRest);
+        QVERIFY(!Tween::isTweening(m_page->scrollArea()));
+    }
+
+    void touchEndAnywhereChecksBounds()
+    {
+        fill(3);
+        m_page->scrollArea()->setY(-120);
+        // Below the page, on nothing at all.
+        const QPointF elsewhere(200, 780);
+        m_touch->press(elsewhere);
+        m_touch->release(elsewhere);
+        m_animation->run(1100);
+        QCOMPARE(offset(), 0.0);
+    }
+
+    void rowsMoveWithTheFingerAndDoNotOpen()
+    {
+        for (int i = 0; i < 20; ++i)
+            m_page->addToList(new TextItem(QStringLiteral("Row %1").arg(i), "songDetails"));
+        m_page->scrollArea()->setY(-100);
+        const QPointF on(200, 200);
+        m_touch->drag(on, {-6, -6});
+        QCOMPARE(offset(), -112.0);
+        QVERIFY(m_gotos.isEmpty());
+        m_touch->press(on);
+        m_touch->release(on);
+        QCOMPARE(m_gotos, QStringList {"songDetails"});
+    }
+
+    void placeholderShowsBothLines()
+    {
+        auto *picture = new Shape;
+        picture->drawRect(QRectF(0, 0, 100, 80), Shape::color(0xFFFFFF));
+        EmptyPagePlaceholder placeholder(picture, QStringLiteral("No Shows"),
+                                         QStringLiteral("No new shows have been posted."));
+        const qreal w = ScrollablePage::WIDTH();
+        const qreal h = ScrollablePage::HEIGHT();
+        QCOMPARE(placeholder.width(), w);
+        QCOMPARE(placeholder.height(), h);
+        QCOMPARE(picture->x(), w / 2 - 50);
+        QCOMPARE(picture->y(), h / 2 - 40 - 50);
+        QCOMPARE(picture->alpha(), 0.8);
+        TextField *first = placeholder.firstLine();
+        QCOMPARE(first->x() + first->width() / 2, w / 2);
+        QCOMPARE(first->y() + first->height() / 2, h / 2 + 50);
+        QCOMPARE(first->font().pixelSize(), 16);
+        QCOMPARE(first->color(), 0xFFFFFFu);
+        TextField *second = placeholder.secondLine();
+        QVERIFY(second->visible());
+        QVERIFY(second->y() >= first->y() + first->height());
+        QCOMPARE(second->color(), 0x808080u);
+        QCOMPARE(second->text(), QStringLiteral("No new shows have been posted."));
+
+        EmptyPagePlaceholder oneLine(nullptr, QStringLiteral("No Videos"));
+        QVERIFY(!oneLine.secondLine()->visible());
+    }
+};
+
+QTEST_MAIN(TestScroll)
+#include "tst_scroll.moc"
