@@ -12,7 +12,7 @@ packages=(
   fonts-open-sans fonts-liberation2
   libsqlite3-dev sqlite3 libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
-  sox libsox-fmt-mp3 lame
+  sox libsox-fmt-mp3 lame librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -21,6 +21,28 @@ stop() {
     fi
 }
 
+# Every ROOT/<path>.in becomes STATE/dyn/<path> with the backend's host and today's dates filled
+# in (expand-template.pl); @MD5(name)@ then becomes the digest of the expanded file of that name
+# beside it, so the shows module names the feed dated at this start.
+expand_templates() {
+    local root=$1 dyn=$2 host=$3 now rel out file name digest
+    rm -rf "$dyn"
+    mkdir -p "$dyn"
+    now=$(date +%s)
+    while IFS= read -r -d '' rel; do
+        rel=${rel#./}
+        out=$dyn/${rel%.in}
+        mkdir -p "$(dirname "$out")"
+        HOST=$host NOW=$now LC_ALL=C perl "$here/expand-template.pl" < "$root/$rel" > "$out"
+    done < <(cd "$root" && find . -path './.*' -prune -o -type f -name '*.in' -print0)
+    while IFS= read -r -d '' file; do
+        for name in $(grep -o '@MD5([A-Za-z0-9._-]*)@' "$file" | sort -u | sed 's/^@MD5(//; s/)@$//'); do
+            digest=$(md5sum "$(dirname "$file")/$name" | cut -d' ' -f1)
+            sed -i "s/@MD5($name)@/$digest/g" "$file"
+        done
+    done < <(grep -rlZ '@MD5(' "$dyn" || true)
+}
+
 case "$cmd" in
 stop)
     stop
@@ -42,6 +64,8 @@ start)
             { gsub(/@USER@/, user); gsub(/@STATE@/, state); gsub(/@PORT@/, port); gsub(/@ROOT@/, root)
               if ($0 ~ /@SERVICES@/) { print ENVIRON["SERVICES"]; next } print }' \
             "$here/nginx.conf.in" > "$state/nginx.conf"
+        # Filled in before nginx starts, so a broken template leaves nothing running.
+        expand_templates "$root" "$state/dyn" "127.0.0.1:$port"
         if "$nginx" -p "$state" -c "$state/nginx.conf" -e "$state/error.log" 2>"$state/start.log"; then
             for _ in $(seq 100); do [ -s "$state/nginx.pid" ] && break; sleep 0.02; done
             host="127.0.0.1:$port"

@@ -1,5 +1,6 @@
 #include "model/ModuleDecoder.h"
 #include "platform/Json.h"
+#include "platform/JsonReader.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -13,7 +14,7 @@ private Q_SLOTS:
     {
         bool ok = false;
         const QVariantMap m = ModuleDecoder::decode(
-                R"({"x":1,"QXAlbum[7]":{"name":"A","id":"old"},"QXAlbum[9]":{"name":"B"}})", &ok);
+            R"({"x":1,"QXAlbum[7]":{"name":"A","id":"old"},"QXAlbum[9]":{"name":"B"}})", &ok);
         QVERIFY(ok);
         QCOMPARE(m.value("x").toInt(), 1);
         QVERIFY(!m.contains("QXAlbum[7]"));
@@ -30,18 +31,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("collection");
-        QTest::addRow("several words") << "QXPhotoAlbumEntry[12]" << "photoalbumentry";
-        QTest::addRow("no identifier") << "QXAlbum[]" << "";
-        QTest::addRow("not digits") << "QXAlbum[12a]" << "";
-        QTest::addRow("no brackets") << "QXAlbum" << "";
-        QTest::addRow("not at end") << "QXAlbum[1]x" << "";
+        QTest::addRow("several words") << "QXPhotoAlbumEntry[12]"
+                                       << "photoalbumentry";
+        QTest::addRow("no identifier") << "QXAlbum[]"
+                                       << "";
+        QTest::addRow("not digits") << "QXAlbum[12a]"
+                                    << "";
+        QTest::addRow("no brackets") << "QXAlbum"
+                                     << "";
+        QTest::addRow("not at end") << "QXAlbum[1]x"
+                                    << "";
     }
     void keyNames()
     {
         QFETCH(QString, key);
         QFETCH(QString, collection);
-        const QVariantMap m = ModuleDecoder::decode(
-                QStringLiteral("{\"%1\":{\"a\":1}}").arg(key).toUtf8());
+        const QVariantMap m
+            = ModuleDecoder::decode(QStringLiteral("{\"%1\":{\"a\":1}}").arg(key).toUtf8());
         if (collection.isEmpty()) {
             QVERIFY(m.contains(key));
         } else {
@@ -84,12 +90,107 @@ private Q_SLOTS:
 
     void asciiOutputEscapesEverythingElse()
     {
-        const QJsonObject o{{"name", QStringLiteral("Zoë – ♪ 😀")}, {"url", "qxconfig:///a/b"}};
+        const QJsonObject o {{"name", QStringLiteral("Zoë – ♪ 😀")}, {"url", "qxconfig:///a/b"}};
         const QByteArray ascii = Json::toAscii(QJsonDocument(o));
         for (const char c : ascii)
             QVERIFY(uchar(c) < 0x80);
         QVERIFY(ascii.contains("qxconfig:\\/\\/\\/a\\/b"));
         QCOMPARE(Json::parse(ascii).object(), o);
+    }
+
+    // The fast reader and Qt's parser must agree on every value, type included; where the fast
+    // reader declines, Qt's verdict stands.
+    void agreesWithQtParser_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("fast"); // the fast reader takes it
+        QTest::addRow("escapes") << QByteArray(
+            "{\"s\":\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u00e9\\u2603\\ud83c\\udfb5\"}")
+                                 << true;
+        QTest::addRow("utf-8") << QByteArray(
+            "{\"s\":\"caf\xc3\xa9 \xe2\x99\xaa\",\"k\xc3\xa9y\":1}")
+                               << true;
+        QTest::addRow("numbers") << QByteArray(
+            R"({"a":1.0,"b":1e2,"c":-0,"d":1.5,"e":12345678901234567890,"f":9007199254740993,"g":-2.5E-3})")
+                                 << true;
+        QTest::addRow("raw breaks and tab")
+            << QByteArray("{\"c\":\"(255,\n255,\r\n255,\t1)\"}") << true;
+        QTest::addRow("nested") << QByteArray(
+            R"({"a":[1,[2,{"x":null}],{}],"b":{"c":{"d":[]}},"t":true,"f":false,"e":""})")
+                                << true;
+        QTest::addRow("records with varying keys") << QByteArray(
+            R"({"QXAlbum[1]":{"a":1,"b":{"a":2,"z":3},"c":4},"QXAlbum[2]":{"b":5,"a":6},"QXAlbum[3]":7})")
+                                                   << true;
+        QTest::addRow("lone surrogate") << QByteArray("{\"s\":\"\\ud800x\"}") << false;
+        QTest::addRow("repeated record")
+            << QByteArray(R"({"QXAlbum[1]":{"n":"first"},"QXAlbum[1]":{"n":"last"}})") << true;
+        QTest::addRow("repeated key") << QByteArray(R"({"a":1,"a":2})") << true;
+        QTest::addRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"a\":1}") << false;
+        QTest::addRow("top-level list") << QByteArray("[1,2]") << false;
+        QTest::addRow("invalid utf-8") << QByteArray("{\"s\":\"\xff\"}") << false;
+        QTest::addRow("trailing comma") << QByteArray(R"({"a":[1,],})") << false;
+        QTest::addRow("leading zero") << QByteArray(R"({"a":01})") << false;
+        QTest::addRow("garbage after") << QByteArray(R"({"a":1} x)") << false;
+        QTest::addRow("form feed") << QByteArray("{\"a\"\f:1}") << false;
+    }
+    void agreesWithQtParser()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, fast);
+        QCOMPARE(JsonReader::readObject(text, [](QString &&, QVariant &&) {}), fast);
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(text, &error).object();
+        QVariantMap expected;
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            const QString key = it.key();
+            if (!key.startsWith("QXAlbum[")) {
+                expected.insert(key, it.value().toVariant());
+                continue;
+            }
+            const QString id = key.mid(8, key.size() - 9);
+            QVariantMap record = it.value().toObject().toVariantMap();
+            record.insert("id", id);
+            QVariantMap albums = expected.value("album").toMap();
+            albums.insert(id, record);
+            expected.insert("album", albums);
+            expected.insert("albumArray", expected.value("albumArray").toList() << record);
+        }
+        bool ok = false;
+        const QVariantMap decoded = ModuleDecoder::decode(text, &ok);
+        QCOMPARE(ok, error.error == QJsonParseError::NoError);
+        QVERIFY2(sameTree(decoded, expected), qPrintable(QDebug::toString(decoded)));
+        bool plainOk = false;
+        const QVariantMap plain = ModuleDecoder::decodePlain(text, &plainOk);
+        QCOMPARE(plainOk, ok);
+        QVERIFY(sameTree(plain, object.toVariantMap()));
+    }
+
+private:
+    static bool sameTree(const QVariant &a, const QVariant &b)
+    {
+        if (a.typeId() != b.typeId())
+            return false;
+        if (a.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap x = a.toMap(), y = b.toMap();
+            if (x.keys() != y.keys())
+                return false;
+            for (auto it = x.constBegin(); it != x.constEnd(); ++it) {
+                if (!sameTree(it.value(), y.value(it.key())))
+                    return false;
+            }
+            return true;
+        }
+        if (a.typeId() == QMetaType::QVariantList) {
+            const QVariantList x = a.toList(), y = b.toList();
+            if (x.size() != y.size())
+                return false;
+            for (qsizetype i = 0; i < x.size(); ++i) {
+                if (!sameTree(x.at(i), y.at(i)))
+                    return false;
+            }
+            return true;
+        }
+        return a == b;
     }
 };
 

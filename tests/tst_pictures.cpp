@@ -1,7 +1,12 @@
 #include "platform/Stage.h"
+#include "platform/View.h"
 #include "utils/LibBitmap.h"
 
+#include <QGraphicsView>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -172,6 +177,68 @@ private Q_SLOTS:
             for (int x = 0; x < 120; ++x)
                 difference += qAbs(qRed(screen.pixel(x, y)) - qRed(expected.pixel(x, y)));
         QVERIFY2(difference / (120.0 * 60) < 2, qPrintable(QString::number(difference / 7200.0)));
+    }
+
+    void viewFollowsScaleBackDown()
+    {
+        Stage stage(QSize(480, 800));
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        View *holder = new View(stage.root());
+        auto *icon = new LibBitmap(QStringLiteral("QXMoreTabBarIcon.png"), holder);
+        holder->setScaleX(3);
+        holder->setScaleY(3);
+        QTRY_COMPARE(icon->renderScale(), QSizeF(3, 3));
+        holder->setScaleX(1);
+        holder->setScaleY(1);
+        QTRY_COMPARE(icon->renderScale(), QSizeF(1, 1));
+        QTRY_VERIFY(!icon->smoothing());
+        QCOMPARE(icon->image().size(), QSize(30, 30));
+    }
+
+    // Shown at two scales in every frame, or far beyond any useful size, the picture settles
+    // on one rendering instead of being rendered again frame after frame.
+    void viewSettles_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("secondView");
+        QTest::addRow("two scales") << 2.0 << true;
+        QTest::addRow("huge scale") << 500.0 << false;
+    }
+
+    void viewSettles()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(bool, secondView);
+        Stage stage(QSize(480, 800));
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        std::unique_ptr<QGraphicsView> other;
+        if (secondView) {
+            other = std::make_unique<QGraphicsView>(stage.scene());
+            other->scale(0.5, 0.5);
+            other->show();
+            QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+        }
+        View *holder = new View(stage.root());
+        auto *icon = new LibBitmap(QStringLiteral("QXHomeTabBarIcon.png"), holder);
+        holder->setScaleX(scale);
+        holder->setScaleY(scale);
+        QTRY_VERIFY(icon->renderScale().width() > 1);
+        const auto settle = [] {
+            for (int i = 0; i < 20; ++i)
+                QTest::qWait(2);
+        };
+        settle();
+        // Settled: nothing on the screen changes any more.
+        QSignalSpy changes(stage.scene(), &QGraphicsScene::changed);
+        settle();
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(icon->image().width() <= 4096);
+        if (secondView) {
+            QCOMPARE(icon->renderScale(), QSizeF(2, 2));
+            QVERIFY(icon->smoothing()); // the half-size view draws the denser picture filtered
+        }
     }
 };
 

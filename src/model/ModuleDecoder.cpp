@@ -1,6 +1,7 @@
 #include "model/ModuleDecoder.h"
 
 #include "platform/Json.h"
+#include "platform/JsonReader.h"
 
 #include <QJsonObject>
 
@@ -23,15 +24,15 @@ bool splitKeyedName(const QString &key, QString *recordName, QString *identifier
     return true;
 }
 
+// Null, false, zero and empty text decode to an empty record, not to an error.
+bool isEmptyValue(const QByteArray &text)
+{
+    const QByteArray trimmed = text.trimmed();
+    return trimmed.isEmpty() || trimmed == "null" || trimmed == "false" || trimmed == "0";
+}
+
 QJsonObject parseObject(const QByteArray &text, bool *ok)
 {
-    // Empty values decode to an empty record, not to an error.
-    const QByteArray trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed == "null" || trimmed == "false" || trimmed == "0") {
-        if (ok)
-            *ok = true;
-        return {};
-    }
     QString error;
     const QJsonDocument document = Json::parse(text, &error);
     if (ok)
@@ -39,36 +40,90 @@ QJsonObject parseObject(const QByteArray &text, bool *ok)
     return document.object();
 }
 
+// Regroups keyed records as they come; the collections join the result at the end.
+class Regrouper
+{
+public:
+    // False when a keyed record repeats: the result would depend on which copy wins.
+    bool add(QString &&key, QVariant &&value)
+    {
+        if (!splitKeyedName(key, &m_recordName, &m_identifier)) {
+            m_result.insert(key, std::move(value));
+            return true;
+        }
+        const QString collection = m_recordName.toLower();
+        auto it = m_maps.find(collection);
+        if (it == m_maps.end()) {
+            it = m_maps.insert(collection, {});
+            m_order.append(collection);
+        }
+        if (it->contains(m_identifier))
+            return false;
+        if (value.typeId() != QMetaType::QVariantMap)
+            value = QVariantMap();
+        static_cast<QVariantMap *>(value.data())->insert(QStringLiteral("id"), m_identifier);
+        it->insert(m_identifier, value);
+        m_lists[collection].append(std::move(value));
+        return true;
+    }
+
+    QVariantMap take()
+    {
+        for (const QString &collection : std::as_const(m_order)) {
+            m_result.insert(collection, std::move(m_maps[collection]));
+            m_result.insert(collection + QLatin1String("Array"), std::move(m_lists[collection]));
+        }
+        return std::move(m_result);
+    }
+
+private:
+    QVariantMap m_result;
+    QHash<QString, QVariantMap> m_maps;
+    QHash<QString, QVariantList> m_lists;
+    QStringList m_order;
+    QString m_recordName;
+    QString m_identifier;
+};
+
 } // namespace
 
 QVariantMap ModuleDecoder::decodePlain(const QByteArray &text, bool *ok)
 {
+    if (ok)
+        *ok = true;
+    if (isEmptyValue(text))
+        return {};
+    QVariantMap result;
+    if (JsonReader::readObject(
+            text, [&](QString &&key, QVariant &&value) { result.insert(key, std::move(value)); })) {
+        return result;
+    }
     return parseObject(text, ok).toVariantMap();
 }
 
 QVariantMap ModuleDecoder::decode(const QByteArray &text, bool *ok)
 {
-    const QJsonObject object = parseObject(text, ok);
-    QVariantMap result;
-    QHash<QString, QVariantMap> maps;
-    QHash<QString, QVariantList> lists;
-    QString recordName;
-    QString identifier;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        const QString key = it.key();
-        if (!splitKeyedName(key, &recordName, &identifier)) {
-            result.insert(key, it.value().toVariant());
-            continue;
+    if (ok)
+        *ok = true;
+    if (isEmptyValue(text))
+        return {};
+    {
+        Regrouper fast;
+        bool unique = true;
+        if (JsonReader::readObject(text,
+                                   [&](QString &&key, QVariant &&value) {
+                                       unique
+                                           = fast.add(std::move(key), std::move(value)) && unique;
+                                   })
+            && unique) {
+            return fast.take();
         }
-        const QString collection = recordName.toLower();
-        QVariantMap record = it.value().toObject().toVariantMap();
-        record.insert(QStringLiteral("id"), identifier);
-        maps[collection].insert(identifier, record);
-        lists[collection].append(std::move(record));
     }
-    for (auto it = maps.begin(); it != maps.end(); ++it) {
-        result.insert(it.key(), std::move(it.value()));
-        result.insert(it.key() + QLatin1String("Array"), std::move(lists[it.key()]));
-    }
-    return result;
+    // Qt's parser has the last word on what the fast reader declined, and on which copy of a
+    // repeated key counts.
+    const QJsonObject object = parseObject(text, ok);
+    Regrouper regrouper;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        regrouper.add(it.key(), it.value().toVariant());
+    return regrouper.take();
 }

@@ -52,14 +52,32 @@ LibBitmap::LibBitmap(const QString &name, View *parent)
     renderFor({1, 1});
 }
 
+void LibBitmap::setSmoothing(bool smooth)
+{
+    m_smoothingWanted = smooth;
+    applySmoothing();
+}
+
+void LibBitmap::applySmoothing()
+{
+    // A picture denser than the pixels it lands on needs filtering, or it breaks up.
+    const bool smooth = m_smoothingWanted || m_denserThanShown;
+    if (smooth != smoothing())
+        Bitmap::setSmoothing(smooth);
+}
+
+QSizeF LibBitmap::usableScale(QSizeF scale) const
+{
+    // Very large scales would make huge images for little gain.
+    constexpr qreal maxSide = 4096;
+    const qreal limit = maxSide / std::max({m_natural.width(), m_natural.height(), 1.0});
+    return {std::clamp(scale.width(), 0.05, limit), std::clamp(scale.height(), 0.05, limit)};
+}
+
 void LibBitmap::renderFor(QSizeF scale)
 {
     if (m_natural.isEmpty())
         return;
-    // Very large scales would make huge images for little gain.
-    constexpr qreal maxSide = 4096;
-    const qreal limit = maxSide / std::max(m_natural.width(), m_natural.height());
-    scale = QSizeF(std::clamp(scale.width(), 0.05, limit), std::clamp(scale.height(), 0.05, limit));
     const QSize pixels(qMax(1, qRound(m_natural.width() * scale.width())),
                        qMax(1, qRound(m_natural.height() * scale.height())));
     m_renderScale = scale;
@@ -67,25 +85,41 @@ void LibBitmap::renderFor(QSizeF scale)
     setDrawSize(m_natural);
 }
 
+static bool sameScale(QSizeF a, QSizeF b)
+{
+    return std::abs(a.width() - b.width()) <= 0.01 * b.width()
+        && std::abs(a.height() - b.height()) <= 0.01 * b.height();
+}
+
 void LibBitmap::paintContent(QPainter *painter)
 {
     const QTransform t = painter->worldTransform();
-    const QSizeF shown(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-    const auto differs = [](qreal a, qreal b) { return std::abs(a - b) > 0.01 * b; };
-    if (!m_renderQueued
-        && (differs(shown.width(), m_renderScale.width())
-            || differs(shown.height(), m_renderScale.height()))) {
+    const QSizeF shown = usableScale({std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())});
+    m_seenMax = m_seenMax.isValid() ? m_seenMax.expandedTo(shown) : shown;
+    m_seenMin = m_seenMin.isValid() ? m_seenMin.boundedTo(shown) : shown;
+    if (!m_updateQueued && !sameScale(shown, m_renderScale)) {
         // Not while painting: a new picture changes the geometry the scene is drawing.
-        m_renderQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, shown] {
-                m_renderQueued = false;
-                renderFor(shown);
-            },
-            Qt::QueuedConnection);
+        m_updateQueued = true;
+        QMetaObject::invokeMethod(this, &LibBitmap::followShownScale, Qt::QueuedConnection);
     }
     Bitmap::paintContent(painter);
+}
+
+void LibBitmap::followShownScale()
+{
+    // Render for the largest scale painted since the last look, so that a picture painted at
+    // two scales in one frame settles instead of switching back and forth.
+    m_updateQueued = false;
+    const QSizeF wanted = m_seenMax;
+    const QSizeF smallest = m_seenMin;
+    m_seenMax = m_seenMin = QSizeF();
+    if (!wanted.isValid())
+        return;
+    if (!sameScale(wanted, m_renderScale))
+        renderFor(wanted);
+    m_denserThanShown = !sameScale(smallest, m_renderScale)
+        && (smallest.width() < m_renderScale.width() || smallest.height() < m_renderScale.height());
+    applySmoothing();
 }
 
 QString LibBitmap::resourcePath(const QString &name)

@@ -31,15 +31,26 @@ public:
     [[nodiscard]] static QImage image(const QString &name, QSize size = {});
     using Bitmap::image; // the picture this view shows now
 
+    // Smoothing as the owner wants it; it is also on while the picture is denser than where it
+    // is drawn. Call it on the LibBitmap, not through a Bitmap pointer.
+    void setSmoothing(bool smooth);
+
 protected:
     void paintContent(QPainter *painter) override;
 
 private:
     [[nodiscard]] static QString resourcePath(const QString &name);
+    [[nodiscard]] QSizeF usableScale(QSizeF scale) const;
     void renderFor(QSizeF scale);
+    void followShownScale();
+    void applySmoothing();
 
     QString m_name;
     QSizeF m_natural;
     QSizeF m_renderScale {1, 1};
-    bool m_renderQueued = false;
+    QSizeF m_seenMax; // scales painted at since the last look; invalid when none
+    QSizeF m_seenMin;
+    bool m_updateQueued = false;
+    bool m_smoothingWanted = false;
+    bool m_denserThanShown = false;
 };
