@@ -102,11 +102,3 @@ void Stage::connectNotify(const QMetaMethod &signal)
         m_ticker->start();
     QGraphicsView::connectNotify(signal);
 }
-
-void Stage::disconnectNotify(const QMetaMethod &signal)
-{
-    if (m_ticker && signal == QMetaMethod::fromSignal(&Stage::frame)
-        && !isSignalConnected(QMetaMethod::fromSignal(&Stage::frame)))
-        m_ticker->stop();
-    QGraphicsView::disconnectNotify(signal);
-}
