@@ -77,7 +77,7 @@ SVG
     rm -f "$svg"
 }
 
-# Deterministic scatter of small stars: seed count width height maxY
+# Deterministic scatter of small stars: seed count width height
 stars() {
     awk -v seed="$1" -v n="$2" -v w="$3" -v h="$4" 'BEGIN { srand(seed)
         for (i = 0; i < n; i++) { r = 0.3 + rand() * rand() * 1.3; o = 0.25 + rand() * 0.7
@@ -273,10 +273,13 @@ app_icon() { # out.png - 114 x 114
 <svg xmlns='http://www.w3.org/2000/svg' width='114' height='114'>
   <defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#1d3552'/>
     <stop offset='1' stop-color='$NAVY'/></linearGradient></defs>
-  <rect width='114' height='114' rx='22' fill='url(#g)'/>
+  <clipPath id='round'><rect width='114' height='114' rx='22'/></clipPath>
+  <g clip-path='url(#round)'>
+  <rect width='114' height='114' fill='url(#g)'/>
   <circle cx='57' cy='48' r='22' fill='#fbefd3'/>
   <rect y='72' width='114' height='42' fill='#163446' opacity='0.9'/>
   $(waves 41 6 114 76 110 '#9fd0d8' 0.6)
+  </g>
   <text x='57' y='100' text-anchor='middle' $FONT font-weight='300' font-size='20' letter-spacing='3' fill='$CREAM'>ISLA</text>
 </svg>
 SVG
