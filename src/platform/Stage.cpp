@@ -18,6 +18,9 @@ Stage::Stage(QSize screen, QWidget *parent)
 {
     Fonts::install();
     s_stages.append(this);
+    // A scrolling list moves thousands of items at once, most of them below the scene rect:
+    // the BSP index piles those into its edge leaves and rebuilds them every frame.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(m_scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,12 +104,4 @@ void Stage::connectNotify(const QMetaMethod &signal)
         && m_ticker->state() != QAbstractAnimation::Running)
         m_ticker->start();
     QGraphicsView::connectNotify(signal);
-}
-
-void Stage::disconnectNotify(const QMetaMethod &signal)
-{
-    if (m_ticker && signal == QMetaMethod::fromSignal(&Stage::frame)
-        && !isSignalConnected(QMetaMethod::fromSignal(&Stage::frame)))
-        m_ticker->stop();
-    QGraphicsView::disconnectNotify(signal);
 }
