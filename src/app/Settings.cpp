@@ -18,27 +18,27 @@ struct Option
 };
 
 const Option kTextOptions[] = {
-    {"install-dir", "DIR", "folder that holds the shipped assets/", &Settings::installDir},
-    {"storage-dir", "DIR", "application storage", &Settings::storageDir},
-    {"content-server", "URL", "content server base URL, ending in /", &Settings::contentServer},
-    {"twitter-search-host", "HOST", "Twitter search host", &Settings::twitterSearchHost},
-    {"twitter-web-host", "HOST", "Twitter web host", &Settings::twitterWebHost},
-    {"youtube-api-host", "HOST", "YouTube data API host", &Settings::youtubeApiHost},
-    {"youtube-video-host", "HOST", "YouTube video page host", &Settings::youtubeVideoHost},
-    {"flickr-host", "HOST", "Flickr REST host", &Settings::flickrHost},
-    {"picasa-host", "HOST", "Picasa feed host", &Settings::picasaHost},
-    {"maps-host", "HOST", "maps host", &Settings::mapsHost},
-    {"flickr-api-key", "KEY", "the application's Flickr key", &Settings::flickrApiKey},
-    {"arch", "NAME", "processor architecture to assume (ARM: back key, keep awake)",
-     &Settings::arch},
-    {"log-file", "PATH", "log sink, appended to (default: standard error)", &Settings::logFile},
-    {"preview", "DIR", "render every page into DIR as PNG and quit", &Settings::preview},
+        {"install-dir", "DIR", "folder that holds the shipped assets/", &Settings::installDir},
+        {"storage-dir", "DIR", "application storage", &Settings::storageDir},
+        {"content-server", "URL", "content server base URL, ending in /", &Settings::contentServer},
+        {"twitter-search-host", "HOST", "Twitter search host", &Settings::twitterSearchHost},
+        {"twitter-web-host", "HOST", "Twitter web host", &Settings::twitterWebHost},
+        {"youtube-api-host", "HOST", "YouTube data API host", &Settings::youtubeApiHost},
+        {"youtube-video-host", "HOST", "YouTube video page host", &Settings::youtubeVideoHost},
+        {"flickr-host", "HOST", "Flickr REST host", &Settings::flickrHost},
+        {"picasa-host", "HOST", "Picasa feed host", &Settings::picasaHost},
+        {"maps-host", "HOST", "maps host", &Settings::mapsHost},
+        {"flickr-api-key", "KEY", "the application's Flickr key", &Settings::flickrApiKey},
+        {"arch", "NAME", "processor architecture to assume (ARM: back key, keep awake)",
+         &Settings::arch},
+        {"log-file", "PATH", "log sink, appended to (default: standard error)", &Settings::logFile},
+        {"preview", "DIR", "render every page into DIR as PNG and quit", &Settings::preview},
 };
 
 const Option kOtherOptions[] = {
-    {"screen", "WxH", "screen size to lay out for"},
-    {"package-timeout", "SECONDS", "transfer timeout of the package check"},
-    {"download-timeout", "SECONDS", "transfer timeout of every other download"},
+        {"screen", "WxH", "screen size to lay out for"},
+        {"package-timeout", "SECONDS", "transfer timeout of the package check"},
+        {"download-timeout", "SECONDS", "transfer timeout of every other download"},
 };
 
 QString envName(const char *option)
@@ -85,8 +85,8 @@ Settings Settings::defaults()
     s.mapsHost = QStringLiteral(VELMORA_DEFAULT_MAPS_HOST);
     s.flickrApiKey = QStringLiteral(VELMORA_DEFAULT_FLICKR_API_KEY);
     s.arch = QSysInfo::currentCpuArchitecture().startsWith(QLatin1String("arm"))
-        ? QStringLiteral("ARM")
-        : QSysInfo::currentCpuArchitecture();
+            ? QStringLiteral("ARM")
+            : QSysInfo::currentCpuArchitecture();
     parseSeconds(QStringLiteral(VELMORA_DEFAULT_PACKAGE_TIMEOUT), &s.packageTimeoutMs);
     parseSeconds(QStringLiteral(VELMORA_DEFAULT_DOWNLOAD_TIMEOUT), &s.downloadTimeoutMs);
     return s;
@@ -98,8 +98,9 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Velmora, a fan application for one artist"));
     parser.addHelpOption();
-    const QCommandLineOption settingsFile(
-        QStringLiteral("settings"), QStringLiteral("INI file of settings"), QStringLiteral("FILE"));
+    const QCommandLineOption settingsFile(QStringLiteral("settings"),
+                                          QStringLiteral("INI file of settings"),
+                                          QStringLiteral("FILE"));
     parser.addOption(settingsFile);
     for (const auto &option : kTextOptions)
         parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
