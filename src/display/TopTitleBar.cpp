@@ -36,15 +36,18 @@ qreal screenScaleY()
     return ResizeUtil::getResizedHeightDimension(1);
 }
 
-// Where a button's art must start for it to sit centred in the bar, once its holder (shrunk to
-// HOLDER_SCALE) is placed at (bar height - unshrunk height) / 2 + drop.
-ArtPlacement centredArt(qreal drop)
+// Where a button's art must start for its face to sit centred in the bar, once its holder
+// (shrunk to HOLDER_SCALE) is placed at (bar height - unshrunk height) / 2 + drop. extent is the
+// button's full height at design size, its rim included.
+ArtPlacement centredArt(qreal extent, qreal drop)
 {
     const qreal sy = screenScaleY();
-    const qreal face = BarButtonArt::HEIGHT;
-    const qreal top = (face * sy / 2 - drop) / (TopTitleBar::HOLDER_SCALE * sy) - face / 2;
+    const qreal top
+        = (extent * sy / 2 - drop) / (TopTitleBar::HOLDER_SCALE * sy) - BarButtonArt::HEIGHT / 2;
     return {sy / screenScaleX(), top};
 }
+
+constexpr qreal RIMMED = BarButtonArt::HEIGHT + 2 * BarButtonArt::BORDER;
 
 } // namespace
 
@@ -63,7 +66,7 @@ TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *paren
       m_barImage(new View(this)),
       m_barColor(new Shape(this)),
       m_btnBack(new View(this)),
-      m_backButton(new PrevButton(centredArt(BACK_BUTTON_DROP))),
+      m_backButton(new PrevButton(centredArt(RIMMED, BACK_BUTTON_DROP))),
       m_titleGroup(new View(this)),
       m_btnPlayer(new View(this)),
       m_btnPlay(new View(m_btnPlayer)),
@@ -125,12 +128,11 @@ void TopTitleBar::initTitleBar()
     m_hasMusic = m_modules.app().value(QStringLiteral("musicPlayerNavBarButtonEnabled")).toBool()
         && !playable.isEmpty();
 
-    const ArtPlacement playerArt = centredArt(0);
-    m_playButton = new PlayButton(playerArt);
+    m_playButton = new PlayButton(centredArt(BarButtonArt::HEIGHT, 0));
     hold(m_btnPlay, m_playButton);
     m_btnPlay->setY((h - m_playButton->height()) / 2);
 
-    m_nowPlayingButton = new NextButton(playerArt);
+    m_nowPlayingButton = new NextButton(centredArt(RIMMED, 0));
     m_nowPlayingButton->setLabel(NOW_PLAYING);
     hold(m_btnCurrent, m_nowPlayingButton);
     m_btnCurrent->setVisible(false);

@@ -77,7 +77,7 @@ SVG
     rm -f "$svg"
 }
 
-# Deterministic scatter of small stars: seed count width height maxY
+# Deterministic scatter of small stars: seed count width height
 stars() {
     awk -v seed="$1" -v n="$2" -v w="$3" -v h="$4" 'BEGIN { srand(seed)
         for (i = 0; i < n; i++) { r = 0.3 + rand() * rand() * 1.3; o = 0.25 + rand() * 0.7
@@ -169,7 +169,9 @@ SVG
     svg_png "$svg" "$3"; rm -f "$svg"
 }
 
-cover() { # album out.png - 320 x 320 album artwork
+# cover album out.png out2x.png - album artwork at 110 x 110, the size the song page lays out
+# (its reflection is 111 wide), and at double resolution
+cover() {
     local svg; svg=$(mktemp --suffix=.svg)
     case $1 in
     tidewater) cat > "$svg" <<SVG
@@ -231,7 +233,8 @@ SVG
     # A little film grain keeps the flat gradients from banding; static gets more of it.
     local grain=6; [ "$1" = static ] && grain=22
     "$IM" "$2.tmp.png" \( +clone -seed 17 +noise Gaussian -colorspace gray \) -compose blend \
-        -define compose:args=$grain -composite -strip "$2"
+        -define compose:args=$grain -composite -strip \
+        \( +clone -resize 220x220 -strip -write "$3" +delete \) -resize 110x110 -unsharp 0x0.6 "$2"
     rm -f "$svg" "$2.tmp.png"
 }
 
