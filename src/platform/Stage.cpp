@@ -18,6 +18,9 @@ Stage::Stage(QSize screen, QWidget *parent)
 {
     Fonts::install();
     s_stages.append(this);
+    // A scrolling list moves thousands of items at once, most of them below the scene rect:
+    // the BSP index piles those into its edge leaves and rebuilds them every frame.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(m_scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

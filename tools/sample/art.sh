@@ -77,7 +77,7 @@ SVG
     rm -f "$svg"
 }
 
-# Deterministic scatter of small stars: seed count width height maxY
+# Deterministic scatter of small stars: seed count width height
 stars() {
     awk -v seed="$1" -v n="$2" -v w="$3" -v h="$4" 'BEGIN { srand(seed)
         for (i = 0; i < n; i++) { r = 0.3 + rand() * rand() * 1.3; o = 0.25 + rand() * 0.7

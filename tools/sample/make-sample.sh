@@ -31,8 +31,8 @@ identifier=4712
 www=$repo/server/www
 tree=$www/content/$identifier
 
-# Release 1, as shipped with the application.
-RELEASE1=1794900000
+# Release 1, as shipped with the application, keeps the timestamps of content/QXPackage.json;
+# release 2 is published as of this time.
 RELEASE2=1797930000
 home_background "$content/QXHome-backgroundImage.png" "AND THE TIDEWATER"
 seed=1

@@ -51,7 +51,8 @@ make_twitter() {
     search_answer "" > "$www/twitter/none.json.in"
 }
 
-# video id title uploader minutes... -> one JSON-C item; an empty rating leaves rating out
+# video_item id title uploader days-ago views rating rating-count [no] -> one JSON-C item; an
+# empty rating or view count leaves it out, "no" leaves out the thumbnail
 video_item() {
     local id=$1 title=$2 uploader=$3 days=$4 views=$5 rating=$6 count=$7 thumb=${8:-yes}
     printf '{"id":"%s","uploaded":"@W3C(-%sd)@","updated":"@W3C(-%sd)@","uploader":"%s","category":"Music","title":"%s","description":"%s - %s","tags":["islaverrin","music"],' \

@@ -41,6 +41,8 @@ public:
 
 private:
     void listenToStage();
+    // The bottom of the lowest item, the background left out.
+    qreal listBottom();
     void onTouchBegin(QPointF stagePos);
     void onTouchMove(QPointF stagePos);
     void onTouchEnd(QPointF stagePos);
@@ -57,5 +59,8 @@ private:
     bool m_flicking = false;
     qreal m_lastY = 0;
     QMetaObject::Connection m_moveConnection;
+    qreal m_listBottom = 0;
+    qsizetype m_measuredCount = 0;
+    View *m_lastMeasured = nullptr;
     bool m_listeningToStage = false;
 };
