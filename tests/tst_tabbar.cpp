@@ -199,10 +199,11 @@ private Q_SLOTS:
         const QString url = store.writeImage(QStringLiteral("musicTab.png"), picture);
         store.writeModule(QStringLiteral("QXApp"),
                           {{QStringLiteral("tabBarButtons"),
-                            QVariantList{QStringLiteral("QXHome"), QStringLiteral("QXMusic")}}});
+                            QVariantList {QStringLiteral("QXHome"), QStringLiteral("QXMusic")}}});
         store.writeModule(QStringLiteral("QXHome"), {{QStringLiteral("tabBarTitle"), "Home"}});
-        store.writeModule(QStringLiteral("QXMusic"), {{QStringLiteral("tabBarTitle"), "Songs"},
-                                                      {QStringLiteral("tabBarImageURL"), url}});
+        store.writeModule(
+            QStringLiteral("QXMusic"),
+            {{QStringLiteral("tabBarTitle"), "Songs"}, {QStringLiteral("tabBarImageURL"), url}});
         QVERIFY(store.load());
 
         // Read when the modules have loaded, built once the content has.
@@ -213,11 +214,11 @@ private Q_SLOTS:
         QVERIFY(store.loadContent());
         bar->initTabBar();
 
-        QCOMPARE(labels(bar->controllers()), (QStringList{"Home", "Songs"}));
+        QCOMPARE(labels(bar->controllers()), (QStringList {"Home", "Songs"}));
         const int side = qCeil(TabBarButton::iconSide());
         const QImage look = Bitmap::capture(bar->controllers().at(1)->btnDefault())
-                                    .convertToFormat(QImage::Format_ARGB32)
-                                    .scaled(side, side);
+                                .convertToFormat(QImage::Format_ARGB32)
+                                .scaled(side, side);
         QCOMPARE(look.pixel(side / 4, side / 2), qRgba(0x99, 0x99, 0x99, 255));
         QCOMPARE(qAlpha(look.pixel(side * 3 / 4, side / 2)), 0);
 
