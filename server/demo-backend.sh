@@ -64,10 +64,11 @@ start)
             { gsub(/@USER@/, user); gsub(/@STATE@/, state); gsub(/@PORT@/, port); gsub(/@ROOT@/, root)
               if ($0 ~ /@SERVICES@/) { print ENVIRON["SERVICES"]; next } print }' \
             "$here/nginx.conf.in" > "$state/nginx.conf"
+        # Filled in before nginx starts, so a broken template leaves nothing running.
+        expand_templates "$root" "$state/dyn" "127.0.0.1:$port"
         if "$nginx" -p "$state" -c "$state/nginx.conf" -e "$state/error.log" 2>"$state/start.log"; then
             for _ in $(seq 100); do [ -s "$state/nginx.pid" ] && break; sleep 0.02; done
             host="127.0.0.1:$port"
-            expand_templates "$root" "$state/dyn" "$host"
             cat > "$state/velmora.ini" <<INI
 content-server=http://$host/content/
 twitter-search-host=$host

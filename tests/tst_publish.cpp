@@ -222,8 +222,15 @@ private Q_SLOTS:
                  QStringList {"7"});
     }
 
-    void usageErrors()
+    void refusesBadArguments()
     {
+        QProcess inside;
+        inside.start(TOOL, {m_content, m_content + "/server"});
+        QVERIFY(inside.waitForFinished(30000));
+        QCOMPARE(inside.exitCode(), 1);
+        QVERIFY(inside.readAllStandardError().contains("must not lie inside the content folder"));
+        QVERIFY(!QFile::exists(m_content + "/server"));
+
         QProcess process;
         process.start(TOOL, {m_content});
         QVERIFY(process.waitForFinished(30000));

@@ -18,6 +18,9 @@ Stage::Stage(QSize screen, QWidget *parent)
 {
     Fonts::install();
     s_stages.append(this);
+    // A scrolling list moves thousands of items at once, most of them below the scene rect:
+    // the BSP index piles those into its edge leaves and rebuilds them every frame.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(m_scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -27,6 +30,9 @@ Stage::Stage(QSize screen, QWidget *parent)
                    | QPainter::TextAntialiasing);
     setBackgroundBrush(Qt::black);
     setFixedSize(screen);
+    // A scrolling list changes the whole screen anyway; per-item dirty regions would be worked
+    // out for every row of it on each frame.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_root = new View;
     m_scene->addItem(m_root);
     m_ticker = new FrameTicker(
@@ -101,12 +107,4 @@ void Stage::connectNotify(const QMetaMethod &signal)
         && m_ticker->state() != QAbstractAnimation::Running)
         m_ticker->start();
     QGraphicsView::connectNotify(signal);
-}
-
-void Stage::disconnectNotify(const QMetaMethod &signal)
-{
-    if (m_ticker && signal == QMetaMethod::fromSignal(&Stage::frame)
-        && !isSignalConnected(QMetaMethod::fromSignal(&Stage::frame)))
-        m_ticker->stop();
-    QGraphicsView::disconnectNotify(signal);
 }

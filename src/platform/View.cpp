@@ -211,9 +211,17 @@ bool View::hitsContent(const QPointF &point) const
     return !own.isNull() && own.contains(point);
 }
 
+void View::setClipArea(const QRectF &area)
+{
+    prepareGeometryChange();
+    m_clipArea = area;
+    setFlag(ItemClipsChildrenToShape, !area.isNull());
+}
+
 QRectF View::boundingRect() const
 {
-    return contentBounds();
+    // The scene tests this rect to skip a clipping subtree; size and touches keep to the content.
+    return m_clipArea.isNull() ? contentBounds() : contentBounds().united(m_clipArea);
 }
 
 void View::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

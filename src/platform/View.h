@@ -73,6 +73,9 @@ public:
     [[nodiscard]] QList<Filter> filters() const;
     // Caches the view's own look in device pixels; for static, effect-heavy views.
     void setCacheStatic(bool cache);
+    // Clips the subtree to the area (own coordinates) and skips all of it while the area is
+    // off screen: for list rows, whose parts lie inside the row. A null area clips nothing.
+    void setClipArea(const QRectF &area);
 
     // Whether a point in own coordinates lies on the view's own drawing (children excluded).
     [[nodiscard]] virtual bool hitsContent(const QPointF &point) const;
@@ -112,4 +115,5 @@ private:
     bool m_mouseChildren = true;
     bool m_onStage = false;
     FilterEffect *m_effect = nullptr;
+    QRectF m_clipArea;
 };

@@ -15,16 +15,19 @@ Spinner::Spinner(View *parent) : View(parent)
         startTurning();
 }
 
+Spinner::~Spinner() = default;
+
 void Spinner::startTurning()
 {
     Stage *stage = Stage::instance();
-    if (!stage || m_frame)
+    if (!stage || m_frameReceiver)
         return;
-    m_frame = connect(stage, &Stage::frame, this, [this] { setRotation(rotation() + STEP); });
+    m_frameReceiver = std::make_unique<QObject>();
+    connect(stage, &Stage::frame, m_frameReceiver.get(),
+            [this] { setRotation(rotation() + STEP); });
 }
 
 void Spinner::stopTurning()
 {
-    disconnect(m_frame);
-    m_frame = {};
+    m_frameReceiver.reset();
 }

@@ -2,7 +2,7 @@
 
 #include "platform/View.h"
 
-#include <QMetaObject>
+#include <memory>
 
 // The busy mark: the built-in spinner picture centred on the origin, turning while on screen.
 class Spinner : public View
@@ -14,10 +14,14 @@ public:
     static constexpr qreal STEP = -10;
 
     explicit Spinner(View *parent = nullptr);
+    ~Spinner() override;
 
 private:
     void startTurning();
     void stopTurning();
 
-    QMetaObject::Connection m_frame;
+    // Receives the stage's frames while the spinner is on screen. Dropping it ends the
+    // connection without a disconnect, which the stage's frame bookkeeping cannot take from
+    // inside a scene change.
+    std::unique_ptr<QObject> m_frameReceiver;
 };

@@ -17,6 +17,15 @@ public:
 
     qint64 elapsed() const override { return m_elapsed; }
 
+protected:
+    // Like Qt's own driver, time counts from the start: animations that begin after an idle
+    // stretch must not jump by the time that passed while none ran.
+    void start() override
+    {
+        m_elapsed = 0;
+        QAnimationDriver::start();
+    }
+
 private:
     qint64 m_elapsed = 0;
 };

@@ -38,7 +38,8 @@ QString assetField(const QString &key)
     return {};
 }
 
-qint64 timestampOf(const QJsonValue &value)
+// Timestamps and the identifier; 0 for anything else.
+qint64 positiveInteger(const QJsonValue &value)
 {
     const double number = value.toDouble(-1);
     return number > 0 && number == qint64(number) ? qint64(number) : 0;
@@ -164,8 +165,8 @@ QJsonObject Publisher::timestamps(const QJsonObject &contentPackage)
     QJsonObject result;
     for (auto it = given.begin(); it != given.end(); ++it) {
         const QString &name = it.key();
-        const qint64 wanted = timestampOf(it.value());
-        const qint64 previous = timestampOf(before.value(name));
+        const qint64 wanted = positiveInteger(it.value());
+        const qint64 previous = positiveInteger(before.value(name));
         qint64 stamp = 0;
         if (previous == 0) {
             stamp = wanted > 0 ? wanted : m_now;
@@ -184,6 +185,10 @@ QJsonObject Publisher::timestamps(const QJsonObject &contentPackage)
 bool Publisher::publish()
 {
     m_raised.clear();
+    // The tree would be copied into itself at the next publication.
+    const QString outFolder = m_outDir + QLatin1Char('/');
+    if (outFolder.startsWith(m_contentDir + QLatin1Char('/')))
+        return fail(QLatin1String("the server folder must not lie inside the content folder"));
     QJsonObject package;
     if (!readModule(PACKAGE, &package))
         return false;
@@ -207,7 +212,7 @@ bool Publisher::publish()
         m_modules.insert(name, module);
     }
     const QJsonValue identifier = m_modules.value(APP).value(QLatin1String("identifier"));
-    const qint64 id = timestampOf(identifier);
+    const qint64 id = positiveInteger(identifier);
     if (id == 0)
         return fail(QLatin1String("QXApp.json: identifier must be a positive integer"));
     m_treePath = m_outDir + QLatin1Char('/') + QString::number(id);
@@ -240,18 +245,30 @@ bool Publisher::writeTree(const QHash<QString, QJsonObject> &modules)
             continue;
         const QString target = staging + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(target).path());
-        if (!QFile::copy(source, target))
+        if (!QFile::copy(source, target)) {
+            QDir(staging).removeRecursively();
             return fail(QLatin1String("cannot copy ") + relative + QLatin1String(" to ") + staging);
+        }
     }
     for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
         QFile out(staging + QLatin1Char('/') + it.key() + QLatin1String(".json"));
-        if (!out.open(QIODevice::WriteOnly) || out.write(ModuleWriter::write(it.value())) < 0)
+        if (!out.open(QIODevice::WriteOnly) || out.write(ModuleWriter::write(it.value())) < 0) {
+            QDir(staging).removeRecursively();
             return fail(QLatin1String("cannot write ") + out.fileName());
+        }
     }
-    if (QFileInfo::exists(m_treePath) && !QDir().rename(m_treePath, retired))
+    // The previous tree stays in place until the new one is complete.
+    const bool hadTree = QFileInfo::exists(m_treePath);
+    if (hadTree && !QDir().rename(m_treePath, retired)) {
+        QDir(staging).removeRecursively();
         return fail(QLatin1String("cannot replace ") + m_treePath);
-    if (!QDir().rename(staging, m_treePath))
+    }
+    if (!QDir().rename(staging, m_treePath)) {
+        if (hadTree)
+            QDir().rename(retired, m_treePath);
+        QDir(staging).removeRecursively();
         return fail(QLatin1String("cannot move the new tree to ") + m_treePath);
+    }
     QDir(retired).removeRecursively();
     return true;
 }

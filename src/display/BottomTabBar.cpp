@@ -1,0 +1,176 @@
+#include "display/BottomTabBar.h"
+
+#include "controller/Controller.h"
+#include "events/TransitionEvent.h"
+#include "pages/abstract/PageTypes.h"
+#include "platform/Bitmap.h"
+#include "platform/Shape.h"
+#include "ui/TabBarButton.h"
+#include "utils/DynamicImage.h"
+#include "utils/LibBitmap.h"
+#include "utils/ResizeUtil.h"
+
+#include <QtMath>
+
+namespace {
+
+bool marksItself(const QString &pageType)
+{
+    // Link pages open outside the application: the lit tab stays where it was.
+    return pageType != PageTypes::STORE && pageType != PageTypes::BROWSER;
+}
+
+} // namespace
+
+QImage BottomTabBar::TabData::mask(int side) const
+{
+    if (picture)
+        return Bitmap::capture(picture.get())
+            .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return LibBitmap::image(builtinIcon, QSize(side, side));
+}
+
+qreal BottomTabBar::STANDARD_HEIGHT()
+{
+    return ResizeUtil::getResizedHeightDimension(52);
+}
+
+QString BottomTabBar::builtinIcon(const QString &pageType)
+{
+    static const QStringList tabPages
+        = {PageTypes::HOME,   PageTypes::MUSIC,     PageTypes::VIDEOS, PageTypes::TWITTER,
+           PageTypes::PHOTOS, PageTypes::BIOGRAPHY, PageTypes::SITES,  PageTypes::SHOWS,
+           PageTypes::STORE,  PageTypes::BROWSER};
+    if (!tabPages.contains(pageType))
+        return {};
+    return PageTypes::convertToObjC(pageType) + QStringLiteral("TabBarIcon.png");
+}
+
+BottomTabBar::BottomTabBar(View *parent) : BottomTabBar(nullptr, BarModules(), parent) { }
+
+BottomTabBar::BottomTabBar(Controller *controller, BarModules modules, View *parent)
+    : View(parent),
+      m_controller(controller),
+      m_ownController(controller != nullptr),
+      m_modules(std::move(modules)),
+      m_barImage(new View(this)),
+      m_barColor(new Shape(this)),
+      m_row(new View(this))
+{
+    m_barImage->setVisible(false);
+}
+
+BottomTabBar::~BottomTabBar()
+{
+    // A replaced process-wide controller took our listeners with it.
+    if (m_controller && (m_ownController || m_controller == Controller::instance())) {
+        for (const auto id : std::as_const(m_listeners))
+            m_controller->removeEventListener(id);
+    }
+}
+
+Controller *BottomTabBar::controller()
+{
+    if (!m_controller)
+        m_controller = Controller::instance();
+    return m_controller;
+}
+
+void BottomTabBar::requestUpdate()
+{
+    m_appData = m_modules.app();
+    const QStringList entries = m_modules.tabBarButtons();
+    int nonEmpty = 0;
+    for (const QString &entry : entries) {
+        if (entry.isEmpty())
+            continue;
+        ++nonEmpty;
+        if (nonEmpty > TABS_BEFORE_MORE && entries.size() > MAX_TABS)
+            continue;
+        const QString icon = builtinIcon(entry);
+        if (icon.isEmpty())
+            continue;
+        const QVariantMap module = m_modules.module(entry);
+        TabData data;
+        data.title = module.value(QStringLiteral("tabBarTitle")).toString();
+        data.builtinIcon = icon;
+        const QString url = module.value(QStringLiteral("tabBarImageURL")).toString();
+        if (!url.isEmpty())
+            data.picture = std::make_shared<DynamicImage>(url);
+        m_buttonData.insert(entry, data);
+    }
+}
+
+void BottomTabBar::initTabBar()
+{
+    const qreal w = ResizeUtil::getScreenWidth();
+    const qreal h = STANDARD_HEIGHT();
+    m_barImage->setVisible(false);
+    m_barColor->setVisible(true);
+    m_barColor->clear();
+    m_barColor->drawRect(
+        QRectF(0, 0, w, h),
+        Shape::linearGradient(QPointF(0, 0), QPointF(0, h),
+                              {{0, Shape::color(0x444444)}, {1, Shape::color(0x000000)}}));
+    // A fine light edge on top separates the bar from the page above it.
+    m_barColor->drawRect(
+        QRectF(0, 0, w, qMax<qreal>(1, ResizeUtil::getResizedHeightDimension(0.6))),
+        Shape::color(0xFFFFFF, 0.16));
+
+    // Which tabs there are, in order; a null page type stands for the More tab.
+    const QStringList entries = m_modules.tabBarButtons();
+    const bool overflows = entries.size() > MAX_TABS;
+    QStringList tabs;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (overflows && i + 1 == MAX_TABS) {
+            tabs.append(QString());
+            break;
+        }
+        if (!builtinIcon(entries.at(i)).isEmpty())
+            tabs.append(entries.at(i));
+    }
+
+    const qreal share = tabs.isEmpty() ? w : w / tabs.size();
+    for (const QString &page : std::as_const(tabs)) {
+        if (page.isEmpty())
+            addTab(PageTypes::MORE, {MORE_LABEL, MORE_ICON, nullptr}, share);
+        else
+            addTab(page, m_buttonData.value(page, {QString(), builtinIcon(page), nullptr}), share);
+    }
+    if (!m_controllers.isEmpty())
+        m_controllers.first()->setActive();
+
+    m_listeners.append(controller()->addEventListener(TransitionEvent::PAGE_START,
+                                                      [this](Event &) { setLocked(true); }));
+    m_listeners.append(controller()->addEventListener(TransitionEvent::PAGE_END,
+                                                      [this](Event &) { setLocked(false); }));
+}
+
+void BottomTabBar::addTab(const QString &pageType, const TabData &data, qreal width)
+{
+    auto *tab = new TabBarButton(width, STANDARD_HEIGHT());
+    tab->setX(width * m_controllers.size());
+    m_row->addChild(tab);
+    tab->initButton(data.mask(qCeil(TabBarButton::iconSide())), data.title);
+    m_controllers.append(tab);
+    connect(tab, &View::tap, this, [this, tab, pageType] {
+        if (marksItself(pageType))
+            setTabStatus(tab);
+        controller()->gotoPage(pageType);
+    });
+}
+
+void BottomTabBar::setTabStatus(TabBarButton *tab)
+{
+    for (TabBarButton *other : std::as_const(m_controllers)) {
+        if (other != tab)
+            other->removeActive();
+    }
+    tab->setActive();
+}
+
+void BottomTabBar::setLocked(bool locked)
+{
+    for (TabBarButton *tab : std::as_const(m_controllers))
+        tab->setTouchTarget(!locked);
+}

@@ -1,0 +1,294 @@
+#include "display/TopTitleBar.h"
+
+#include "controller/Controller.h"
+#include "display/PageLoadingScreen.h"
+#include "events/GotoEvent.h"
+#include "events/MusicEvent.h"
+#include "events/PageChangeEvent.h"
+#include "events/TransitionEvent.h"
+#include "pages/abstract/BasePage.h"
+#include "pages/abstract/PageTypes.h"
+#include "platform/Shape.h"
+#include "platform/TextField.h"
+#include "platform/Tween.h"
+#include "ui/NextButton.h"
+#include "ui/PlayButton.h"
+#include "ui/PrevButton.h"
+#include "utils/ResizeUtil.h"
+#include "utils/TextUtils.h"
+
+#include <QtMath>
+
+namespace {
+
+constexpr qreal BACK_BUTTON_DROP = 9; // the back holder sits this much lower on page changes
+constexpr qreal EDGE_MARGIN = 6; // between the screen's edges and the outer buttons
+constexpr int TABS_WITHOUT_MORE = 5;
+constexpr int FIRST_MORE_TAB = 4;
+
+qreal screenScaleX()
+{
+    return ResizeUtil::getResizedWidthDimension(1);
+}
+
+qreal screenScaleY()
+{
+    return ResizeUtil::getResizedHeightDimension(1);
+}
+
+// Where a button's art must start for its face to sit centred in the bar, once its holder
+// (shrunk to HOLDER_SCALE) is placed at (bar height - unshrunk height) / 2 + drop. extent is the
+// button's full height at design size, its rim included.
+ArtPlacement centredArt(qreal extent, qreal drop)
+{
+    const qreal sy = screenScaleY();
+    const qreal top
+        = (extent * sy / 2 - drop) / (TopTitleBar::HOLDER_SCALE * sy) - BarButtonArt::HEIGHT / 2;
+    return {sy / screenScaleX(), top};
+}
+
+constexpr qreal RIMMED = BarButtonArt::HEIGHT + 2 * BarButtonArt::BORDER;
+
+} // namespace
+
+qreal TopTitleBar::STANDARD_HEIGHT()
+{
+    return ResizeUtil::getResizedHeightDimension(41);
+}
+
+TopTitleBar::TopTitleBar(View *parent) : TopTitleBar(nullptr, BarModules(), parent) { }
+
+TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *parent)
+    : View(parent),
+      m_controller(controller),
+      m_ownController(controller != nullptr),
+      m_modules(std::move(modules)),
+      m_barImage(new View(this)),
+      m_barColor(new Shape(this)),
+      m_btnBack(new View(this)),
+      m_backButton(new PrevButton(centredArt(RIMMED, BACK_BUTTON_DROP))),
+      m_titleGroup(new View(this)),
+      m_btnPlayer(new View(this)),
+      m_btnPlay(new View(m_btnPlayer)),
+      m_btnCurrent(new View(m_btnPlayer))
+{
+    m_barImage->setVisible(false);
+    m_btnBack->addChild(m_backButton);
+    m_btnBack->setVisible(false);
+}
+
+TopTitleBar::~TopTitleBar()
+{
+    // A replaced process-wide controller took our listeners with it.
+    if (m_controller && (m_ownController || m_controller == Controller::instance())) {
+        for (const auto id : std::as_const(m_listeners))
+            m_controller->removeEventListener(id);
+    }
+}
+
+Controller *TopTitleBar::controller()
+{
+    if (!m_controller)
+        m_controller = Controller::instance();
+    return m_controller;
+}
+
+void TopTitleBar::listen(const QString &type, EventDispatcher::Listener listener)
+{
+    m_listeners.append(controller()->addEventListener(type, std::move(listener)));
+}
+
+void TopTitleBar::hold(View *holder, View *button)
+{
+    button->setScaleX(screenScaleX());
+    button->setScaleY(screenScaleY());
+    holder->addChild(button);
+    holder->setScaleX(HOLDER_SCALE);
+    holder->setScaleY(HOLDER_SCALE);
+}
+
+void TopTitleBar::initTitleBar()
+{
+    const qreal w = ResizeUtil::getScreenWidth();
+    const qreal h = STANDARD_HEIGHT();
+
+    m_barImage->setVisible(false);
+    m_barColor->setVisible(true);
+    m_barColor->clear();
+    m_barColor->drawRect(
+        QRectF(0, 0, w, h),
+        Shape::linearGradient(QPointF(0, 0), QPointF(0, h),
+                              {{0, Shape::color(0x666666)}, {1, Shape::color(0x000000)}}));
+    // A fine highlight along the top edge keeps the bar crisp against the status bar.
+    m_barColor->drawRect(QRectF(0, 0, w, qMax<qreal>(1, screenScaleY() * 0.6)),
+                         Shape::color(0xFFFFFF, 0.18));
+
+    const QVariantList playable
+        = m_modules.module(PageTypes::MUSIC).value(QStringLiteral("playableTrackIDs")).toList();
+    m_hasMusic = m_modules.app().value(QStringLiteral("musicPlayerNavBarButtonEnabled")).toBool()
+        && !playable.isEmpty();
+
+    m_playButton = new PlayButton(centredArt(BarButtonArt::HEIGHT, 0));
+    hold(m_btnPlay, m_playButton);
+    m_btnPlay->setY((h - m_playButton->height()) / 2);
+
+    m_nowPlayingButton = new NextButton(centredArt(RIMMED, 0));
+    m_nowPlayingButton->setLabel(NOW_PLAYING);
+    hold(m_btnCurrent, m_nowPlayingButton);
+    m_btnCurrent->setVisible(false);
+    m_btnCurrent->setY((h - m_nowPlayingButton->height()) / 2);
+
+    m_btnPlayer->setVisible(m_hasMusic);
+    m_btnPlay->setVisible(true);
+    layoutPlayer();
+    connect(m_playButton, &View::tap, this, &TopTitleBar::playerAction);
+    connect(m_nowPlayingButton, &View::tap, this, &TopTitleBar::playerAction);
+
+    m_backButton->setLabel(BACK);
+    hold(m_btnBack, m_backButton);
+    m_btnBack->setX(ResizeUtil::getResizedWidthDimension(EDGE_MARGIN));
+    // The start page never has a back button; page changes show it where one belongs.
+    m_btnBack->setVisible(false);
+    connect(m_backButton, &View::tap, this, &TopTitleBar::onBackButonClick);
+
+    setTitleBarContent();
+
+    listen(PageChangeEvent::PAGE_CHANGE,
+           [this](Event &event) { onPageChange(static_cast<PageChangeEvent &>(event)); });
+    listen(MusicEvent::AUDIO_PAUSE, [this](Event &) { setPlaying(false); });
+    listen(MusicEvent::AUDIO_PLAY, [this](Event &) { setPlaying(true); });
+    listen(GotoEvent::GOTO, [this](Event &event) { onGoto(static_cast<GotoEvent &>(event).page); });
+    listen(TransitionEvent::PAGE_START, [this](Event &) { setLocked(true); });
+    listen(TransitionEvent::PAGE_END, [this](Event &) { setLocked(false); });
+}
+
+void TopTitleBar::setTitleBarContent()
+{
+    if (!m_txtPageTitle) {
+        m_txtPageTitle = TextUtils::field(
+            QString(),
+            {{QStringLiteral("font"), QStringLiteral("arial")},
+             {QStringLiteral("bold"), true},
+             {QStringLiteral("color"), 0xEEEEEE},
+             {QStringLiteral("size"), qFloor(ResizeUtil::getResizedFontSize(14))}});
+        m_txtPageTitle->setFilters({Filter::dropShadow(1, -90, 0x000000, 0.7, 0, 0)});
+        m_titleGroup->addChild(m_txtPageTitle);
+    }
+    placeBackHolder(0);
+
+    // The title area runs from just after the back button to the player button's left edge.
+    m_titleGroup->setX(m_btnBack->x() + m_backButton->width() + 5);
+    const qreal w = ResizeUtil::getScreenWidth();
+    qreal rightLimit = w - 10 - m_playButton->width();
+    if (m_nowPlayingButton->width() > 0)
+        rightLimit = qMin(rightLimit, w - 10 - m_nowPlayingButton->width());
+    m_titleAreaWidth = rightLimit - m_titleGroup->x();
+    if (m_titleAreaWidth <= 0)
+        m_titleAreaWidth = ResizeUtil::getResizedWidthDimension(200);
+
+    // The label itself may run on to where the player button's visible (shrunk) picture starts.
+    const qreal playerLeft = w - ResizeUtil::getResizedWidthDimension(EDGE_MARGIN)
+        - qMax(m_btnPlay->width(), m_btnCurrent->width()) - ResizeUtil::getResizedWidthDimension(5);
+    m_titleRoom = qMax(m_titleAreaWidth, playerLeft - m_titleGroup->x());
+
+    setTitle(m_modules.app().value(QStringLiteral("longName")).toString());
+}
+
+void TopTitleBar::placeBackHolder(qreal extraY)
+{
+    m_btnBack->setY(qMax<qreal>(0, (STANDARD_HEIGHT() - m_backButton->height()) / 2) + extraY);
+}
+
+void TopTitleBar::setTitle(const QString &title)
+{
+    m_title = title;
+    m_txtPageTitle->setText(title);
+    // A title too long for its area loses letters at its end.
+    for (QString shown = title; m_txtPageTitle->width() > m_titleRoom && !shown.isEmpty();) {
+        shown.chop(1);
+        m_txtPageTitle->setText(shown.trimmed() + QStringLiteral("..."));
+    }
+    // Centred on the bar where the area allows, as far as it allows otherwise.
+    const qreal width = m_txtPageTitle->width();
+    const qreal centred = ResizeUtil::getScreenWidth() / 2 - m_titleGroup->x() - width / 2;
+    m_txtPageTitle->setX(qBound<qreal>(0, centred, qMax<qreal>(0, m_titleRoom - width)));
+    m_txtPageTitle->setY((STANDARD_HEIGHT() - m_txtPageTitle->height()) / 2);
+}
+
+void TopTitleBar::onPageChange(const PageChangeEvent &event)
+{
+    if (!event.currentPage)
+        return;
+    setTitle(event.currentPage->title());
+
+    const QString page = event.currentPage->pageName();
+    const QStringList tabs = m_modules.tabBarButtons();
+    const qsizetype position = tabs.indexOf(page);
+    const bool withoutTab
+        = position < 0 || (position >= FIRST_MORE_TAB && tabs.size() > TABS_WITHOUT_MORE);
+    const bool show
+        = withoutTab && event.lastPage && !event.history.isEmpty() && page != PageTypes::MORE;
+    if (show)
+        m_backButton->setLabel(event.history.first()->title());
+    m_btnBack->setVisible(show);
+    placeBackHolder(BACK_BUTTON_DROP);
+}
+
+void TopTitleBar::onBackButonClick()
+{
+    controller()->back();
+}
+
+void TopTitleBar::onGoto(const QString &page)
+{
+    if (!m_hasMusic)
+        return;
+    m_btnPlayer->setVisible(page != PageTypes::SONG_DETAILS);
+}
+
+void TopTitleBar::setPlaying(bool playing)
+{
+    m_isMusicPlaying = playing;
+    m_btnPlay->setVisible(!playing);
+    m_btnCurrent->setVisible(playing);
+    layoutPlayer();
+}
+
+void TopTitleBar::playerAction()
+{
+    if (m_isMusicPlaying)
+        controller()->gotoPage(PageTypes::SONG_DETAILS);
+    else
+        controller()->playMusic();
+}
+
+void TopTitleBar::layoutPlayer()
+{
+    // A row against the right edge: hidden holders leave no gap.
+    qreal right = ResizeUtil::getScreenWidth() - ResizeUtil::getResizedWidthDimension(EDGE_MARGIN);
+    for (View *holder : {m_btnCurrent, m_btnPlay}) {
+        if (!holder->isVisibleTo(m_btnPlayer))
+            continue;
+        holder->setX(right - holder->width());
+        right = holder->x();
+    }
+}
+
+void TopTitleBar::setLocked(bool locked)
+{
+    for (View *button : QList<View *> {m_backButton, m_playButton, m_nowPlayingButton})
+        button->setTouchTarget(!locked);
+}
+
+void TopTitleBar::showBar()
+{
+    Tween::killTweensOf(this);
+    setVisible(true);
+    Tween::to(this, 0.5, {{QStringLiteral("alpha"), 1.0}});
+}
+
+void TopTitleBar::hideBar()
+{
+    Tween::killTweensOf(this);
+    Tween::to(this, 0.5, {{QStringLiteral("alpha"), 0.0}}, 0, [this] { setVisible(false); });
+}
