@@ -349,7 +349,7 @@ photo() {
         } else {
             for (i = 0; i < 45; i++) printf "<circle cx=\"%.0f\" cy=\"%.0f\" r=\"%.0f\" fill=\"%s\" opacity=\"%.2f\" filter=\"url(#soft)\"/>\n", rnd(0, 800), rnd(0, H), rnd(10, 60), hsl((hue + rnd(-40, 40) + 360) % 360, 0.8, rnd(0.5, 0.75)), rnd(0.15, 0.6)
             gx = rnd(250, 550)
-            printf "<g fill=\"#050608\" transform=\"rotate(%.0f %.0f %.0f)\"><ellipse cx=\"%.0f\" cy=\"%.0f\" rx=\"90\" ry=\"110\"/><ellipse cx=\"%.0f\" cy=\"%.0f\" rx=\"70\" ry=\"80\"/><rect x=\"%.0f\" y=\"%.0f\" width=\"28\" height=\"300\"/><circle cx=\"%.0f\" cy=\"%.0f\" r=\"28\" fill=\"%s\"/></g>\n", rnd(-35, -20), gx, H * 0.6, gx, H * 0.75, gx, H * 0.5, gx - 14, H * 0.5 - 300, gx, H * 0.7, hsl(hue, 0.3, 0.12)
+            printf "<g fill=\"#050608\" transform=\"rotate(%.0f %.0f %.0f)\"><ellipse cx=\"%.0f\" cy=\"%.0f\" rx=\"90\" ry=\"110\"/><ellipse cx=\"%.0f\" cy=\"%.0f\" rx=\"70\" ry=\"80\"/><rect x=\"%.0f\" y=\"%.0f\" width=\"28\" height=\"300\"/><circle cx=\"%.0f\" cy=\"%.0f\" r=\"28\" fill=\"%s\"/></g>\n", rnd(-35, -20), gx, H * 0.75 - 100, gx, H * 0.75, gx, H * 0.75 - 130, gx - 14, H * 0.75 - 430, gx, H * 0.75 - 30, hsl(hue, 0.3, 0.12)
         }
         print "</svg>" }' > "$svg"
     svg_png "$svg" "$out.png"
