@@ -95,6 +95,28 @@ static void BM_ScrollFrame(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollFrame)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The same through the window's own pipeline: the scene's dirty-item pass and the repaint of
+// the shown stage, as the event loop runs them for each frame.
+static void BM_ScrollFrameShown(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Stage stage(QSize(480, 800));
+    auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+    stage.root()->addChild(page);
+    page->setVisible(true);
+    fill(*page, rows);
+    stage.show();
+    QCoreApplication::processEvents();
+    const qreal travel = qMin(page->contentHeight(), qreal(400));
+    int frame = 0;
+    for (auto _ : state) {
+        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
+        QCoreApplication::processEvents();
+        stage.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollFrameShown)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

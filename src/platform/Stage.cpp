@@ -30,6 +30,9 @@ Stage::Stage(QSize screen, QWidget *parent)
                    | QPainter::TextAntialiasing);
     setBackgroundBrush(Qt::black);
     setFixedSize(screen);
+    // A scrolling list changes the whole screen anyway; per-item dirty regions would be worked
+    // out for every row of it on each frame.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_root = new View;
     m_scene->addItem(m_root);
     m_ticker = new FrameTicker(

@@ -148,11 +148,17 @@ void TextField::setHtmlText(const QString &html)
     m_enforcing = true;
     m_html = true;
     m_source = html;
-    // Without condensing, runs of blanks and line breaks in the source show as they are.
-    const QString white
-        = m_condenseWhite ? QString() : QStringLiteral("body { white-space: pre-wrap; }\n");
-    document()->setDefaultStyleSheet(white + m_styleSheet);
-    m_item->setHtml(html);
+    // Without condensing, runs of blanks and line breaks in the source show as they are: the
+    // sheet reaches elements, the body style text outside any element.
+    if (m_condenseWhite) {
+        document()->setDefaultStyleSheet(m_styleSheet);
+        m_item->setHtml(html);
+    } else {
+        document()->setDefaultStyleSheet(QStringLiteral("* { white-space: pre-wrap; }\n")
+                                         + m_styleSheet);
+        m_item->setHtml(QStringLiteral("<body style=\"white-space: pre-wrap\">") + html
+                        + QStringLiteral("</body>"));
+    }
     applyBlockFormat();
     m_enforcing = false;
     relayout();
@@ -207,7 +213,9 @@ qreal TextField::textHeight() const
 
 QRectF TextField::contentBounds() const
 {
-    return QRectF(QPointF(0, 0), document()->size());
+    // The layout works in 1/64 pixels; a wrapping field is exactly as wide as it was made.
+    const QSizeF size = document()->size();
+    return {0, 0, m_multiline && m_fieldWidth > 0 ? m_fieldWidth : size.width(), size.height()};
 }
 
 bool TextField::accepts(QChar c) const

@@ -57,9 +57,11 @@ ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 in
 void ScrollablePage::listenToStage()
 {
     Stage *stage = Stage::instance();
-    if (m_listeningToStage || !stage)
+    if (!stage || stage == m_stage)
         return;
-    m_listeningToStage = true;
+    if (m_stage)
+        disconnect(m_stage, &Stage::touchEnd, this, &ScrollablePage::onTouchEnd);
+    m_stage = stage;
     connect(stage, &Stage::touchEnd, this, &ScrollablePage::onTouchEnd);
 }
 

@@ -2,7 +2,10 @@
 
 #include "pages/abstract/BasePage.h"
 
+#include <QPointer>
+
 class Shape;
+class Stage;
 
 // Base of every page that shows a vertical list: the items stack in a scroll area that follows
 // the finger, carries on and overshoots after a flick, and settles back inside its bounds.
@@ -62,5 +65,5 @@ private:
     qreal m_listBottom = 0;
     qsizetype m_measuredCount = 0;
     View *m_lastMeasured = nullptr;
-    bool m_listeningToStage = false;
+    QPointer<Stage> m_stage;
 };

@@ -1,0 +1,251 @@
+#include "TestSupport.h"
+
+#include "display/Style.h"
+#include "platform/Bitmap.h"
+#include "platform/TextField.h"
+#include "utils/ResizeUtil.h"
+#include "utils/TextUtils.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+std::unique_ptr<TextField> make(const QString &text, const QVariantMap &options)
+{
+    return std::unique_ptr<TextField>(TextUtils::field(text, options));
+}
+
+// The character format at the first occurrence of needle in the field's text.
+QTextCharFormat formatAt(const TextField &field, const QString &needle)
+{
+    const int at = field.text().indexOf(needle);
+    QTextCursor cursor(field.document());
+    cursor.setPosition(at + 1);
+    return cursor.charFormat();
+}
+
+const QString LONG_TEXT
+    = QStringLiteral("The quick brown fox jumps over the lazy dog again and again");
+
+} // namespace
+
+class TestTextField : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
+private Q_SLOTS:
+    void init() { ResizeUtil::setScreenSize({480, 800}); }
+
+    void fieldSizesToItsText()
+    {
+        // One line: as wide as the text whatever width was asked for.
+        auto shortField = make(QStringLiteral("Hi"), {{"width", 300}});
+        auto longerField = make(QStringLiteral("Hi there"), {{"width", 300}});
+        QVERIFY(shortField->width() > 0 && shortField->width() < 40);
+        QVERIFY(longerField->width() > shortField->width());
+        QCOMPARE(shortField->width(), shortField->textWidth() + 4);
+
+        // Wrapping: the given width, and as high as the lines it takes.
+        auto wrapped = make(LONG_TEXT, {{"width", 100}, {"multiline", true}});
+        auto oneLine = make(QStringLiteral("The"), {{"width", 100}, {"multiline", true}});
+        QCOMPARE(wrapped->width(), 100.0);
+        QCOMPARE(oneLine->width(), 100.0);
+        QVERIFY(wrapped->height() > 3 * oneLine->height());
+        QCOMPARE(wrapped->height(), wrapped->textHeight() + 4);
+
+        // Without multiline the long text stays on one line.
+        auto unwrapped = make(LONG_TEXT, {{"width", 100}});
+        QCOMPARE(unwrapped->height(), oneLine->height());
+        QVERIFY(unwrapped->width() > 100);
+    }
+
+    void formatStaysForLaterText()
+    {
+        auto field = make(QStringLiteral("a"),
+                          {{"font", "Droid Sans"},
+                           {"size", 20},
+                           {"color", 0x336699},
+                           {"bold", true},
+                           {"italic", true},
+                           {"underline", true}});
+        field->setText(QStringLiteral("later text"));
+        QCOMPARE(field->font().pixelSize(), 20);
+        QVERIFY(field->font().bold() && field->font().italic() && field->font().underline());
+        QCOMPARE(field->color(), 0x336699u);
+        const QImage look = Bitmap::capture(field.get());
+        bool drawnInColour = false;
+        for (int y = 0; y < look.height() && !drawnInColour; ++y)
+            for (int x = 0; x < look.width() && !drawnInColour; ++x)
+                drawnInColour = look.pixelColor(x, y) == QColor(0x33, 0x66, 0x99);
+        QVERIFY(drawnInColour);
+    }
+
+    void fontsResolveToInstalledFamilies_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::addRow("design font") << "Droid Sans"
+                                     << "Open Sans";
+        QTest::addRow("default font") << ""
+                                      << "Liberation Sans";
+        QTest::addRow("lower case") << "arial"
+                                    << "Liberation Sans";
+    }
+    void fontsResolveToInstalledFamilies()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QVariantMap options;
+        if (!name.isEmpty())
+            options.insert(QStringLiteral("font"), name);
+        auto field = make(QStringLiteral("x"), options);
+        QCOMPARE(QFontInfo(field->font()).family(), family);
+    }
+
+    void htmlWithStyleSheet()
+    {
+        const QString css = QStringLiteral("p { color: #00ff00; } a { font-weight: bold; }");
+        const QString html = QStringLiteral("<p>para</p><a href=\"http://x/\">link</a>");
+        auto field = make(html, {{"html", true}, {"styleSheet", css}, {"color", 0xff0000}});
+        QCOMPARE(formatAt(*field, "para").foreground().color(), QColor(Qt::green));
+        QCOMPARE(formatAt(*field, "link").fontWeight(), int(QFont::Bold));
+
+        // A sheet given after the text still applies.
+        auto later = make(html, {{"html", true}});
+        QCOMPARE(formatAt(*later, "link").fontWeight(), int(QFont::Normal));
+        later->setStyleSheet(css);
+        QCOMPARE(formatAt(*later, "link").fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(*later, "para").foreground().color(), QColor(Qt::green));
+    }
+
+    void whiteSpaceInHtml_data()
+    {
+        QTest::addColumn<bool>("condense");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("condensed") << true << "a b c";
+        QTest::addRow("kept") << false << "a   b\nc";
+    }
+    void whiteSpaceInHtml()
+    {
+        QFETCH(bool, condense);
+        QFETCH(QString, shown);
+        auto field
+            = make(QStringLiteral("a   b\nc"), {{"html", true}, {"condenseWhite", condense}});
+        QCOMPARE(field->text()
+                     .replace(QChar::LineSeparator, u'\n')
+                     .replace(QChar::ParagraphSeparator, u'\n'),
+                 shown);
+    }
+
+    void typedTextHonoursRestrictAndLimit_data()
+    {
+        QTest::addColumn<QString>("restrict");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addRow("anything") << "" << 0 << "ab 1!"
+                                  << "ab 1!";
+        QTest::addRow("digits") << "0-9" << 0 << "a1b2"
+                                << "12";
+        QTest::addRow("all but digits") << "^0-9" << 0 << "a1b2"
+                                        << "ab";
+        QTest::addRow("ranges and escape") << "a-c\\-" << 0 << "abcd-e"
+                                           << "abc-";
+        QTest::addRow("limit") << "" << 3 << "abcdef"
+                               << "abc";
+        QTest::addRow("both") << "a-z" << 2 << "A1bcd"
+                              << "bc";
+    }
+    void typedTextHonoursRestrictAndLimit()
+    {
+        QFETCH(QString, restrict);
+        QFETCH(int, maxChars);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        auto field
+            = make(QString(), {{"editable", true}, {"restrict", restrict}, {"maxChars", maxChars}});
+        QTextCursor cursor(field->document());
+        cursor.insertText(typed);
+        QCOMPARE(field->text(), kept);
+        // Text the program sets is not held to what the user may type.
+        field->setText(QStringLiteral("ABCDEF"));
+        QCOMPARE(field->text(), QStringLiteral("ABCDEF"));
+    }
+
+    void textStylesFollowTheScreen()
+    {
+        const QVariantMap title = Style::FIELD_TITLE;
+        QCOMPARE(title.value("font").toString(), QStringLiteral("Droid Sans"));
+        QCOMPARE(qRound(title.value("size").toDouble() * 100), 2333);
+        QCOMPARE(qRound(title.value("width").toDouble() * 100), 34667);
+        QCOMPARE(title.value("embedFonts").toBool(), false);
+        QVERIFY(!QVariantMap(Style::FIELD_HEADING).contains("multiline"));
+        QVERIFY(!QVariantMap(Style::FIELD_BODY).contains("bold"));
+        QCOMPARE(Style::FIELD_NOTE.value("color").toUInt(), 0xCCCCCCu);
+        ResizeUtil::setScreenSize({320, 480});
+        QCOMPARE(Style::FIELD_TITLE.value("size").toDouble(), 14.0);
+    }
+
+    void styleFillsTheCallersRecord()
+    {
+        QVariantMap options {{"size", 20}};
+        std::unique_ptr<TextField> body(
+            Style::instance()->field(QStringLiteral("x"), Style::FIELD_BODY, &options));
+        QCOMPARE(body->font().pixelSize(), 20);
+        QCOMPARE(QFontInfo(body->font()).family(), QStringLiteral("Open Sans"));
+        QCOMPARE(body->color(), 0xFFFFFFu);
+        QVERIFY(body->multiline());
+        QCOMPARE(body->width(), ResizeUtil::getResizedWidthDimension(260));
+        QCOMPARE(options.value("multiline").toBool(), true);
+
+        // A record used with one style and then another keeps what the first filled in.
+        QVariantMap record;
+        std::unique_ptr<TextField> first(
+            Style::instance()->field("a", Style::FIELD_TITLE, &record));
+        std::unique_ptr<TextField> second(
+            Style::instance()->field("b", Style::FIELD_BODY, &record));
+        QCOMPARE(record.value("bold").toBool(), true);
+        QCOMPARE(record.value("size").toDouble(), ResizeUtil::getResizedFontSize(14));
+        QVERIFY(second->font().bold());
+
+        // A key the record holds wins even when it is false.
+        QVariantMap plain {{"bold", false}, {"multiline", false}};
+        std::unique_ptr<TextField> heading(
+            Style::instance()->field("short", Style::FIELD_TITLE, &plain));
+        QVERIFY(!heading->font().bold());
+        QVERIFY(heading->width() < ResizeUtil::getResizedWidthDimension(260));
+    }
+
+    void ucWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("words") << "official web site"
+                               << "Official Web Site";
+        QTest::addRow("two blanks kept") << "fan  club"
+                                         << "Fan  Club";
+        QTest::addRow("rest untouched") << "myspace pAGE"
+                                        << "Myspace PAGE";
+        QTest::addRow("leading blank") << " tour"
+                                       << " Tour";
+        QTest::addRow("empty") << ""
+                               << "";
+        QTest::addRow("not a letter") << "4you 'quoted'"
+                                      << "4you 'quoted'";
+    }
+    void ucWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(TextUtils::ucWords(text), expected);
+    }
+};
+
+QTEST_MAIN(TestTextField)
+#include "tst_textfield.moc"
