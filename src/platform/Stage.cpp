@@ -18,6 +18,9 @@ Stage::Stage(QSize screen, QWidget *parent)
 {
     Fonts::install();
     s_stages.append(this);
+    // Drawing culls whole subtrees by their bounds; an index would only be rebuilt for every
+    // row of a list each time the list moves.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(m_scene);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

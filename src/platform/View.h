@@ -77,6 +77,7 @@ public:
     // Whether a point in own coordinates lies on the view's own drawing (children excluded).
     [[nodiscard]] virtual bool hitsContent(const QPointF &point) const;
 
+    // The whole subtree's painting, so that the scene skips subtrees outside the screen.
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -94,12 +95,14 @@ protected:
     virtual void paintContent(QPainter *painter);
     virtual QRectF contentBounds() const;
     // Subclasses call this before their drawing's bounds change.
-    void contentGeometryChanging() { prepareGeometryChange(); }
+    void contentGeometryChanging() { invalidateBounds(); }
 
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     void applyTransform();
+    void invalidateBounds();
+    void computeBounds() const;
     void restack(int from);
     void detach(View *child);
 
@@ -112,4 +115,9 @@ private:
     bool m_mouseChildren = true;
     bool m_onStage = false;
     FilterEffect *m_effect = nullptr;
+    // Measured on demand and kept until something below changes: bounds() in Flash terms and
+    // the area painting may touch (filters included), which lets the scene skip whole subtrees.
+    mutable QRectF m_bounds;
+    mutable QRectF m_paintBounds;
+    mutable bool m_boundsValid = false;
 };
