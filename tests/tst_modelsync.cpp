@@ -2,6 +2,9 @@
 #include "SyncFixture.h"
 #include "platform/LoaderQueue.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -202,6 +205,88 @@ private Q_SLOTS:
         QVERIFY(m_fx->logTexts().contains(m_fx->storageAssets() + "albums/9-cover.png"));
         QCOMPARE(m_fx->logStartingWith("New Content: ").size(), 1);
         QCOMPARE(m_fx->events.mid(3), QStringList({kRemote, kContent}));
+    }
+
+    // The app is killed at random moments of syncs that replace modules and 200 assets; every
+    // file is then one whole version or another, never a mix or a stub.
+    void killedMidSyncLeavesEveryFileOldOrNew()
+    {
+        const QString app = QCoreApplication::applicationDirPath() + "/../src/velmora";
+        if (!QFile::exists(app))
+            QSKIP("velmora executable not built");
+        constexpr int kTracks = 200;
+        auto tracks = [&](const QString &digest) {
+            QJsonObject o;
+            for (int i = 0; i < kTracks; ++i) {
+                o.insert(
+                    QStringLiteral("QXTrack[%1]").arg(i),
+                    QJsonObject {{"name", "T"},
+                                 {"lyricsURL", QStringLiteral("qxconfig:///lyrics/%1.html").arg(i)},
+                                 {"lyricsMD5", digest}});
+            }
+            return QJsonDocument(o).toJson();
+        };
+        auto lyrics = [](const QString &version, int i) -> QByteArray {
+            return (version + QStringLiteral(" %1 ").arg(i)).toUtf8() + QByteArray(4000, 'x');
+        };
+        const QString install = m_fx->installDir() + "/assets/";
+        SyncFixture::writeFile(install + "QXTracks.json", tracks("old"));
+        for (int i = 0; i < kTracks; ++i)
+            SyncFixture::writeFile(install + QStringLiteral("lyrics/%1.html").arg(i),
+                                   lyrics("old", i));
+        QVERIFY(m_fx->start());
+        m_fx->model.reset();
+
+        QStringList versions {"old"};
+        QRandomGenerator random(20261223);
+        qint64 fullRun = 0;
+        for (int round = 0; round < 12; ++round) {
+            const QString version = QStringLiteral("v%1").arg(round);
+            versions << version;
+            SyncFixture::writeFile(m_fx->serverDir() + "/QXTracks.json", tracks(version));
+            for (int i = 0; i < kTracks; ++i)
+                SyncFixture::writeFile(m_fx->serverDir() + QStringLiteral("/lyrics/%1.html").arg(i),
+                                       lyrics(version, i));
+            m_fx->setServerStamp("QXTracks", 1000 + round);
+            m_fx->setServerStamp("QXHome", 1000 + round);
+            m_fx->editServerModule(
+                "QXHome", [&](QJsonObject &o) { o.insert("navigationBarTitle", version); });
+
+            QProcess process;
+            process.start(app,
+                          {"--install-dir", m_fx->installDir(), "--storage-dir", m_fx->storageDir(),
+                           "--content-server", m_fx->settings.contentServer, "--log-file",
+                           m_fx->settings.logFile});
+            QVERIFY(process.waitForStarted());
+            QElapsedTimer clock;
+            clock.start();
+            if (round == 0) {
+                QVERIFY(process.waitForFinished(20000));
+                QCOMPARE(process.exitCode(), 0);
+                fullRun = clock.elapsed();
+            } else {
+                const int delay = int(random.bounded(qMax<qint64>(fullRun, 50) * 12 / 10));
+                if (!process.waitForFinished(delay)) {
+                    process.kill();
+                    process.waitForFinished(5000);
+                }
+            }
+
+            for (const QString &module : {"QXPackage", "QXTracks", "QXHome", "QXShows"}) {
+                QJsonParseError error;
+                const QByteArray text
+                    = SyncFixture::readFile(m_fx->storageAssets() + module + ".json");
+                QJsonDocument::fromJson(text, &error);
+                QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(module));
+            }
+            for (int i = 0; i < kTracks; ++i) {
+                const QByteArray text = SyncFixture::readFile(
+                    m_fx->storageAssets() + QStringLiteral("lyrics/%1.html").arg(i));
+                const QString head = QString::fromUtf8(text.left(text.indexOf(' ')));
+                QVERIFY2(versions.contains(head) && text == lyrics(head, i),
+                         qPrintable(QString::number(i)));
+            }
+        }
     }
 
 private:

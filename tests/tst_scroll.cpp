@@ -203,6 +203,17 @@ private Q_SLOTS:
         QVERIFY(!Tween::isTweening(m_page->scrollArea()));
     }
 
+    void handOverTheList()
+    {
+        fill(3);
+        QWidget *viewport = m_stage->viewport();
+        QTest::mouseMove(viewport, QPoint(200, 60));
+        QTRY_COMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+        // Below the page the pointer is the normal one again.
+        QTest::mouseMove(viewport, QPoint(200, 780));
+        QTRY_COMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+    }
+
     void touchEndAnywhereChecksBounds()
     {
         fill(3);

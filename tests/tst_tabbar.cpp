@@ -1,3 +1,4 @@
+#include "StoreFixture.h"
 #include "TestSupport.h"
 
 #include "controller/Controller.h"
@@ -184,6 +185,48 @@ private Q_SLOTS:
             }
         }
         QVERIFY(opaque > side * side / 10);
+    }
+
+    void moduleIconLoadsWithTheContent()
+    {
+        // A blue picture, opaque on its left half only.
+        QImage picture(60, 60, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 30; ++x)
+                picture.setPixel(x, y, qRgba(0, 0, 255, 255));
+        StoreFixture store;
+        const QString url = store.writeImage(QStringLiteral("musicTab.png"), picture);
+        store.writeModule(QStringLiteral("QXApp"),
+                          {{QStringLiteral("tabBarButtons"),
+                            QVariantList {QStringLiteral("QXHome"), QStringLiteral("QXMusic")}}});
+        store.writeModule(QStringLiteral("QXHome"), {{QStringLiteral("tabBarTitle"), "Home"}});
+        store.writeModule(
+            QStringLiteral("QXMusic"),
+            {{QStringLiteral("tabBarTitle"), "Songs"}, {QStringLiteral("tabBarImageURL"), url}});
+        QVERIFY(store.load());
+
+        // Read when the modules have loaded, built once the content has.
+        auto *bar = new BottomTabBar;
+        m_stage->root()->addChild(bar);
+        bar->requestUpdate();
+        QVERIFY(bar->buttonData().value(PageTypes::MUSIC).picture);
+        QVERIFY(store.loadContent());
+        bar->initTabBar();
+
+        QCOMPARE(labels(bar->controllers()), (QStringList {"Home", "Songs"}));
+        const int side = qCeil(TabBarButton::iconSide());
+        const QImage look = Bitmap::capture(bar->controllers().at(1)->btnDefault())
+                                .convertToFormat(QImage::Format_ARGB32)
+                                .scaled(side, side);
+        QCOMPARE(look.pixel(side / 4, side / 2), qRgba(0x99, 0x99, 0x99, 255));
+        QCOMPARE(qAlpha(look.pixel(side * 3 / 4, side / 2)), 0);
+
+        // Made without a controller of its own, the bar follows the process-wide one.
+        Controller::instance()->startPageTransition();
+        tap(bar->controllers().at(1));
+        QVERIFY(!bar->controllers().at(1)->isLit());
+        delete bar;
     }
 
     void iconsAreUsedByTheirAlphaAlone()

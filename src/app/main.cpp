@@ -1,24 +1,49 @@
-#include "app/HeadlessStartup.h"
+#include "app/PreviewRunner.h"
 #include "app/Settings.h"
+#include "app/Velmora.h"
 #include "controller/Controller.h"
+#include "platform/Device.h"
+#include "platform/Stage.h"
+#include "utils/ResizeUtil.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     Settings settings;
     QString error;
-    if (!Settings::parse(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(),
-                         &settings, &error)) {
+    if (!Settings::parse(arguments, QProcessEnvironment::systemEnvironment(), &settings, &error)) {
         QTextStream(stderr) << error << Qt::endl;
         return 2;
     }
-    HeadlessStartup startup(settings, Controller::instance());
-    QObject::connect(&startup, &HeadlessStartup::contentLoaded, &app,
-                     [] { QCoreApplication::exit(0); });
-    startup.start();
+    // The offscreen platform has to be chosen before the application object exists.
+    if (settings.isPreview() && !PreviewRunner::prepareOffscreen(settings.screen, &error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    ResizeUtil::setScreenSize(settings.screen);
+    Stage stage(settings.screen);
+    stage.setWindowTitle(QStringLiteral("Velmora"));
+    Device device(settings.arch);
+    device.setWindow(&stage);
+    auto *shell = new Velmora(settings, Controller::instance(), &device);
+    stage.root()->addChild(shell);
+
+    std::unique_ptr<PreviewRunner> preview;
+    if (settings.isPreview()) {
+        preview = std::make_unique<PreviewRunner>(shell, &stage, settings.preview);
+        QObject::connect(preview.get(), &PreviewRunner::finished, &app,
+                         [](int code) { QCoreApplication::exit(code); });
+        preview->start();
+    }
+    stage.show();
+    shell->initApp();
     return app.exec();
 }

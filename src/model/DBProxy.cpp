@@ -72,6 +72,8 @@ DBProxy::~DBProxy()
 
 bool DBProxy::prepare(QSqlQuery &query, const QString &statement)
 {
+    // No row cache: every answer is read once, front to back.
+    query.setForwardOnly(true);
     if (query.prepare(statement))
         return true;
     report(QStringLiteral("prepare"), query.lastError().text());

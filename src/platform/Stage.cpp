@@ -18,8 +18,8 @@ Stage::Stage(QSize screen, QWidget *parent)
 {
     Fonts::install();
     s_stages.append(this);
-    // Drawing culls whole subtrees by their bounds; an index would only be rebuilt for every
-    // row of a list each time the list moves.
+    // A scrolling list moves thousands of items at once, most of them below the scene rect:
+    // the BSP index piles those into its edge leaves and rebuilds them every frame.
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     setScene(m_scene);
     setFrameShape(QFrame::NoFrame);
@@ -30,6 +30,9 @@ Stage::Stage(QSize screen, QWidget *parent)
                    | QPainter::TextAntialiasing);
     setBackgroundBrush(Qt::black);
     setFixedSize(screen);
+    // A scrolling list changes the whole screen anyway; per-item dirty regions would be worked
+    // out for every row of it on each frame.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_root = new View;
     m_scene->addItem(m_root);
     m_ticker = new FrameTicker(

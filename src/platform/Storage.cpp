@@ -6,8 +6,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <QSet>
+
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -28,26 +34,33 @@ bool renameOver(const QString &from, const QString &to, QString *error)
     return !code;
 }
 
-// One flush of everything written so far, instead of one per file.
-void syncWrites(const QStringList &paths)
+constexpr int kSyncWorkers = 8;
+
+// Writes bytes to path and flushes them to disk.
+bool stage(const QString &path, const QByteArray &bytes)
 {
-#if defined(Q_OS_LINUX)
-    if (paths.isEmpty())
-        return;
-    const int fd = ::open(QFile::encodeName(paths.first()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data += n;
+        left -= n;
     }
-#elif defined(Q_OS_UNIX)
-    Q_UNUSED(paths);
-    ::sync();
+    const bool ok = left == 0 && ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 #else
-    for (const QString &path : paths) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadWrite))
-            file.flush();
-    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size() && file.flush();
 #endif
 }
 
@@ -87,37 +100,47 @@ bool Storage::writeFile(const QString &path, const QByteArray &bytes, QString *e
 
 QStringList Storage::writeAll(const QList<Write> &writes, QStringList *failed)
 {
-    QStringList staged;
-    QList<const Write *> stagedWrites;
+    QSet<QString> folders;
     for (const Write &write : writes) {
-        if (write.path.isEmpty())
-            continue;
-        QDir().mkpath(QFileInfo(write.path).absolutePath());
-        const QString part = write.path + kPartSuffix;
-        QFile file(part);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(write.bytes) != write.bytes.size() || !file.flush()) {
-            file.close();
-            QFile::remove(part);
-            if (failed)
-                failed->append(write.path);
-            continue;
-        }
-        file.close();
-        staged.append(part);
-        stagedWrites.append(&write);
+        if (!write.path.isEmpty())
+            folders.insert(QFileInfo(write.path).absolutePath());
     }
-    syncWrites(staged);
-    QStringList written;
-    for (qsizetype i = 0; i < staged.size(); ++i) {
-        const QString &target = stagedWrites.at(i)->path;
-        if (renameOver(staged.at(i), target, nullptr)) {
-            written.append(target);
-        } else {
-            QFile::remove(staged.at(i));
-            if (failed)
-                failed->append(target);
+    for (const QString &folder : std::as_const(folders))
+        QDir().mkpath(folder);
+
+    // Each file is written and flushed to disk beside its target by a few workers, so that the
+    // flushes overlap instead of queueing one after another.
+    std::vector<char> staged(size_t(writes.size()), 0);
+    std::atomic<qsizetype> next {0};
+    auto work = [&] {
+        for (qsizetype i = next++; i < writes.size(); i = next++) {
+            const Write &write = writes.at(i);
+            staged[size_t(i)]
+                = !write.path.isEmpty() && stage(write.path + kPartSuffix, write.bytes);
         }
+    };
+    const int workers = int(qBound(qsizetype(0), writes.size() - 1, qsizetype(kSyncWorkers - 1)));
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(workers));
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &thread : threads)
+        thread.join();
+
+    QStringList written;
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        const QString &target = writes.at(i).path;
+        if (target.isEmpty())
+            continue;
+        const QString part = target + kPartSuffix;
+        if (staged[size_t(i)] && renameOver(part, target, nullptr)) {
+            written.append(target);
+            continue;
+        }
+        QFile::remove(part);
+        if (failed)
+            failed->append(target);
     }
     return written;
 }
@@ -139,30 +162,31 @@ bool Storage::copyDirectory(const QString &from, const QString &to, QString *err
             *error = QStringLiteral("cannot create ") + part;
         return false;
     }
-    QStringList files;
+    QList<Write> files;
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString relative = source.relativeFilePath(path);
-        const QString destination = part + u'/' + relative;
+        const QString destination = part + u'/' + source.relativeFilePath(path);
         if (it.fileInfo().isDir()) {
             QDir().mkpath(destination);
             continue;
         }
-        QDir().mkpath(QFileInfo(destination).absolutePath());
-        if (!QFile::copy(path, destination)) {
+        bool ok = false;
+        files.append({destination, readFile(path, &ok)});
+        if (!ok) {
             if (error)
-                *error = QStringLiteral("cannot copy ") + relative;
+                *error = QStringLiteral("cannot read ") + path;
             return false;
         }
-        // Shipped files are read-only; the working copy must be replaceable.
-        QFile::setPermissions(destination,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                  | QFile::ReadOther);
-        files.append(destination);
     }
-    syncWrites(files.isEmpty() ? QStringList {part} : files);
+    QStringList failed;
+    writeAll(files, &failed);
+    if (!failed.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("cannot write ") + failed.first();
+        return false;
+    }
     return renameOver(part, target, error);
 }
 

@@ -247,8 +247,18 @@ bool View::hitsContent(const QPointF &point) const
     return !own.isNull() && own.contains(point);
 }
 
+void View::setClipArea(const QRectF &area)
+{
+    invalidateBounds();
+    m_clipArea = area;
+    setFlag(ItemClipsChildrenToShape, !area.isNull());
+}
+
 QRectF View::boundingRect() const
 {
+    // The subtree's painting, so the scene can skip subtrees off screen; a clip area bounds it.
+    if (!m_clipArea.isNull())
+        return contentBounds().united(m_clipArea);
     if (!m_boundsValid)
         computeBounds();
     return m_paintBounds;

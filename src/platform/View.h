@@ -73,6 +73,9 @@ public:
     [[nodiscard]] QList<Filter> filters() const;
     // Caches the view's own look in device pixels; for static, effect-heavy views.
     void setCacheStatic(bool cache);
+    // Clips the subtree to the area (own coordinates); a null area clips nothing. Subtrees off
+    // screen are skipped with or without one.
+    void setClipArea(const QRectF &area);
 
     // Whether a point in own coordinates lies on the view's own drawing (children excluded).
     [[nodiscard]] virtual bool hitsContent(const QPointF &point) const;
@@ -120,4 +123,5 @@ private:
     mutable QRectF m_bounds;
     mutable QRectF m_paintBounds;
     mutable bool m_boundsValid = false;
+    QRectF m_clipArea; // null: children are not clipped
 };

@@ -7,6 +7,7 @@
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QtMath>
@@ -96,7 +97,8 @@ void TabBarButton::initButton(const QImage &icon, const QString &label)
             showLit(false);
     });
 
-    const int side = qCeil(m_iconWidth);
+    // Rendered at the screen's pixel density, drawn at the icon's size: crisp on dense screens.
+    const int side = qCeil(m_iconWidth * qApp->devicePixelRatio());
     const QImage mask = icon.isNull()
         ? QImage()
         : icon.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -169,7 +169,9 @@ SVG
     svg_png "$svg" "$3"; rm -f "$svg"
 }
 
-cover() { # album out.png - 320 x 320 album artwork
+# cover album out.png out2x.png - album artwork at 110 x 110, the size the song page lays out
+# (its reflection is 111 wide), and at double resolution
+cover() {
     local svg; svg=$(mktemp --suffix=.svg)
     case $1 in
     tidewater) cat > "$svg" <<SVG
@@ -231,7 +233,8 @@ SVG
     # A little film grain keeps the flat gradients from banding; static gets more of it.
     local grain=6; [ "$1" = static ] && grain=22
     "$IM" "$2.tmp.png" \( +clone -seed 17 +noise Gaussian -colorspace gray \) -compose blend \
-        -define compose:args=$grain -composite -strip "$2"
+        -define compose:args=$grain -composite -strip \
+        \( +clone -resize 220x220 -strip -write "$3" +delete \) -resize 110x110 -unsharp 0x0.6 "$2"
     rm -f "$svg" "$2.tmp.png"
 }
 
@@ -346,7 +349,7 @@ photo() {
         } else {
             for (i = 0; i < 45; i++) printf "<circle cx=\"%.0f\" cy=\"%.0f\" r=\"%.0f\" fill=\"%s\" opacity=\"%.2f\" filter=\"url(#soft)\"/>\n", rnd(0, 800), rnd(0, H), rnd(10, 60), hsl((hue + rnd(-40, 40) + 360) % 360, 0.8, rnd(0.5, 0.75)), rnd(0.15, 0.6)
             gx = rnd(250, 550)
-            printf "<g fill=\"#050608\" transform=\"rotate(%.0f %.0f %.0f)\"><ellipse cx=\"%.0f\" cy=\"%.0f\" rx=\"90\" ry=\"110\"/><ellipse cx=\"%.0f\" cy=\"%.0f\" rx=\"70\" ry=\"80\"/><rect x=\"%.0f\" y=\"%.0f\" width=\"28\" height=\"300\"/><circle cx=\"%.0f\" cy=\"%.0f\" r=\"28\" fill=\"%s\"/></g>\n", rnd(-35, -20), gx, H * 0.6, gx, H * 0.75, gx, H * 0.5, gx - 14, H * 0.5 - 300, gx, H * 0.7, hsl(hue, 0.3, 0.12)
+            printf "<g fill=\"#050608\" transform=\"rotate(%.0f %.0f %.0f)\"><ellipse cx=\"%.0f\" cy=\"%.0f\" rx=\"90\" ry=\"110\"/><ellipse cx=\"%.0f\" cy=\"%.0f\" rx=\"70\" ry=\"80\"/><rect x=\"%.0f\" y=\"%.0f\" width=\"28\" height=\"300\"/><circle cx=\"%.0f\" cy=\"%.0f\" r=\"28\" fill=\"%s\"/></g>\n", rnd(-35, -20), gx, H * 0.75 - 100, gx, H * 0.75, gx, H * 0.75 - 130, gx - 14, H * 0.75 - 430, gx, H * 0.75 - 30, hsl(hue, 0.3, 0.12)
         }
         print "</svg>" }' > "$svg"
     svg_png "$svg" "$out.png"

@@ -50,9 +50,9 @@ done
 for module in Music:music Shows:shows Photos:photos Videos:videos Biography:biography; do
     tab_icon "${module#*:}" "$content/QX${module%%:*}-tabBarImage.png"
 done
-cover tidewater "$content/albums/5062-cover.png"
-cover lanterns "$content/albums/5063-cover.png"
-cover static "$content/albums/5064-cover.png"
+cover tidewater "$content/albums/5062-cover.png" "$content/albums/5062-cover@2x.png"
+cover lanterns "$content/albums/5063-cover.png" "$content/albums/5063-cover@2x.png"
+cover static "$content/albums/5064-cover.png" "$content/albums/5064-cover@2x.png"
 biography_picture "$content/QXBiography-biographyImage.png"
 app_icon "$content/QXApp-icon.png"
 launch_image "$content/QXApp-launchImage.png"

@@ -170,14 +170,16 @@ make_picasa() {
     mkdir -p "$www/picasa/$user" "$media"
     local titles=("Studio A" "Take 14" "Strings day" "Tape machine" "Lyric sheets" "Late mix" "Harbour walk")
     local kinds=(bokeh stage bokeh bokeh coast stage coast)
+    # One portrait photo, so the viewer fits a picture by its height too.
+    local sizes=(640x427 640x427 640x427 427x640 640x427 640x427 640x427)
     for n in "${!titles[@]}"; do
-        local id=$(( 7300 + n ))
-        photo $((id + 11)) "${kinds[$n]}" 640 427 "$media/$id.jpg"
+        local id=$(( 7300 + n )) w=${sizes[$n]%x*} h=${sizes[$n]#*x}
+        photo $((id + 11)) "${kinds[$n]}" "$w" "$h" "$media/$id.jpg"
         "$IM" "$media/$id.jpg" -resize 72x72 -quality 85 "$media/$id-72.jpg"
         "$IM" "$media/$id.jpg" -resize 144x144 -quality 85 "$media/$id-144.jpg"
         "$IM" "$media/$id.jpg" -resize 288x288 -quality 85 "$media/$id-288.jpg"
-        items+=("$(printf '{"id":"%s","albumId":"%s","title":"IMG_%s.jpg","description":"%s","updated":"@W3C(-%sd)@","media":{"image":{"url":"http://@HOST@/media/picasa/%s.jpg","width":640,"height":427},"thumbnails":["http://@HOST@/media/picasa/%s-72.jpg","http://@HOST@/media/picasa/%s-144.jpg","http://@HOST@/media/picasa/%s-288.jpg"]}}' \
-            "$id" "$album" "$id" "${titles[$n]}" $((40 + n)) "$id" "$id" "$id" "$id")")
+        items+=("$(printf '{"id":"%s","albumId":"%s","title":"IMG_%s.jpg","description":"%s","updated":"@W3C(-%sd)@","media":{"image":{"url":"http://@HOST@/media/picasa/%s.jpg","width":%s,"height":%s},"thumbnails":["http://@HOST@/media/picasa/%s-72.jpg","http://@HOST@/media/picasa/%s-144.jpg","http://@HOST@/media/picasa/%s-288.jpg"]}}' \
+            "$id" "$album" "$id" "${titles[$n]}" $((40 + n)) "$id" "$w" "$h" "$id" "$id" "$id")")
     done
     printf '{"apiVersion":"1.0","data":{"id":"%s","author":"%s","title":"Making Tidewater","description":"Six weeks at the Boathouse studio, Port Ellery.","numPhotos":%s,"items":[%s]}}\n' \
         "$album" "$user" "${#items[@]}" "$(IFS=,; echo "${items[*]}")" > "$www/picasa/$user/$album.json.in"

@@ -44,8 +44,10 @@ ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 in
     m_scrollArea = new View;
     m_scrollArea->setTouchTarget(true);
     connect(m_scrollArea, &View::touchBegin, this, &ScrollablePage::onTouchBegin);
+    // The scene looks for a cursor among the items under the pointer; the rows have none, so
+    // the background under them shows the hand over the whole list.
     if (hasPointer())
-        m_scrollArea->setHandCursor(true);
+        m_listBackground->setHandCursor(true);
     addChildAt(m_scrollArea, childIndex(backgroundLayer()) + 1);
 
     // The stage may come after the page; every scrolling page hears every touch end.
@@ -57,9 +59,11 @@ ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 in
 void ScrollablePage::listenToStage()
 {
     Stage *stage = Stage::instance();
-    if (m_listeningToStage || !stage)
+    if (!stage || stage == m_stage)
         return;
-    m_listeningToStage = true;
+    if (m_stage)
+        disconnect(m_stage, &Stage::touchEnd, this, &ScrollablePage::onTouchEnd);
+    m_stage = stage;
     connect(stage, &Stage::touchEnd, this, &ScrollablePage::onTouchEnd);
 }
 
@@ -78,11 +82,30 @@ qreal ScrollablePage::lowestRestingOffset() const
     return qMin(bottomLimit(), 0.0);
 }
 
+qreal ScrollablePage::listBottom()
+{
+    // Measuring every row again on each addition makes building a list quadratic: when the
+    // only change since the last measurement is items added at the end, only those are measured.
+    const QList<View *> &items = m_scrollArea->children();
+    const bool appended = m_measuredCount > 0 && m_measuredCount <= items.size()
+        && items.at(m_measuredCount - 1) == m_lastMeasured;
+    if (!appended) {
+        m_measuredCount = 0;
+        m_listBottom = 0;
+    }
+    for (qsizetype i = m_measuredCount; i < items.size(); ++i) {
+        View *item = items.at(i);
+        if (item != m_listBackground)
+            m_listBottom = qMax(m_listBottom, item->y() + item->height());
+    }
+    m_measuredCount = items.size();
+    m_lastMeasured = items.isEmpty() ? nullptr : items.last();
+    return m_listBottom;
+}
+
 void ScrollablePage::addToList(View *item)
 {
-    if (m_scrollArea->contains(m_listBackground))
-        m_scrollArea->removeChild(m_listBackground);
-    item->setY(m_scrollArea->height() + y() + m_scrollArea->y());
+    item->setY(listBottom() + y() + m_scrollArea->y());
     m_contentHeight += item->height();
     m_scrollArea->addChild(item);
     refreshScroller();
@@ -112,10 +135,12 @@ void ScrollablePage::refreshScroller()
 {
     stopAnimation();
     m_scrollArea->setY(0);
-    if (m_scrollArea->contains(m_listBackground))
-        m_scrollArea->removeChild(m_listBackground);
-    sizeListBackground(qMax(HEIGHT(), m_scrollArea->height()));
-    m_scrollArea->addChildAt(m_listBackground, 0);
+    sizeListBackground(qMax(HEIGHT(), listBottom()));
+    if (m_scrollArea->childIndex(m_listBackground) != 0) {
+        if (m_scrollArea->contains(m_listBackground))
+            m_scrollArea->removeChild(m_listBackground);
+        m_scrollArea->addChildAt(m_listBackground, 0);
+    }
 }
 
 void ScrollablePage::sizeListBackground(qreal height)

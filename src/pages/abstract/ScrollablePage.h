@@ -2,7 +2,10 @@
 
 #include "pages/abstract/BasePage.h"
 
+#include <QPointer>
+
 class Shape;
+class Stage;
 
 // Base of every page that shows a vertical list: the items stack in a scroll area that follows
 // the finger, carries on and overshoots after a flick, and settles back inside its bounds.
@@ -41,6 +44,8 @@ public:
 
 private:
     void listenToStage();
+    // The bottom of the lowest item, the background left out.
+    qreal listBottom();
     void onTouchBegin(QPointF stagePos);
     void onTouchMove(QPointF stagePos);
     void onTouchEnd(QPointF stagePos);
@@ -57,5 +62,8 @@ private:
     bool m_flicking = false;
     qreal m_lastY = 0;
     QMetaObject::Connection m_moveConnection;
-    bool m_listeningToStage = false;
+    qreal m_listBottom = 0;
+    qsizetype m_measuredCount = 0;
+    View *m_lastMeasured = nullptr;
+    QPointer<Stage> m_stage;
 };

@@ -1,0 +1,129 @@
+#include "app/Settings.h"
+#include "controller/Controller.h"
+#include "model/Model.h"
+#include "pages/abstract/ScrollablePage.h"
+#include "platform/Stage.h"
+#include "ui/list/TextItem.h"
+#include "utils/ResizeUtil.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A content store holding just the app module the rows read their colours and sizes from.
+std::unique_ptr<Model> makeStore(const QTemporaryDir &install, const QTemporaryDir &storage)
+{
+    QDir().mkpath(install.path() + QLatin1String("/assets"));
+    const auto write = [&install](const char *name, const QByteArray &json) {
+        QFile file(install.path() + QLatin1String("/assets/") + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(json);
+    };
+    write("QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1}})J");
+    write("QXApp.json", R"J({"tabBarButtons":["QXHome","QXMusic"],"backgroundColor":"(0,0,0,1)",
+        "tableSeparatorColor":"(60,60,60,1)","tableTitleTextColor":"(255,255,255,1)",
+        "tableLargeFontSize":16})J");
+    Settings settings = Settings::defaults();
+    settings.installDir = install.path();
+    settings.storageDir = storage.path();
+    settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
+    settings.logFile = storage.path() + QLatin1String("/log.txt");
+    auto model = std::make_unique<Model>(settings, Controller::instance());
+    QEventLoop loop;
+    Controller::instance()->addEventListener(Model::DATA_LOADED, [&loop](Event &) { loop.quit(); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    model->loadData();
+    loop.exec();
+    return model;
+}
+
+Model *store()
+{
+    static QTemporaryDir install;
+    static QTemporaryDir storage;
+    static std::unique_ptr<Model> model = makeStore(install, storage);
+    return model.get();
+}
+
+void fill(ScrollablePage &page, int rows)
+{
+    for (int i = 0; i < rows; ++i)
+        page.addToList(new TextItem(QStringLiteral("Track number %1").arg(i), "songDetails"));
+}
+
+} // namespace
+
+// Building a list of text rows; items per second is the per-row rate to compare across sizes.
+static void BM_BuildList(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Model *model = store();
+    for (auto _ : state) {
+        ScrollablePage page(model, QStringLiteral("music"));
+        fill(page, rows);
+        benchmark::DoNotOptimize(page.contentHeight());
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_BuildList)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One frame of the screen while the list moves under the finger.
+static void BM_ScrollFrame(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Stage stage(QSize(480, 800));
+    auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+    stage.root()->addChild(page);
+    page->setVisible(true);
+    fill(*page, rows);
+    const qreal travel = qMin(page->contentHeight(), qreal(400));
+    // Painted the way the window paints: the view's own paint pass into an image.
+    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
+    int frame = 0;
+    for (auto _ : state) {
+        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
+        static_cast<QWidget &>(stage).render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ScrollFrame)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same through the window's own pipeline: the scene's dirty-item pass and the repaint of
+// the shown stage, as the event loop runs them for each frame.
+static void BM_ScrollFrameShown(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Stage stage(QSize(480, 800));
+    auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+    stage.root()->addChild(page);
+    page->setVisible(true);
+    fill(*page, rows);
+    stage.show();
+    QCoreApplication::processEvents();
+    const qreal travel = qMin(page->contentHeight(), qreal(400));
+    int frame = 0;
+    for (auto _ : state) {
+        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
+        QCoreApplication::processEvents();
+        stage.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollFrameShown)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ResizeUtil::setScreenSize(QSize(480, 800));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

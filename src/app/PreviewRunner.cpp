@@ -1,0 +1,245 @@
+#include "app/PreviewRunner.h"
+
+#include "app/Velmora.h"
+#include "controller/Controller.h"
+#include "display/PageContainer.h"
+#include "events/PhotoWindowEvent.h"
+#include "events/TransitionEvent.h"
+#include "model/Model.h"
+#include "pages/abstract/BasePage.h"
+#include "pages/abstract/PageTypes.h"
+#include "platform/Stage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+Q_LOGGING_CATEGORY(lcPreview, "velmora.preview")
+
+namespace {
+
+QString firstText(const QVariantMap &module, const QString &key)
+{
+    const QVariantList list = module.value(key).toList();
+    return list.isEmpty() ? QString() : list.first().toString();
+}
+
+QVariantMap firstShow(const Model *model)
+{
+    const QString path
+        = model->localURL(model->shows().value(QStringLiteral("showsFeedPath")).toString());
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QVariantList shows
+        = model->processJSONFile(file.readAll()).value(QStringLiteral("showArray")).toList();
+    return shows.isEmpty() ? QVariantMap() : shows.first().toMap();
+}
+
+QVariant twitterTimeline(const QVariantMap &twitter)
+{
+    for (const QString &type :
+         {QStringLiteral("statusAccounts"), QStringLiteral("mentionAccounts")}) {
+        if (!twitter.value(type).toList().isEmpty())
+            return QVariantMap {{QStringLiteral("type"), type}};
+    }
+    const QString hashtag = firstText(twitter, QStringLiteral("hashtags"));
+    return hashtag.isEmpty() ? QVariant() : QVariantMap {{QStringLiteral("type"), hashtag}};
+}
+
+} // namespace
+
+PreviewRunner::PreviewRunner(Velmora *shell, Stage *stage, QString dir, QObject *parent)
+    : QObject(parent), m_shell(shell), m_stage(stage), m_dir(std::move(dir))
+{
+    m_startupTimer.setSingleShot(true);
+    m_pollTimer.setInterval(POLL_MS);
+    connect(&m_startupTimer, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("start-up did not complete: no \"contentLoaded\" within %1 s")
+                 .arg(startupTimeoutMs() / 1000));
+    });
+    connect(&m_pollTimer, &QTimer::timeout, this, &PreviewRunner::poll);
+}
+
+PreviewRunner::~PreviewRunner()
+{
+    if (Controller *controller = m_shell->model() ? m_shell->model()->controller() : nullptr) {
+        for (const auto id : {m_startListener, m_endListener}) {
+            if (id)
+                controller->removeEventListener(id);
+        }
+    }
+}
+
+bool PreviewRunner::prepareOffscreen(QSize screen, QString *error)
+{
+    // Lives until the process ends; the platform reads it when the application starts.
+    static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/velmora-screen-XXXXXX.json"));
+    if (!config.open()) {
+        *error = QStringLiteral("cannot write the offscreen screen configuration: ")
+            + config.errorString();
+        return false;
+    }
+    config.resize(0);
+    config.write(QStringLiteral("{\"screens\":[{\"name\":\"phone\",\"x\":0,\"y\":0,\"width\":%1,"
+                                "\"height\":%2,\"logicalDpi\":96,\"dpr\":1}]}")
+                     .arg(screen.width())
+                     .arg(screen.height())
+                     .toUtf8());
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toLocal8Bit());
+    return true;
+}
+
+QList<PreviewRunner::Step> PreviewRunner::plan(const Model *model)
+{
+    QList<Step> steps;
+    QStringList seen {PageTypes::HOME};
+    const QVariantList tabs = model->app().value(QStringLiteral("tabBarButtons")).toList();
+    for (const QVariant &tab : tabs) {
+        const QString page = tab.toString();
+        if (page.isEmpty() || seen.contains(page) || page == PageTypes::STORE
+            || page == PageTypes::BROWSER)
+            continue;
+        seen.append(page);
+        steps.append({page});
+    }
+    steps.append({PageTypes::MORE});
+
+    const QVariantList tracks = model->music().value(QStringLiteral("playableTrackIDs")).toList();
+    if (!tracks.isEmpty()) {
+        const QVariantMap track {{QStringLiteral("trackID"), tracks.first().toInt()}};
+        steps.append({PageTypes::SONG_DETAILS, 0, track});
+        steps.append({PageTypes::SONG_LYRICS, 0, track});
+    }
+    const QVariantMap show = firstShow(model);
+    if (!show.isEmpty())
+        steps.append({PageTypes::SHOW_DETAILS, 0, show});
+    if (!model->photos().value(QStringLiteral("photoAlbums")).toList().isEmpty()) {
+        steps.append({PageTypes::PHOTO_ALBUM, 0});
+        steps.append({PageTypes::PHOTO_PREVIEW, 0, {}, true});
+    }
+    const QVariantMap videos = model->videos();
+    if (!firstText(videos, QStringLiteral("officialVideos")).isEmpty())
+        steps.append({PageTypes::OFFICIAL_VIDEOS});
+    const QString tag = firstText(videos, QStringLiteral("videoTags"));
+    if (!tag.isEmpty()) {
+        steps.append({PageTypes::FAN_VIDEOS});
+        steps.append({PageTypes::TAGGED_VIDEOS, 0, tag});
+    }
+    const QString video = firstText(videos, QStringLiteral("featuredVideos"));
+    if (!video.isEmpty())
+        steps.append({PageTypes::VIDEO_DETAILS, 0, video});
+    const QVariant timeline = twitterTimeline(model->twitter());
+    if (timeline.isValid())
+        steps.append({PageTypes::TWITTER_DETAILS, 0, timeline});
+    return steps;
+}
+
+int PreviewRunner::startupTimeoutMs() const
+{
+    // The package check, then module and content downloads, each bounded by its own timeout.
+    const Settings &settings = m_shell->model() ? m_shell->model()->settings() : Settings();
+    return settings.packageTimeoutMs + 2 * settings.downloadTimeoutMs + 5000;
+}
+
+int PreviewRunner::stepTimeoutMs() const
+{
+    return m_shell->model()->settings().downloadTimeoutMs + 5000;
+}
+
+void PreviewRunner::start()
+{
+    if (!QDir().mkpath(m_dir)) {
+        QTimer::singleShot(0, this, [this] { fail(QStringLiteral("cannot create ") + m_dir); });
+        return;
+    }
+    connect(m_shell, &Velmora::contentShown, &m_startupTimer, &QTimer::stop);
+    connect(m_shell, &Velmora::ready, this, &PreviewRunner::onReady);
+    // The store exists once the shell has started; arm the timer from the event loop.
+    QTimer::singleShot(0, this, [this] { m_startupTimer.start(startupTimeoutMs()); });
+}
+
+void PreviewRunner::onReady()
+{
+    Controller *controller = m_shell->model()->controller();
+    m_startListener = controller->addEventListener(TransitionEvent::PAGE_START,
+                                                   [this](Event &) { m_transitionStarted = true; });
+    m_endListener = controller->addEventListener(TransitionEvent::PAGE_END,
+                                                 [this](Event &) { m_transitionEnded = true; });
+    m_steps = plan(m_shell->model());
+    // The home page is written before any navigation.
+    QTimer::singleShot(SETTLE_MS, this, [this] {
+        capture();
+        nextStep();
+    });
+}
+
+void PreviewRunner::nextStep()
+{
+    if (m_done)
+        return;
+    if (m_steps.isEmpty()) {
+        m_done = true;
+        Q_EMIT finished(0);
+        return;
+    }
+    const Step step = m_steps.takeFirst();
+    Controller *controller = m_shell->model()->controller();
+    m_transitionStarted = false;
+    m_transitionEnded = false;
+    if (step.photoWindow) {
+        PhotoWindowEvent event(PhotoWindowEvent::SHOW, step.id, 0);
+        controller->dispatchEvent(event);
+    } else {
+        controller->gotoPage(step.page, step.id, step.params);
+    }
+    m_stepClock.start();
+    m_pollTimer.start();
+}
+
+void PreviewRunner::poll()
+{
+    const BasePage *page = m_shell->container()->currentPage();
+    const bool inPlace = !m_transitionStarted || m_transitionEnded;
+    const bool hasData = !page->isRemote() || page->isLoaded();
+    const bool late = m_stepClock.elapsed() > stepTimeoutMs();
+    if (!late && !(inPlace && hasData))
+        return;
+    m_pollTimer.stop();
+    if (late) {
+        qCWarning(lcPreview) << page->pageName() << "was not ready in time; written as it stands";
+    }
+    QTimer::singleShot(SETTLE_MS, this, [this] {
+        capture();
+        nextStep();
+    });
+}
+
+void PreviewRunner::capture()
+{
+    if (m_done)
+        return;
+    const QString name = m_shell->container()->currentPage()->pageName();
+    if (m_written.contains(name))
+        return;
+    const QString path = QDir(m_dir).filePath(name + QStringLiteral(".png"));
+    if (!m_stage->grabScreen().save(path, "PNG")) {
+        fail(QStringLiteral("cannot write ") + path);
+        return;
+    }
+    m_written.append(name);
+    qCInfo(lcPreview) << "wrote" << path;
+}
+
+void PreviewRunner::fail(const QString &message)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_pollTimer.stop();
+    QTextStream(stderr) << "preview: " << message << Qt::endl;
+    Q_EMIT finished(1);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "events/EventDispatcher.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+class Model;
+class Stage;
+class Velmora;
+
+// Runs the whole start-up on an offscreen screen, then asks for each page in turn as a user
+// would and writes the whole window to DIR/<page name>.png once the page is in and its data is
+// there.
+class PreviewRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One request: a page through the controller, or a photo through the photo window event.
+    struct Step
+    {
+        QString page;
+        quint32 id = 0;
+        QVariant params;
+        bool photoWindow = false;
+    };
+
+    // Pause between a page's readiness and its picture, for the frame that shows it.
+    static constexpr int SETTLE_MS = 50;
+    static constexpr int POLL_MS = 20;
+
+    PreviewRunner(Velmora *shell, Stage *stage, QString dir, QObject *parent = nullptr);
+    ~PreviewRunner() override;
+
+    // Selects the offscreen platform with a screen of that size; call before the application
+    // object is made.
+    static bool prepareOffscreen(QSize screen, QString *error);
+
+    // The requests after the home page: every tab page (the link pages aside), the More page,
+    // then one of each detail page whose data the modules hold.
+    [[nodiscard]] static QList<Step> plan(const Model *model);
+
+    void start();
+    [[nodiscard]] QStringList written() const { return m_written; }
+
+Q_SIGNALS:
+    void finished(int exitCode);
+
+private:
+    void onReady();
+    void nextStep();
+    void poll();
+    void capture();
+    void fail(const QString &message);
+    [[nodiscard]] int startupTimeoutMs() const;
+    [[nodiscard]] int stepTimeoutMs() const;
+
+    Velmora *m_shell = nullptr;
+    Stage *m_stage = nullptr;
+    QString m_dir;
+    QList<Step> m_steps;
+    QStringList m_written;
+    QTimer m_startupTimer;
+    QTimer m_pollTimer;
+    QElapsedTimer m_stepClock;
+    bool m_transitionStarted = false;
+    bool m_transitionEnded = false;
+    EventDispatcher::ListenerId m_startListener = 0;
+    EventDispatcher::ListenerId m_endListener = 0;
+    bool m_done = false;
+};

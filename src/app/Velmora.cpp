@@ -1,0 +1,225 @@
+#include "app/Velmora.h"
+
+#include "controller/Controller.h"
+#include "controller/WindowController.h"
+#include "display/BottomTabBar.h"
+#include "display/PageContainer.h"
+#include "display/TopTitleBar.h"
+#include "events/GoBackEvent.h"
+#include "model/Model.h"
+#include "pages/abstract/BasePage.h"
+#include "platform/Device.h"
+#include "platform/Shape.h"
+#include "platform/Tween.h"
+#include "ui/TabBarButton.h"
+#include "utils/LibBitmap.h"
+#include "utils/ResizeUtil.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace {
+
+const QString kLaunchPicture = QStringLiteral("QXDefault");
+const QString kClosePicture = QStringLiteral("CloseButton");
+
+QRectF screenRect()
+{
+    return {0, 0, ResizeUtil::getScreenWidth(), ResizeUtil::getScreenHeight()};
+}
+
+} // namespace
+
+Velmora::Velmora(const Settings &settings, Controller *controller, Device *device, View *parent)
+    : View(parent), m_settings(settings), m_controller(controller), m_device(device)
+{
+    buildLayout();
+}
+
+Velmora::~Velmora()
+{
+    for (const auto id : {m_dataListener, m_contentListener, m_goBackListener}) {
+        if (id)
+            m_controller->removeEventListener(id);
+    }
+}
+
+void Velmora::buildLayout()
+{
+    m_appContent = new View;
+    m_appContent->setVisible(false);
+    m_appContent->setAlpha(0);
+    addChild(m_appContent);
+    m_mainContent = new View;
+    m_mainContent->setY(TopTitleBar::STANDARD_HEIGHT());
+    m_appContent->addChild(m_mainContent);
+    m_contentLayer = new View;
+    m_mainContent->addChild(m_contentLayer);
+
+    // The launch screen covers the whole screen; the picture is drawn for the page area.
+    m_launchScreen = new View;
+    auto *backdrop = new Shape;
+    backdrop->drawRect(screenRect(), QColor(Qt::black));
+    m_launchScreen->addChild(backdrop);
+    m_launchLayer = new View;
+    m_launchScreen->addChild(m_launchLayer);
+    addChild(m_launchScreen);
+
+    m_closeButton = new View;
+    m_closeButton->setVisible(false);
+    m_closeButton->setAlpha(0);
+    m_closeButton->setTouchTarget(true);
+    m_closeButton->setMouseChildren(false);
+    m_closeButton->setHandCursor(true);
+    connect(m_closeButton, &View::tap, this, [this] { m_device->quit(); });
+    addChild(m_closeButton);
+}
+
+void Velmora::initApp()
+{
+    m_device->setFullScreen(true);
+
+    auto *area = new Shape;
+    area->drawRect(screenRect(), QColor(0, 0, 0, 0));
+    m_mainContent->addChildAt(area, 0);
+
+    m_model = new Model(m_settings, m_controller, this);
+
+    const BarModules modules(
+        [model = m_model](const QString &page) { return model->moduleForPage(page); });
+    m_titleBar = new TopTitleBar(m_controller, modules);
+    m_titleBar->setVisible(false);
+    m_titleBar->setAlpha(0);
+    m_appContent->addChild(m_titleBar);
+    m_tabBar = new BottomTabBar(m_controller, modules);
+    m_tabBar->setVisible(false);
+    m_tabBar->setAlpha(0);
+    m_tabBar->setY(TopTitleBar::STANDARD_HEIGHT() + BasePage::HEIGHT());
+    m_appContent->addChild(m_tabBar);
+
+    m_dataListener
+        = m_controller->addEventListener(Model::DATA_LOADED, [this](Event &) { onDataLoaded(); });
+    m_goBackListener = m_controller->addEventListener(GoBackEvent::GOBACK, [this](Event &event) {
+        activateHome(static_cast<GoBackEvent &>(event).page);
+    });
+    m_model->loadData();
+
+    showLaunchPicture();
+    m_closeButton->setX(CLOSE_BUTTON_X);
+    m_mainContent->setX(0);
+
+    if (m_device->isArm()) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        m_device->keepScreenAwake();
+                });
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+            m_device->keepScreenAwake();
+    }
+}
+
+void Velmora::showLaunchPicture()
+{
+    const qreal scale = BasePage::designScale();
+    auto *picture = new LibBitmap(kLaunchPicture);
+    picture->setScaleX(scale);
+    picture->setScaleY(scale);
+    m_launchLayer->addChild(picture);
+}
+
+void Velmora::onDataLoaded()
+{
+    if (!m_dataListener)
+        return;
+    m_controller->removeEventListener(m_dataListener);
+    m_dataListener = 0;
+
+    m_tabBar->requestUpdate();
+    m_container = new PageContainer(m_model);
+    m_contentLayer->addChild(m_container);
+
+    m_contentListener = m_controller->addEventListener(Model::CONTENT_LOADED,
+                                                       [this](Event &) { onContentLoaded(); });
+    m_model->loadContent();
+}
+
+void Velmora::onContentLoaded()
+{
+    if (!m_contentListener)
+        return;
+    m_controller->removeEventListener(m_contentListener);
+    m_contentListener = 0;
+
+    m_windowController
+        = std::make_unique<WindowController>(m_controller, m_settings.youtubeVideoHost);
+
+    m_appContent->setVisible(true);
+    Tween::to(m_launchScreen, LAUNCH_FADE_TIME, {{QStringLiteral("alpha"), 0.0}}, 0,
+              [this] { loadComplete(); });
+    fadeIn(m_appContent, CONTENT_FADE_TIME);
+
+    m_titleBar->initTitleBar();
+    m_tabBar->initTabBar();
+    fadeIn(m_titleBar, BAR_FADE_TIME);
+    fadeIn(m_tabBar, BAR_FADE_TIME);
+
+    m_closeButton->addChild(new LibBitmap(kClosePicture));
+    fadeIn(m_closeButton, CLOSE_FADE_TIME);
+    Q_EMIT contentShown();
+}
+
+void Velmora::fadeIn(View *view, double seconds)
+{
+    ++m_fadesRunning;
+    view->setVisible(true);
+    Tween::to(view, seconds, {{QStringLiteral("alpha"), 1.0}}, 0, [this] { fadeStepDone(); });
+}
+
+void Velmora::fadeStepDone()
+{
+    if (--m_fadesRunning == 0 && !m_launchScreen->visible())
+        Q_EMIT ready();
+}
+
+void Velmora::loadComplete()
+{
+    m_launchScreen->setVisible(false);
+    m_device->setFullScreen(false);
+    if (m_fadesRunning == 0)
+        Q_EMIT ready();
+}
+
+void Velmora::activateHome(const QString &page)
+{
+    if (!m_tabBar)
+        return;
+    const QString wanted = page.toLower();
+    for (TabBarButton *button : m_tabBar->controllers()) {
+        if (button->btnLabel().toLower() == wanted)
+            button->setActive();
+        else
+            button->removeActive();
+    }
+}
+
+void Velmora::onBackKey()
+{
+    if (!m_controller->back())
+        m_device->quit();
+}
+
+bool Velmora::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Back) {
+            // Suppress the system's own handling of both halves of the press.
+            if (event->type() == QEvent::KeyPress)
+                onBackKey();
+            return true;
+        }
+    }
+    return View::eventFilter(watched, event);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "events/EventDispatcher.h"
+#include "platform/View.h"
+
+#include <memory>
+
+class BottomTabBar;
+class Controller;
+class Device;
+class Model;
+class PageContainer;
+class TopTitleBar;
+class WindowController;
+
+// The application shell: the launch screen, the content store's start, the page container once
+// the modules are there, the bars and pages faded in once the content is there, and the back key.
+class Velmora : public View
+{
+    Q_OBJECT
+
+public:
+    // Seconds of the start-up fades.
+    static constexpr double LAUNCH_FADE_TIME = 0.5;
+    static constexpr double CONTENT_FADE_TIME = 1.0;
+    static constexpr double BAR_FADE_TIME = 0.5;
+    static constexpr double CLOSE_FADE_TIME = 1.0;
+    // The close button waits just off the screen's left edge.
+    static constexpr qreal CLOSE_BUTTON_X = -40;
+
+    Velmora(const Settings &settings, Controller *controller, Device *device,
+            View *parent = nullptr);
+    ~Velmora() override;
+
+    // The platform reports the application complete.
+    void initApp();
+
+    [[nodiscard]] Model *model() const { return m_model; }
+    [[nodiscard]] PageContainer *container() const { return m_container; }
+    [[nodiscard]] TopTitleBar *titleBar() const { return m_titleBar; }
+    [[nodiscard]] BottomTabBar *tabBar() const { return m_tabBar; }
+    [[nodiscard]] View *launchScreen() const { return m_launchScreen; }
+    [[nodiscard]] View *applicationContent() const { return m_appContent; }
+    [[nodiscard]] View *closeButton() const { return m_closeButton; }
+
+Q_SIGNALS:
+    // "contentLoaded" was handled: the bars and pages are fading in.
+    void contentShown();
+    // Every start-up fade has ended: the home page and both bars are fully shown.
+    void ready();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void showLaunchPicture();
+    void onDataLoaded();
+    void onContentLoaded();
+    void loadComplete();
+    void activateHome(const QString &page);
+    void onBackKey();
+    void fadeIn(View *view, double seconds);
+    void fadeStepDone();
+
+    Settings m_settings;
+    Controller *m_controller = nullptr;
+    Device *m_device = nullptr;
+    Model *m_model = nullptr;
+    PageContainer *m_container = nullptr;
+    std::unique_ptr<WindowController> m_windowController;
+
+    View *m_launchScreen = nullptr;
+    View *m_launchLayer = nullptr;
+    View *m_appContent = nullptr;
+    TopTitleBar *m_titleBar = nullptr;
+    View *m_mainContent = nullptr;
+    View *m_contentLayer = nullptr;
+    BottomTabBar *m_tabBar = nullptr;
+    View *m_closeButton = nullptr;
+
+    EventDispatcher::ListenerId m_dataListener = 0;
+    EventDispatcher::ListenerId m_contentListener = 0;
+    EventDispatcher::ListenerId m_goBackListener = 0;
+    int m_fadesRunning = 0;
+};

@@ -1,0 +1,218 @@
+#include "display/PageContainer.h"
+
+#include "controller/Controller.h"
+#include "events/GoBackEvent.h"
+#include "events/PageChangeEvent.h"
+#include "model/Model.h"
+#include "pages/BioPage.h"
+#include "pages/FanVideosPage.h"
+#include "pages/HomePage.h"
+#include "pages/MorePage.h"
+#include "pages/MusicPage.h"
+#include "pages/OfficialVideosPage.h"
+#include "pages/PhotoAlbumPage.h"
+#include "pages/PhotoPreviewPage.h"
+#include "pages/PhotosPage.h"
+#include "pages/ShowDetailsPage.h"
+#include "pages/ShowsPage.h"
+#include "pages/SitesPage.h"
+#include "pages/SongDetailPage.h"
+#include "pages/SongLyricsPage.h"
+#include "pages/TaggedVideosPage.h"
+#include "pages/TwitterDetailsPage.h"
+#include "pages/TwitterPage.h"
+#include "pages/VideoDetailsPage.h"
+#include "pages/VideosPage.h"
+#include "pages/abstract/PageTypes.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcContainer, "velmora.container")
+
+namespace {
+
+QVariantList photoAlbums(const Model *model)
+{
+    return model->photos().value(QStringLiteral("photoAlbums")).toList();
+}
+
+template<typename Page>
+BasePage *create(Model *model, const QString &name)
+{
+    return new Page(model, name);
+}
+
+} // namespace
+
+PageContainer::PageContainer(Model *model, View *parent) : View(parent), m_model(model)
+{
+    buildPages();
+    addPages();
+
+    m_currentPage = page(PageTypes::HOME);
+    m_currentPage->setVisible(true);
+    Controller *controller = m_model->controller();
+    PageChangeEvent change(m_currentPage, nullptr, m_history);
+    controller->dispatchEvent(change);
+
+    m_gotoListener = controller->addEventListener(
+        GotoEvent::GOTO, [this](Event &event) { onGoto(static_cast<GotoEvent &>(event)); });
+}
+
+PageContainer::~PageContainer()
+{
+    m_model->controller()->removeEventListener(m_gotoListener);
+}
+
+void PageContainer::buildPages()
+{
+    using Factory = BasePage *(*)(Model *, const QString &);
+    // In the order they are built and stacked.
+    const std::pair<const QString &, Factory> table[] = {
+        {PageTypes::HOME, &create<HomePage>},
+        {PageTypes::MORE, &create<MorePage>},
+        {PageTypes::PHOTOS, &create<PhotosPage>},
+        {PageTypes::PHOTO_PREVIEW, &create<PhotoPreviewPage>},
+        {PageTypes::MUSIC, &create<MusicPage>},
+        {PageTypes::SONG_DETAILS, &create<SongDetailPage>},
+        {PageTypes::SONG_LYRICS, &create<SongLyricsPage>},
+        {PageTypes::SITES, &create<SitesPage>},
+        {PageTypes::SHOWS, &create<ShowsPage>},
+        {PageTypes::SHOW_DETAILS, &create<ShowDetailsPage>},
+        {PageTypes::VIDEOS, &create<VideosPage>},
+        {PageTypes::OFFICIAL_VIDEOS, &create<OfficialVideosPage>},
+        {PageTypes::FAN_VIDEOS, &create<FanVideosPage>},
+        {PageTypes::TAGGED_VIDEOS, &create<TaggedVideosPage>},
+        {PageTypes::VIDEO_DETAILS, &create<VideoDetailsPage>},
+        {PageTypes::TWITTER, &create<TwitterPage>},
+        {PageTypes::TWITTER_DETAILS, &create<TwitterDetailsPage>},
+        {PageTypes::BIOGRAPHY, &create<BioPage>},
+    };
+    for (const auto &[name, factory] : table)
+        m_pages.append({name, factory(m_model, name)});
+    const qsizetype albums = photoAlbums(m_model).size();
+    for (qsizetype i = 0; i < albums; ++i)
+        m_albums.append(new PhotoAlbumPage(m_model, PageTypes::PHOTO_ALBUM, quint32(i)));
+}
+
+void PageContainer::addPages()
+{
+    for (const auto &[name, page] : std::as_const(m_pages))
+        addChild(page);
+    for (BasePage *album : std::as_const(m_albums))
+        addChild(album);
+}
+
+BasePage *PageContainer::page(const QString &name, quint32 index) const
+{
+    if (name == PageTypes::PHOTO_ALBUM)
+        return index < quint32(m_albums.size()) ? m_albums.at(index) : nullptr;
+    for (const auto &[pageName, page] : m_pages) {
+        if (pageName == name)
+            return page;
+    }
+    return nullptr;
+}
+
+QList<BasePage *> PageContainer::pages() const
+{
+    QList<BasePage *> all;
+    for (const auto &entry : m_pages)
+        all.append(entry.second);
+    return all + m_albums;
+}
+
+bool PageContainer::redirect(GotoEvent &request)
+{
+    if (request.page == PageTypes::PHOTOS && photoAlbums(m_model).size() == 1) {
+        // The request the controller holds is rewritten, so its history records the album.
+        request.page = PageTypes::PHOTO_ALBUM;
+        request.id = 0;
+        return true;
+    }
+    if (request.page == PageTypes::BROWSER) {
+        openLinkPage(m_model->browser());
+        return false;
+    }
+    if (request.page == PageTypes::STORE) {
+        openLinkPage(m_model->store());
+        return false;
+    }
+    return true;
+}
+
+void PageContainer::openLinkPage(const QVariantMap &module)
+{
+    Controller *controller = m_model->controller();
+    controller->link(module.value(QStringLiteral("link")).toString());
+    controller->withdrawRequest();
+}
+
+void PageContainer::onGoto(GotoEvent &request)
+{
+    if (!redirect(request))
+        return;
+    BasePage *target = page(request.page, request.id);
+    Controller *controller = m_model->controller();
+    if (!target) {
+        // Page types without a page (discography, news, blog) or an album that does not exist:
+        // nothing to show, so the request must not stay in the history either.
+        qCDebug(lcContainer) << "no page for" << request.page << request.id;
+        if (!request.isBack)
+            controller->withdrawRequest();
+        return;
+    }
+
+    BasePage *last = m_currentPage;
+    const int direction = target->depth() > last->depth() ? BasePage::TRANSITION_LEFT
+        : target->depth() < last->depth()                 ? BasePage::TRANSITION_RIGHT
+                                                          : BasePage::TRANSITION_FADE;
+    target->inject(request.params);
+    if (target != last) {
+        last->hide(direction);
+        target->show(direction);
+    }
+
+    if (request.isBack) {
+        if (!m_history.isEmpty())
+            m_history.removeFirst();
+    } else {
+        m_history.prepend(last);
+    }
+    PageChangeEvent change(target, last, m_history);
+    controller->dispatchEvent(change);
+    m_currentPage = target;
+
+    if (request.isBack)
+        announceGoBack(request);
+}
+
+bool PageContainer::isTabPage(const QString &name) const
+{
+    const QVariantList tabs = m_model->app().value(QStringLiteral("tabBarButtons")).toList();
+    for (const QVariant &tab : tabs) {
+        if (!tab.isNull() && tab.toString() == name)
+            return true;
+    }
+    return false;
+}
+
+void PageContainer::announceGoBack(const GotoEvent &request)
+{
+    Controller *controller = m_model->controller();
+    const QString current = m_currentPage->pageName();
+    if (isTabPage(current) || current == PageTypes::HOME) {
+        GoBackEvent event(current, m_currentPage->pageID(), request.params, true);
+        controller->dispatchEvent(event);
+        return;
+    }
+    for (const Controller::GotoRequest &entry : std::as_const(controller->history)) {
+        const QString name
+            = entry->page == PageTypes::PHOTO_ALBUM ? PageTypes::PHOTOS : entry->page;
+        if (isTabPage(name) || name == PageTypes::HOME) {
+            GoBackEvent event(name, 0, request.params, true);
+            controller->dispatchEvent(event);
+            return;
+        }
+    }
+}

@@ -1,0 +1,6 @@
+#include "pages/PhotoPreviewPage.h"
+
+PhotoPreviewPage::PhotoPreviewPage(Model *model, const QString &pageName, quint32 index)
+    : ScrollablePage(model, pageName, index)
+{
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pages/abstract/ScrollablePage.h"
+
+// The photo albums, one row each with thumbnail, title, count and description.
+class PhotosPage : public ScrollablePage
+{
+    Q_OBJECT
+
+public:
+    PhotosPage(Model *model, const QString &pageName, quint32 index = 0);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pages/abstract/ScrollablePage.h"
+
+// The artist's outside sites; a row opens its site in the browser.
+class SitesPage : public ScrollablePage
+{
+    Q_OBJECT
+
+public:
+    SitesPage(Model *model, const QString &pageName, quint32 index = 0);
+};

@@ -1,0 +1,6 @@
+#include "pages/TwitterDetailsPage.h"
+
+TwitterDetailsPage::TwitterDetailsPage(Model *model, const QString &pageName, quint32 index)
+    : ScrollablePage(model, pageName, index)
+{
+}

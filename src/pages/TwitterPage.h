@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pages/abstract/ScrollablePage.h"
+
+// The configured timelines: the artist's tweets, the mentions and one row per hashtag.
+class TwitterPage : public ScrollablePage
+{
+    Q_OBJECT
+
+public:
+    TwitterPage(Model *model, const QString &pageName, quint32 index = 0);
+};

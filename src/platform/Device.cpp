@@ -1,0 +1,51 @@
+#include "platform/Device.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcDevice, "velmora.device")
+
+Device::Device(QString arch, QObject *parent) : QObject(parent), m_arch(std::move(arch)) { }
+
+QSize Device::screenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+bool Device::isArm() const
+{
+    return m_arch.compare(QLatin1String("ARM"), Qt::CaseInsensitive) == 0;
+}
+
+void Device::keepScreenAwake()
+{
+    if (m_keepAwake)
+        return;
+    m_keepAwake = true;
+    // Qt has no portable wake lock; the phone build hooks its platform's here.
+    qCDebug(lcDevice) << "keeping the screen awake";
+}
+
+void Device::setFullScreen(bool fullScreen)
+{
+    m_fullScreen = fullScreen;
+    if (!m_window || !isArm())
+        return;
+    if (fullScreen)
+        m_window->setWindowState(m_window->windowState() | Qt::WindowFullScreen);
+    else
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
+}
+
+void Device::quit()
+{
+    if (m_quit) {
+        m_quit();
+        return;
+    }
+    QCoreApplication::exit(0);
+}
