@@ -148,7 +148,7 @@ void TabBarButton::removeActive()
 
 bool TabBarButton::isLit() const
 {
-    return m_btnActive->isVisible();
+    return m_btnActive->isVisibleTo(this);
 }
 
 void TabBarButton::showLit(bool lit)
