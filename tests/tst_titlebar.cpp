@@ -292,6 +292,9 @@ private Q_SLOTS:
 
     void titleAndLayout()
     {
+        m_store->writeModule(QStringLiteral("QXShows"),
+                             {{QStringLiteral("navigationBarTitle"),
+                               QStringLiteral("Every Concert Of The Coming Season")}});
         setUp(kFiveTabs, true, QVariantList {3},
               QStringLiteral("The Extraordinarily Long Name Of This Artist"));
         // The long name until the first page change, shortened to keep clear of the player.
@@ -308,6 +311,23 @@ private Q_SLOTS:
         QCOMPARE(m_bar->titleGroup()->x(), areaX);
         QCOMPARE(m_bar->txtPageTitle()->text(), QStringLiteral("Video Details"));
         QVERIFY(qAbs(onScreen(m_bar->txtPageTitle()).center().x() - 240) < 1);
+
+        // A long title keeps clear of a long back label too.
+        pageChange(PageTypes::SHOWS, {PageTypes::OFFICIAL_VIDEOS, PageTypes::VIDEOS});
+        QCOMPARE(m_bar->title(), QStringLiteral("Every Concert Of The Coming Season"));
+        QVERIFY(m_bar->txtPageTitle()->text().endsWith(QStringLiteral("...")));
+        QVERIFY(onScreen(m_bar->txtPageTitle()).left() >= onScreen(m_bar->btnBack()).right());
+        QVERIFY(onScreen(m_bar->txtPageTitle()).right() <= onScreen(m_bar->btnCurrent()).left());
+    }
+
+    void titleTakesThePlayersRoomWithoutMusic()
+    {
+        setUp(kFiveTabs, false, QVariantList {3},
+              QStringLiteral("The Extraordinarily Long Name Of This Artist"));
+        const QRectF title = onScreen(m_bar->txtPageTitle());
+        QVERIFY(m_bar->txtPageTitle()->text().endsWith(QStringLiteral("...")));
+        QVERIFY(title.right() > onScreen(m_bar->btnPlay()).left());
+        QVERIFY(title.right() <= 480);
     }
 
     void facesSitCentred_data()

@@ -10,6 +10,7 @@
 #include "utils/LibBitmap.h"
 #include "utils/ResizeUtil.h"
 
+#include <QGuiApplication>
 #include <QtMath>
 
 namespace {
@@ -151,7 +152,8 @@ void BottomTabBar::addTab(const QString &pageType, const TabData &data, qreal wi
     auto *tab = new TabBarButton(width, STANDARD_HEIGHT());
     tab->setX(width * m_controllers.size());
     m_row->addChild(tab);
-    tab->initButton(data.mask(qCeil(TabBarButton::iconSide())), data.title);
+    tab->initButton(data.mask(qCeil(TabBarButton::iconSide() * qApp->devicePixelRatio())),
+                    data.title);
     m_controllers.append(tab);
     connect(tab, &View::tap, this, [this, tab, pageType] {
         if (marksItself(pageType))

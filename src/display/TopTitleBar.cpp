@@ -1,7 +1,6 @@
 #include "display/TopTitleBar.h"
 
 #include "controller/Controller.h"
-#include "display/PageLoadingScreen.h"
 #include "events/GotoEvent.h"
 #include "events/MusicEvent.h"
 #include "events/PageChangeEvent.h"
@@ -186,9 +185,12 @@ void TopTitleBar::setTitleBarContent()
     if (m_titleAreaWidth <= 0)
         m_titleAreaWidth = ResizeUtil::getResizedWidthDimension(200);
 
-    // The label itself may run on to where the player button's visible (shrunk) picture starts.
-    const qreal playerLeft = w - ResizeUtil::getResizedWidthDimension(EDGE_MARGIN)
-        - qMax(m_btnPlay->width(), m_btnCurrent->width()) - ResizeUtil::getResizedWidthDimension(5);
+    // The label itself may run on to where the player button's visible (shrunk) picture starts,
+    // or to the margin when there is no player.
+    const qreal player = m_hasMusic
+        ? qMax(m_btnPlay->width(), m_btnCurrent->width()) + ResizeUtil::getResizedWidthDimension(5)
+        : 0;
+    const qreal playerLeft = w - ResizeUtil::getResizedWidthDimension(EDGE_MARGIN) - player;
     m_titleRoom = qMax(m_titleAreaWidth, playerLeft - m_titleGroup->x());
 
     setTitle(m_modules.app().value(QStringLiteral("longName")).toString());
@@ -202,16 +204,25 @@ void TopTitleBar::placeBackHolder(qreal extraY)
 void TopTitleBar::setTitle(const QString &title)
 {
     m_title = title;
+    // A back button with a long label may reach into the title area: the label keeps clear.
+    qreal left = 0;
+    if (m_btnBack->isVisibleTo(this)) {
+        const qreal backRight
+            = m_btnBack->x() + m_btnBack->width() + ResizeUtil::getResizedWidthDimension(5);
+        left = qMax<qreal>(0, backRight - m_titleGroup->x());
+    }
+    const qreal room = m_titleRoom - left;
+
     m_txtPageTitle->setText(title);
-    // A title too long for its area loses letters at its end.
-    for (QString shown = title; m_txtPageTitle->width() > m_titleRoom && !shown.isEmpty();) {
+    // A title too long for its room loses letters at its end.
+    for (QString shown = title; m_txtPageTitle->width() > room && !shown.isEmpty();) {
         shown.chop(1);
         m_txtPageTitle->setText(shown.trimmed() + QStringLiteral("..."));
     }
-    // Centred on the bar where the area allows, as far as it allows otherwise.
+    // Centred on the bar where the room allows, as far as it allows otherwise.
     const qreal width = m_txtPageTitle->width();
     const qreal centred = ResizeUtil::getScreenWidth() / 2 - m_titleGroup->x() - width / 2;
-    m_txtPageTitle->setX(qBound<qreal>(0, centred, qMax<qreal>(0, m_titleRoom - width)));
+    m_txtPageTitle->setX(qBound<qreal>(left, centred, qMax<qreal>(left, m_titleRoom - width)));
     m_txtPageTitle->setY((STANDARD_HEIGHT() - m_txtPageTitle->height()) / 2);
 }
 
@@ -219,7 +230,6 @@ void TopTitleBar::onPageChange(const PageChangeEvent &event)
 {
     if (!event.currentPage)
         return;
-    setTitle(event.currentPage->title());
 
     const QString page = event.currentPage->pageName();
     const QStringList tabs = m_modules.tabBarButtons();
@@ -232,6 +242,7 @@ void TopTitleBar::onPageChange(const PageChangeEvent &event)
         m_backButton->setLabel(event.history.first()->title());
     m_btnBack->setVisible(show);
     placeBackHolder(BACK_BUTTON_DROP);
+    setTitle(event.currentPage->title());
 }
 
 void TopTitleBar::onBackButonClick()

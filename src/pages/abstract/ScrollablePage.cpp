@@ -44,8 +44,10 @@ ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 in
     m_scrollArea = new View;
     m_scrollArea->setTouchTarget(true);
     connect(m_scrollArea, &View::touchBegin, this, &ScrollablePage::onTouchBegin);
+    // The scene looks for a cursor among the items under the pointer; the rows have none, so
+    // the background under them shows the hand over the whole list.
     if (hasPointer())
-        m_scrollArea->setHandCursor(true);
+        m_listBackground->setHandCursor(true);
     addChildAt(m_scrollArea, childIndex(backgroundLayer()) + 1);
 
     // The stage may come after the page; every scrolling page hears every touch end.

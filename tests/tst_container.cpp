@@ -1,0 +1,306 @@
+#include "ModuleFixture.h"
+#include "TestSupport.h"
+
+#include "controller/WindowController.h"
+#include "display/PageContainer.h"
+#include "events/GoBackEvent.h"
+#include "events/PageChangeEvent.h"
+#include "events/PhotoWindowEvent.h"
+#include "pages/abstract/BasePage.h"
+#include "utils/ResizeUtil.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+QJsonArray albums(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(QJsonObject {{QStringLiteral("service"), QStringLiteral("flickr")},
+                                 {QStringLiteral("id"), QString::number(7200 + i)}});
+    return list;
+}
+
+} // namespace
+
+class ContainerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ResizeUtil::setScreenSize({480, 800}); }
+    void cleanup();
+
+    void buildsEveryPage();
+    void photosRedirect_data();
+    void photosRedirect();
+    void linkPages_data();
+    void linkPages();
+    void directionsByDepth();
+    void goBack_data();
+    void goBack();
+
+private:
+    // albumCount < 0: the photos module has no photoAlbums list.
+    void start(int albumCount, const QJsonObject &store = {});
+    void go(const QString &page, quint32 id = 0);
+    void back();
+
+    std::unique_ptr<ManualAnimationDriver> m_driver;
+    std::unique_ptr<ModuleFixture> m_fixture;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<Model> m_model;
+    std::unique_ptr<PageContainer> m_container;
+    std::unique_ptr<WindowController> m_windows;
+    QList<PageChangeEvent> m_changes;
+    QStringList m_goBacks;
+    QStringList m_opened;
+};
+
+void ContainerTest::start(int albumCount, const QJsonObject &store)
+{
+    QJsonObject photos;
+    if (albumCount >= 0)
+        photos.insert(QStringLiteral("photoAlbums"), albums(albumCount));
+    QMap<QString, QJsonObject> modules {
+        {QStringLiteral("QXApp"),
+         {{QStringLiteral("identifier"), 42},
+          {QStringLiteral("backgroundColor"), QStringLiteral("(0,0,0,1)")},
+          {QStringLiteral("tabBarButtons"),
+           QJsonArray {QStringLiteral("QXHome"), QStringLiteral("QXMusic"),
+                       QStringLiteral("QXPhotos"), QStringLiteral("QXStore"),
+                       QStringLiteral("QXShows")}}}},
+        {QStringLiteral("QXPhotos"), photos},
+        {QStringLiteral("QXMusic"), QJsonObject {}},
+    };
+    if (!store.isEmpty())
+        modules.insert(QStringLiteral("QXStore"), store);
+    m_fixture = std::make_unique<ModuleFixture>(modules);
+    m_controller = std::make_unique<Controller>();
+    m_controller->setUrlOpener([this](const QUrl &url) {
+        m_opened.append(url.toString());
+        return true;
+    });
+    m_model = m_fixture->load(m_controller.get());
+    m_driver = std::make_unique<ManualAnimationDriver>();
+    m_container = std::make_unique<PageContainer>(m_model.get());
+    m_windows = std::make_unique<WindowController>(m_controller.get(), QStringLiteral("v.test"));
+    m_controller->addEventListener(PageChangeEvent::PAGE_CHANGE, [this](Event &event) {
+        m_changes.append(static_cast<PageChangeEvent &>(event));
+    });
+    m_controller->addEventListener(GoBackEvent::GOBACK, [this](Event &event) {
+        const auto &goBack = static_cast<GoBackEvent &>(event);
+        QVERIFY(goBack.isBack);
+        m_goBacks.append(goBack.page + u':' + QString::number(goBack.id));
+    });
+}
+
+void ContainerTest::cleanup()
+{
+    m_windows.reset();
+    m_container.reset();
+    m_model.reset();
+    m_controller.reset();
+    m_fixture.reset();
+    m_driver.reset();
+    m_changes.clear();
+    m_goBacks.clear();
+    m_opened.clear();
+}
+
+void ContainerTest::go(const QString &page, quint32 id)
+{
+    m_controller->gotoPage(page, id);
+    m_driver->run(700);
+}
+
+void ContainerTest::back()
+{
+    QVERIFY(m_controller->back());
+    m_driver->run(700);
+}
+
+void ContainerTest::buildsEveryPage()
+{
+    start(3);
+    const QStringList expected {"home",           "more",         "photos",       "photoPreview",
+                                "music",          "songDetails",  "songLyrics",   "sites",
+                                "shows",          "showDetails",  "videos",       "officialVideos",
+                                "fanVideos",      "taggedVideos", "videoDetails", "twitter",
+                                "twitterDetails", "biography",    "photoAlbum",   "photoAlbum",
+                                "photoAlbum"};
+    QStringList names;
+    for (BasePage *page : m_container->pages())
+        names.append(page->pageName());
+    QCOMPARE(names, expected);
+    QCOMPARE(m_container->numChildren(), expected.size());
+    for (quint32 i = 0; i < 3; ++i)
+        QCOMPARE(m_container->page(QStringLiteral("photoAlbum"), i)->pageID(), i);
+    QVERIFY(!m_container->page(QStringLiteral("photoAlbum"), 3));
+    QVERIFY(!m_container->page(QStringLiteral("store")));
+
+    BasePage *home = m_container->currentPage();
+    QCOMPARE(home->pageName(), QStringLiteral("home"));
+    for (BasePage *page : m_container->pages())
+        QCOMPARE(page->isVisible(), page == home);
+    QVERIFY(m_container->pageHistory().isEmpty());
+}
+
+void ContainerTest::photosRedirect_data()
+{
+    QTest::addColumn<int>("albumCount");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("no album list") << -1 << "photos";
+    QTest::addRow("empty album list") << 0 << "photos";
+    QTest::addRow("one album") << 1 << "photoAlbum";
+    QTest::addRow("two albums") << 2 << "photos";
+}
+
+void ContainerTest::photosRedirect()
+{
+    QFETCH(int, albumCount);
+    QFETCH(QString, shown);
+    start(albumCount);
+    go(QStringLiteral("photos"));
+    QCOMPARE(m_container->currentPage()->pageName(), shown);
+    QCOMPARE(m_container->currentPage()->pageID(), 0u);
+    // The controller's own request names what was shown, so its history will too.
+    QCOMPARE(m_controller->currentPageEvent->page, shown);
+    go(QStringLiteral("music"));
+    QCOMPARE(m_controller->history.first()->page, shown);
+}
+
+void ContainerTest::linkPages_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QJsonObject>("store");
+    QTest::addColumn<QStringList>("opened");
+    const QString url = QStringLiteral("https://shop.example/nova");
+    QTest::addRow("store link") << "store" << QJsonObject {{QStringLiteral("link"), url}}
+                                << QStringList {url, url};
+    QTest::addRow("empty store link")
+        << "store" << QJsonObject {{QStringLiteral("link"), ""}} << QStringList {};
+    QTest::addRow("browser without module") << "browser" << QJsonObject {} << QStringList {};
+}
+
+void ContainerTest::linkPages()
+{
+    QFETCH(QString, page);
+    QFETCH(QJsonObject, store);
+    QFETCH(QStringList, opened);
+    start(2, store);
+    go(QStringLiteral("music"));
+    BasePage *music = m_container->currentPage();
+    const int changes = m_changes.size();
+
+    for (int i = 0; i < 2; ++i) {
+        m_controller->gotoPage(page);
+        QVERIFY(!m_controller->isLocked());
+        QCOMPARE(m_container->currentPage(), music);
+        QCOMPARE(m_controller->history.size(), 1);
+        QCOMPARE(m_controller->currentPageEvent->page, QStringLiteral("music"));
+    }
+    QCOMPARE(m_opened, opened);
+    QCOMPARE(m_changes.size(), changes);
+    QVERIFY(music->isVisible());
+    // Withdrawn requests leave nothing to go back through.
+    back();
+    QCOMPARE(m_container->currentPage()->pageName(), QStringLiteral("home"));
+}
+
+void ContainerTest::directionsByDepth()
+{
+    start(2);
+    BasePage *home = m_container->page(QStringLiteral("home"));
+    BasePage *music = m_container->page(QStringLiteral("music"));
+    BasePage *song = m_container->page(QStringLiteral("songDetails"));
+
+    // Two tab pages: cross-fade.
+    m_controller->gotoPage(QStringLiteral("music"));
+    QCOMPARE(music->x(), 0.0);
+    QCOMPARE(music->alpha(), 0.0);
+    m_driver->run(300);
+    QVERIFY(home->alpha() < 1 && home->x() == 0);
+    m_driver->run(400);
+
+    // Deeper: in from the right while the old page leaves to the left.
+    m_controller->gotoPage(QStringLiteral("songDetails"));
+    QCOMPARE(song->x(), BasePage::WIDTH());
+    m_driver->run(300);
+    QVERIFY(music->x() < 0);
+    m_driver->run(400);
+    QCOMPARE(song->x(), 0.0);
+    QVERIFY(!music->isVisible());
+
+    // Back out to the right.
+    QVERIFY(m_controller->back());
+    QCOMPARE(music->x(), -BasePage::WIDTH());
+    m_driver->run(300);
+    QVERIFY(song->x() > 0);
+    m_driver->run(400);
+    QVERIFY(!song->isVisible());
+    QCOMPARE(m_container->currentPage(), music);
+
+    QCOMPARE(m_changes.size(), 3);
+    const PageChangeEvent &last = m_changes.last();
+    QCOMPARE(last.currentPage, music);
+    QCOMPARE(last.lastPage, song);
+    QCOMPARE(last.history, QList<BasePage *> {home});
+    QCOMPARE(m_changes.at(1).history, (QList<BasePage *> {music, home}));
+    QCOMPARE(m_container->pageHistory(), QList<BasePage *> {home});
+}
+
+void ContainerTest::goBack_data()
+{
+    QTest::addColumn<int>("albumCount");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("announced");
+    QTest::addRow("back to home") << 2 << QStringList {"music"} << "home:0";
+    QTest::addRow("back to a tab") << 2 << QStringList {"music", "songDetails"} << "music:0";
+    QTest::addRow("back to a page without tab")
+        << 2 << QStringList {"music", "songDetails", "songLyrics"} << "music:0";
+    QTest::addRow("album reached from the album list")
+        << 2 << QStringList {"photos", "photoAlbum:1", "photoWindow"} << "photos:0";
+    QTest::addRow("album request counts as photos")
+        << 1 << QStringList {"photos", "photoWindow", "videoDetails"} << "photos:0";
+    QTest::addRow("preview of the only album")
+        << 1 << QStringList {"photos", "photoWindow"} << "home:0";
+    QTest::addRow("only album reached from a tab")
+        << 1 << QStringList {"music", "photos", "photoWindow"} << "music:0";
+    QTest::addRow("no tab in the history")
+        << 2 << QStringList {"songDetails", "songLyrics", "videoDetails"} << "home:0";
+}
+
+void ContainerTest::goBack()
+{
+    QFETCH(int, albumCount);
+    QFETCH(QStringList, path);
+    QFETCH(QString, announced);
+    start(albumCount);
+    for (const QString &step : path) {
+        if (step == QLatin1String("photoWindow")) {
+            PhotoWindowEvent event(PhotoWindowEvent::SHOW, 0, 0);
+            m_controller->dispatchEvent(event);
+            m_driver->run(700);
+            continue;
+        }
+        const QStringList parts = step.split(u':');
+        go(parts.first(), parts.value(1).toUInt());
+    }
+    QVERIFY(m_goBacks.isEmpty());
+    back();
+    QCOMPARE(m_goBacks, QStringList {announced});
+}
+
+int main(int argc, char *argv[])
+{
+    TestSupport::prepareOffscreen();
+    QApplication app(argc, argv);
+    ContainerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_container.moc"

@@ -1,0 +1,266 @@
+#include "ModuleFixture.h"
+#include "TestSupport.h"
+
+#include "app/PreviewRunner.h"
+#include "app/Velmora.h"
+#include "display/BottomTabBar.h"
+#include "display/PageContainer.h"
+#include "display/TopTitleBar.h"
+#include "events/GoBackEvent.h"
+#include "pages/abstract/BasePage.h"
+#include "platform/Device.h"
+#include "platform/Stage.h"
+#include "ui/TabBarButton.h"
+#include "utils/ResizeUtil.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+class ShellTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ResizeUtil::setScreenSize({480, 800}); }
+    void cleanup();
+
+    void startUp();
+    void backKey_data();
+    void backKey();
+    void secondDataLoadedBuildsNothing();
+    void tabHighlightOnGoBack_data();
+    void tabHighlightOnGoBack();
+    void previewPlan();
+
+private:
+    void start(const QString &arch);
+    void pressBack();
+
+    std::unique_ptr<ManualAnimationDriver> m_driver;
+    std::unique_ptr<ModuleFixture> m_fixture;
+    std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<Device> m_device;
+    std::unique_ptr<Stage> m_stage;
+    Velmora *m_shell = nullptr;
+    int m_quits = 0;
+};
+
+void ShellTest::start(const QString &arch)
+{
+    m_fixture = std::make_unique<ModuleFixture>(QMap<QString, QJsonObject> {
+        {QStringLiteral("QXApp"),
+         {{QStringLiteral("identifier"), 42},
+          {QStringLiteral("longName"), QStringLiteral("Nova Vale")},
+          {QStringLiteral("backgroundColor"), QStringLiteral("(0,0,0,1)")},
+          {QStringLiteral("tabBarButtons"),
+           QJsonArray {QStringLiteral("QXHome"), QStringLiteral("QXMusic"),
+                       QStringLiteral("QXBiography"), QStringLiteral("QXSites")}}}},
+        {QStringLiteral("QXHome"), {{QStringLiteral("tabBarTitle"), QStringLiteral("Home")}}},
+        {QStringLiteral("QXMusic"),
+         {{QStringLiteral("tabBarTitle"), QStringLiteral("Music")},
+          {QStringLiteral("playableTrackIDs"), QJsonArray {7, 9}}}},
+        {QStringLiteral("QXBiography"), {{QStringLiteral("tabBarTitle"), QStringLiteral("Bio")}}},
+        {QStringLiteral("QXSites"), {{QStringLiteral("tabBarTitle"), QStringLiteral("Sites")}}},
+    });
+    Settings settings = m_fixture->settings();
+    settings.arch = arch;
+    m_controller = std::make_unique<Controller>();
+    m_device = std::make_unique<Device>(arch);
+    m_device->setQuitHandler([this] { ++m_quits; });
+    m_driver = std::make_unique<ManualAnimationDriver>();
+    m_stage = std::make_unique<Stage>(QSize(480, 800));
+    m_shell = new Velmora(settings, m_controller.get(), m_device.get());
+    m_stage->root()->addChild(m_shell);
+}
+
+void ShellTest::cleanup()
+{
+    m_stage.reset();
+    m_shell = nullptr;
+    m_device.reset();
+    m_controller.reset();
+    m_fixture.reset();
+    m_driver.reset();
+    m_quits = 0;
+}
+
+void ShellTest::pressBack()
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Back, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_stage.get(), &press);
+    QCoreApplication::sendEvent(m_stage.get(), &release);
+}
+
+void ShellTest::startUp()
+{
+    start(QStringLiteral("x86_64"));
+    QSignalSpy shown(m_shell, &Velmora::contentShown);
+    QSignalSpy ready(m_shell, &Velmora::ready);
+    m_shell->initApp();
+    QVERIFY(m_device->isFullScreen());
+    QVERIFY(m_shell->launchScreen()->isVisible());
+    QVERIFY(!m_shell->applicationContent()->isVisible());
+    QCOMPARE(m_shell->closeButton()->x(), Velmora::CLOSE_BUTTON_X);
+
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    PageContainer *container = m_shell->container();
+    QVERIFY(container);
+    QCOMPARE(container->currentPage()->pageName(), QStringLiteral("home"));
+    QVERIFY(m_shell->applicationContent()->contains(container));
+    QCOMPARE(m_shell->tabBar()->controllers().size(), 4);
+    // Still fading: the launch screen stays until its fade ends.
+    QVERIFY(m_shell->launchScreen()->isVisible());
+    QVERIFY(m_device->isFullScreen());
+
+    m_driver->run(1100);
+    QCOMPARE(ready.size(), 1);
+    QVERIFY(!m_shell->launchScreen()->isVisible());
+    QVERIFY(!m_device->isFullScreen());
+    for (View *view : {m_shell->applicationContent(), static_cast<View *>(m_shell->titleBar()),
+                       static_cast<View *>(m_shell->tabBar()), m_shell->closeButton()}) {
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->alpha(), 1.0);
+    }
+    // The page area sits between the bars.
+    QCOMPARE(container->mapToScene(QPointF()).y(), TopTitleBar::STANDARD_HEIGHT());
+    QCOMPARE(m_shell->tabBar()->y(), TopTitleBar::STANDARD_HEIGHT() + BasePage::HEIGHT());
+}
+
+void ShellTest::backKey_data()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("before"); // "", a page, or a page whose transition still runs
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<QString>("after");
+    QTest::addRow("empty history quits") << "ARM"
+                                         << "" << true << "home";
+    QTest::addRow("goes back") << "ARM"
+                               << "music" << false << "home";
+    QTest::addRow("during a transition quits") << "ARM"
+                                               << "music running" << true << "music";
+    QTest::addRow("ignored off the phone") << "x86_64"
+                                           << "music" << false << "music";
+    QTest::addRow("arch name in any case") << "arm"
+                                           << "" << true << "home";
+}
+
+void ShellTest::backKey()
+{
+    QFETCH(QString, arch);
+    QFETCH(QString, before);
+    QFETCH(bool, quits);
+    QFETCH(QString, after);
+    start(arch);
+    QSignalSpy shown(m_shell, &Velmora::contentShown);
+    m_shell->initApp();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    m_driver->run(1100);
+    QCOMPARE(m_device->keepsScreenAwake(),
+             m_device->isArm() && QGuiApplication::applicationState() == Qt::ApplicationActive);
+
+    if (!before.isEmpty()) {
+        m_controller->gotoPage(before.section(u' ', 0, 0));
+        if (!before.endsWith(QLatin1String("running")))
+            m_driver->run(700);
+    }
+    pressBack();
+    m_driver->run(700);
+    QCOMPARE(m_quits, quits ? 1 : 0);
+    QCOMPARE(m_shell->container()->currentPage()->pageName(), after);
+}
+
+void ShellTest::secondDataLoadedBuildsNothing()
+{
+    start(QStringLiteral("x86_64"));
+    QSignalSpy shown(m_shell, &Velmora::contentShown);
+    m_shell->initApp();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    PageContainer *container = m_shell->container();
+    const int views = container->parentView()->numChildren();
+
+    Event again(Model::DATA_LOADED);
+    m_controller->dispatchEvent(again);
+    Event contentAgain(Model::CONTENT_LOADED);
+    m_controller->dispatchEvent(contentAgain);
+    QCOMPARE(m_shell->container(), container);
+    QCOMPARE(container->parentView()->numChildren(), views);
+    QCOMPARE(shown.size(), 1);
+}
+
+void ShellTest::tabHighlightOnGoBack_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("active"); // label of the lit tab, empty for none
+    QTest::addRow("label equals page") << "music"
+                                       << "Music";
+    QTest::addRow("any letter case") << "HOME"
+                                     << "Home";
+    QTest::addRow("label differs from page name") << "biography"
+                                                  << "";
+    QTest::addRow("not a tab") << "songDetails"
+                               << "";
+}
+
+void ShellTest::tabHighlightOnGoBack()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, active);
+    start(QStringLiteral("x86_64"));
+    QSignalSpy shown(m_shell, &Velmora::contentShown);
+    m_shell->initApp();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    const QList<TabBarButton *> tabs = m_shell->tabBar()->controllers();
+    QStringList labels;
+    for (TabBarButton *tab : tabs)
+        labels.append(tab->btnLabel());
+    QCOMPARE(labels, (QStringList {"Home", "Music", "Bio", "Sites"}));
+
+    GoBackEvent event(page);
+    m_controller->dispatchEvent(event);
+    for (TabBarButton *tab : tabs)
+        QCOMPARE(tab->isActive(), tab->btnLabel() == active);
+}
+
+void ShellTest::previewPlan()
+{
+    ModuleFixture fixture(QMap<QString, QJsonObject> {
+        {QStringLiteral("QXApp"),
+         {{QStringLiteral("identifier"), 42},
+          {QStringLiteral("tabBarButtons"),
+           QJsonArray {QStringLiteral("QXHome"), QStringLiteral("QXStore"), QJsonValue(),
+                       QStringLiteral("QXMusic"), QStringLiteral("QXBrowser"),
+                       QStringLiteral("QXVideos"), QStringLiteral("QXMusic")}}}},
+        {QStringLiteral("QXMusic"), {{QStringLiteral("playableTrackIDs"), QJsonArray {12, 4}}}},
+        {QStringLiteral("QXVideos"),
+         {{QStringLiteral("videoTags"), QJsonArray {QStringLiteral("live")}},
+          {QStringLiteral("featuredVideos"), QJsonArray {QStringLiteral("abc")}}}},
+        {QStringLiteral("QXTwitter"),
+         {{QStringLiteral("hashtags"), QJsonArray {QStringLiteral("#nova")}}}},
+    });
+    Controller controller;
+    const auto model = fixture.load(&controller);
+    QStringList pages;
+    for (const PreviewRunner::Step &step : PreviewRunner::plan(model.get()))
+        pages.append(step.page);
+    QCOMPARE(pages,
+             (QStringList {"music", "videos", "more", "songDetails", "songLyrics", "fanVideos",
+                           "taggedVideos", "videoDetails", "twitterDetails"}));
+    const QList<PreviewRunner::Step> steps = PreviewRunner::plan(model.get());
+    QCOMPARE(steps.at(3).params.toMap().value("trackID"), QVariant(12));
+    QCOMPARE(steps.at(6).params, QVariant(QStringLiteral("live")));
+    QCOMPARE(steps.at(8).params.toMap().value("type"), QVariant(QStringLiteral("#nova")));
+}
+
+int main(int argc, char *argv[])
+{
+    TestSupport::prepareOffscreen();
+    QApplication app(argc, argv);
+    ShellTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shell.moc"
