@@ -72,7 +72,7 @@ static void BM_BuildList(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_BuildList)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildList)->Arg(0)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One frame of the screen while the list moves under the finger.
 static void BM_ScrollFrame(benchmark::State &state)

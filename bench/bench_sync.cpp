@@ -111,7 +111,7 @@ public:
         s.installDir = m_dir.filePath("install");
         s.storageDir = storage();
         s.contentServer = m_contentServer;
-        s.logFile = m_dir.filePath("velmora.log");
+        s.logFile = qEnvironmentVariable("BENCH_LOG", m_dir.filePath("velmora.log"));
         return s;
     }
     QString curlConfig() const { return m_dir.filePath("curl.cfg"); }

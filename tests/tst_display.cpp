@@ -28,6 +28,21 @@ View *button(View *parent, QPointF pos)
     return b;
 }
 
+// A square that counts how often it is painted.
+class CountingShape : public Shape
+{
+public:
+    using Shape::Shape;
+    int painted = 0;
+
+protected:
+    void paintContent(QPainter *painter) override
+    {
+        ++painted;
+        Shape::paintContent(painter);
+    }
+};
+
 } // namespace
 
 class TestDisplay : public QObject
@@ -112,6 +127,9 @@ private Q_SLOTS:
         // A hidden holder still measures its visible children.
         holder.setVisible(false);
         QCOMPARE(holder.width(), 30.0);
+        // Drawing more after a measure is measured again.
+        inner->drawRect({0, 0, 5, 5}, Qt::blue);
+        QCOMPARE(holder.bounds(), QRectF(5, 5, 40, 60));
         // A fully transparent drawing counts.
         Shape clear;
         clear.drawRect({0, 0, 7, 9}, QColor(0, 0, 0, 0));
@@ -147,6 +165,28 @@ private Q_SLOTS:
         QVERIFY(!parent->contains(blue));
         QVERIFY(m_stage->root()->contains(green));
         delete red;
+    }
+
+    void offscreenSubtreesAreNotPainted()
+    {
+        View *list = new View(m_stage->root());
+        QList<CountingShape *> rows;
+        for (int i = 0; i < 30; ++i) {
+            auto *row = new View(list);
+            row->setY(i * 100);
+            auto *part = new CountingShape(row);
+            part->drawRect({0, 0, 480, 90}, Qt::gray);
+            rows << part;
+        }
+        list->setY(-1005); // rows 10 to 18 are on the 800 pixel screen
+        QImage frame(480, 800, QImage::Format_ARGB32_Premultiplied);
+        for (CountingShape *row : rows)
+            row->painted = 0;
+        viewport()->render(&frame);
+        for (int i = 0; i < rows.size(); ++i)
+            QVERIFY2((rows.at(i)->painted > 0) == (i >= 10 && i <= 18),
+                     qPrintable(QString::number(i)));
+        QCOMPARE(frame.pixelColor(10, 10), QColor(Qt::gray));
     }
 
     void stageMembership()

@@ -105,6 +105,19 @@ private Q_SLOTS:
         QCOMPARE(Model::instance(), nullptr);
     }
 
+    void itemQueuedAfterContentLoadedStillLoads()
+    {
+        QVERIFY(m_fx->start());
+        Model *model = m_fx->model.get();
+        const QString name = QStringLiteral("qxconfig:///QXBiography-biographyText.html");
+        auto *item = new LoaderItem(LoaderItem::Kind::Text,
+                                    QUrl::fromLocalFile(model->localURL(name)), name);
+        QSignalSpy done(item, &LoaderItem::completed);
+        model->queueLocalContent(item);
+        QVERIFY(done.wait(3000));
+        QCOMPARE(m_fx->events.count(Model::CONTENT_LOADED), 1);
+    }
+
     void videoRegistryReplacesById()
     {
         Model *model = m_fx->makeModel();

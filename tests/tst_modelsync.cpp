@@ -211,7 +211,7 @@ private Q_SLOTS:
     // file is then one whole version or another, never a mix or a stub.
     void killedMidSyncLeavesEveryFileOldOrNew()
     {
-        const QString app = QCoreApplication::applicationDirPath() + "/../src/velmora";
+        const QString app = QCoreApplication::applicationDirPath() + "/../velmora";
         if (!QFile::exists(app))
             QSKIP("velmora executable not built");
         constexpr int kTracks = 200;
@@ -254,7 +254,8 @@ private Q_SLOTS:
 
             QProcess process;
             process.start(app,
-                          {"--install-dir", m_fx->installDir(), "--storage-dir", m_fx->storageDir(),
+                          {"--headless", "--install-dir", m_fx->installDir(), "--storage-dir",
+                           m_fx->storageDir(),
                            "--content-server", m_fx->settings.contentServer, "--log-file",
                            m_fx->settings.logFile});
             QVERIFY(process.waitForStarted());

@@ -114,6 +114,20 @@ private Q_SLOTS:
         m_page->addToList(row());
         QCOMPARE(m_page->scrollArea()->childAt(5)->y(), 1080.0);
 
+        // Items put straight into the area, or taken out of it, count for the next row too.
+        View *header = row(40);
+        header->setY(1200);
+        m_page->scrollArea()->addChild(header);
+        m_page->addToList(row());
+        QCOMPARE(m_page->scrollArea()->childAt(7)->y(), 1240.0);
+        m_page->scrollArea()->removeChild(header);
+        delete header;
+        View *last = m_page->scrollArea()->childAt(6);
+        m_page->scrollArea()->removeChild(last);
+        delete last;
+        m_page->addToList(row());
+        QCOMPARE(m_page->scrollArea()->childAt(6)->y(), 1130.0);
+
         m_page->clearList();
         QCOMPARE(m_page->scrollArea()->numChildren(), 1);
         QCOMPARE(m_page->scrollArea()->childAt(0), m_page->listBackground());

@@ -1,4 +1,5 @@
 #include "platform/Storage.h"
+#include "platform/StorageBatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,8 @@ private Q_SLOTS:
         const QString blocked = dir.filePath("file/c.png");
         write(a, "old a");
         write(dir.filePath("file"), "a file, not a folder");
+        // Left by a run that stopped before cleaning up.
+        write(a + ".old~", "older a");
         QStringList failed;
         const QStringList written
             = Storage::writeAll({{a, "new a"}, {blocked, "c"}, {b, "new b"}}, &failed);
@@ -73,6 +76,7 @@ private Q_SLOTS:
         QCOMPARE(failed, QStringList({blocked}));
         QCOMPARE(read(a), QByteArray("new a"));
         QCOMPARE(read(b), QByteArray("new b"));
+        StorageBatch::waitForCleanup();
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList({"a.json", "file"}));
     }

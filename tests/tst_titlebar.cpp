@@ -320,6 +320,16 @@ private Q_SLOTS:
         QVERIFY(onScreen(m_bar->txtPageTitle()).right() <= onScreen(m_bar->btnCurrent()).left());
     }
 
+    void titleTakesThePlayersRoomWithoutMusic()
+    {
+        setUp(kFiveTabs, false, QVariantList {3},
+              QStringLiteral("The Extraordinarily Long Name Of This Artist"));
+        const QRectF title = onScreen(m_bar->txtPageTitle());
+        QVERIFY(m_bar->txtPageTitle()->text().endsWith(QStringLiteral("...")));
+        QVERIFY(title.right() > onScreen(m_bar->btnPlay()).left());
+        QVERIFY(title.right() <= 480);
+    }
+
     void facesSitCentred_data()
     {
         QTest::addColumn<QSize>("screen");

@@ -102,6 +102,10 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
                                           QStringLiteral("INI file of settings"),
                                           QStringLiteral("FILE"));
     parser.addOption(settingsFile);
+    const QCommandLineOption headless(
+            QStringLiteral("headless"),
+            QStringLiteral("synchronise the content without a window, then quit"));
+    parser.addOption(headless);
     for (const auto &option : kTextOptions)
         parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
                           QString::fromLatin1(option.valueName)});
@@ -169,6 +173,13 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
     if (lookup("download-timeout", &value) && !parseSeconds(value, &s.downloadTimeoutMs)) {
         *error = QStringLiteral("--download-timeout wants a number of seconds, not: ") + value;
         return false;
+    }
+    if (parser.isSet(headless)) {
+        s.headless = true;
+    } else if (lookup("headless", &value)) {
+        const QString flag = value.trimmed().toLower();
+        s.headless = flag == QLatin1String("1") || flag == QLatin1String("true")
+                || flag == QLatin1String("yes");
     }
     if (!s.contentServer.endsWith(u'/'))
         s.contentServer += u'/';

@@ -25,6 +25,8 @@ public:
     QString arch;
     QString logFile;
     QString preview;
+    // Only the content store's start, without a window; quits once the content has loaded.
+    bool headless = false;
     int packageTimeoutMs = 10000;
     int downloadTimeoutMs = 30000;
 

@@ -138,6 +138,7 @@ void Velmora::onDataLoaded()
 
     m_tabBar->requestUpdate();
     m_container = new PageContainer(m_model);
+    m_container->setClipArea(screenRect());
     m_contentLayer->addChild(m_container);
 
     m_contentListener = m_controller->addEventListener(Model::CONTENT_LOADED,

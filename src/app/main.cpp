@@ -1,3 +1,4 @@
+#include "app/HeadlessStartup.h"
 #include "app/PreviewRunner.h"
 #include "app/Settings.h"
 #include "app/Velmora.h"
@@ -28,6 +29,13 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    if (settings.headless) {
+        HeadlessStartup startup(settings, Controller::instance());
+        QObject::connect(&startup, &HeadlessStartup::contentLoaded, &app,
+                         [] { QCoreApplication::exit(0); });
+        startup.start();
+        return app.exec();
+    }
     ResizeUtil::setScreenSize(settings.screen);
     Stage stage(settings.screen);
     stage.setWindowTitle(QStringLiteral("Velmora"));

@@ -1,7 +1,6 @@
 #include "display/TopTitleBar.h"
 
 #include "controller/Controller.h"
-#include "display/PageLoadingScreen.h"
 #include "events/GotoEvent.h"
 #include "events/MusicEvent.h"
 #include "events/PageChangeEvent.h"
@@ -186,9 +185,12 @@ void TopTitleBar::setTitleBarContent()
     if (m_titleAreaWidth <= 0)
         m_titleAreaWidth = ResizeUtil::getResizedWidthDimension(200);
 
-    // The label itself may run on to where the player button's visible (shrunk) picture starts.
-    const qreal playerLeft = w - ResizeUtil::getResizedWidthDimension(EDGE_MARGIN)
-        - qMax(m_btnPlay->width(), m_btnCurrent->width()) - ResizeUtil::getResizedWidthDimension(5);
+    // The label itself may run on to where the player button's visible (shrunk) picture starts,
+    // or to the margin when there is no player.
+    const qreal player = m_hasMusic
+        ? qMax(m_btnPlay->width(), m_btnCurrent->width()) + ResizeUtil::getResizedWidthDimension(5)
+        : 0;
+    const qreal playerLeft = w - ResizeUtil::getResizedWidthDimension(EDGE_MARGIN) - player;
     m_titleRoom = qMax(m_titleAreaWidth, playerLeft - m_titleGroup->x());
 
     setTitle(m_modules.app().value(QStringLiteral("longName")).toString());

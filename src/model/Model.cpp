@@ -10,6 +10,7 @@
 #include "platform/Alert.h"
 #include "platform/Json.h"
 #include "platform/LoaderQueue.h"
+#include "platform/StorageBatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,6 +154,9 @@ QString Model::remoteURL(const QString &contentUrl) const
 void Model::queueLocalContent(LoaderItem *item)
 {
     m_localContent->append(item);
+    // Queued after the content has loaded: load it on its own.
+    if (m_contentLoaded)
+        m_localContent->start();
 }
 
 void Model::queueRemoteContent(LoaderItem *item)
@@ -171,8 +175,7 @@ void Model::queueRemoteContent(LoaderItem *item)
         return;
     }
     log(QStringLiteral("Adding ") + name + QStringLiteral(" to remote content queue."));
-    if (item->timeout() == 0)
-        item->setTimeout(m_settings.downloadTimeoutMs);
+    item->setTimeout(m_settings.downloadTimeoutMs);
     m_remoteContent->append(item);
 }
 
@@ -512,27 +515,29 @@ void Model::updateContent()
         startLocalContent();
         return;
     }
+    // Each download is written as it arrives; the files are replaced together at the end.
+    m_contentBatch = std::make_unique<StorageBatch>();
+    connect(m_remoteContent, &LoaderQueue::itemCompleted, this, [this](LoaderItem *item) {
+        m_contentBatch->add(localURL(item->name()), item->content());
+    });
     m_remoteContent->start();
 }
 
 void Model::saveNewContent()
 {
-    QList<Storage::Write> writes;
-    const QList<LoaderItem *> items = m_remoteContent->items();
-    for (const LoaderItem *item : items) {
-        if (item->isLoaded())
-            writes.append({localURL(item->name()), item->content()});
-    }
-    const QStringList written = Storage::writeAll(writes);
+    if (!m_contentBatch)
+        return;
+    QStringList failed;
+    const QStringList written = m_contentBatch->commit(&failed);
+    m_contentBatch.reset();
     for (const QString &path : written) {
         if (m_controller)
             m_controller->log(QStringLiteral("New Content: ") + path);
         else
             log(QStringLiteral("New Content: ") + path);
     }
-    if (written.size() < writes.size())
-        log(QStringLiteral("Could not write %1 downloaded files")
-                .arg(writes.size() - written.size()));
+    for (const QString &path : std::as_const(failed))
+        log(QStringLiteral("Could not write: ") + path);
     dispatch(REMOTE_CONTENT_LOADED);
     startLocalContent();
 }

@@ -19,6 +19,7 @@ class DBProxy;
 class LoaderItem;
 class LoaderQueue;
 class QNetworkAccessManager;
+class StorageBatch;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
@@ -157,6 +158,7 @@ private:
     LoaderQueue *m_localContent = nullptr;
     LoaderQueue *m_remoteContent = nullptr;
     LoaderQueue *m_moduleQueue = nullptr;
+    std::unique_ptr<StorageBatch> m_contentBatch;
     QJsonDocument m_fetchedPackage;
 
     quint64 m_logListener = 0;

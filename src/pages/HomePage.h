@@ -14,9 +14,7 @@ public:
     HomePage(Model *model, const QString &pageName, quint32 index = 0);
     ~HomePage() override;
 
-    // Rows of buttons and spacers while built; after the arrangement one flat list, the first
-    // row's entries followed by the second's.
-    [[nodiscard]] const QList<QList<View *>> &buttonRows() const { return m_rows; }
+    // After the arrangement: the first row's entries followed by the second's.
     [[nodiscard]] const QList<View *> &buttons() const { return m_buttons; }
     [[nodiscard]] bool isArranged() const { return m_arranged; }
 

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] QString text() const { return QString::fromUtf8(m_content); }
     [[nodiscard]] QImage image() const { return m_image; }
 
+    static constexpr int DEFAULT_TIMEOUT_MS = 30000;
+
     // Whole-transfer limit for HTTP loads: a server that never answers or trickles fails the
     // load when it runs out. 0 means no limit.
     void setTimeout(int ms) { m_timeoutMs = ms; }
@@ -69,7 +71,7 @@ private:
     QString m_error;
     QByteArray m_content;
     QImage m_image;
-    int m_timeoutMs = 0;
+    int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
 };

@@ -32,11 +32,12 @@ public:
     // Replaces path with bytes through a temporary file and a rename, creating folders.
     static bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-    // Writes every file beside its target and flushes them to disk (a few at a time, off the
-    // calling thread), then renames each into place in the given order. A crash at any point
-    // leaves each target old or new. Returns the paths that were replaced; those that could not
-    // be written are in failed.
+    // Replaces every file as one StorageBatch: written and flushed beside its target, then
+    // renamed into place in the given order. Returns the paths that were replaced; those that
+    // could not be written are in failed.
     static QStringList writeAll(const QList<Write> &writes, QStringList *failed = nullptr);
+    // Renames from over to, replacing to in one step.
+    static bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
 
     // Copies the folder from into to as a whole: built beside to and renamed, so a crash never
     // leaves half a copy where to should be.

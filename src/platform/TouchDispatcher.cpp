@@ -11,13 +11,16 @@ View *hit(View *view, const QPointF &scenePos, bool underTarget)
 {
     if (!view->isVisible() || !view->sceneTransform().isInvertible())
         return nullptr;
+    const QPointF local = view->mapFromScene(scenePos);
+    if (!view->boundingRect().contains(local)) // nothing of the subtree is there
+        return nullptr;
     underTarget = underTarget || view->isTouchTarget();
     const QList<View *> &children = view->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         if (View *found = hit(*it, scenePos, underTarget))
             return view->mouseChildren() ? found : view;
     }
-    if (underTarget && view->hitsContent(view->mapFromScene(scenePos)))
+    if (underTarget && view->hitsContent(local))
         return view;
     return nullptr;
 }

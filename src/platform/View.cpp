@@ -25,14 +25,17 @@ void unite(QRectF &into, bool &has, const QRectF &rect)
 View::View(View *parent)
 {
     setAcceptedMouseButtons(Qt::NoButton);
+    setFlags(ItemSendsGeometryChanges | ItemContainsChildrenInShape);
     if (parent)
         parent->addChild(this);
 }
 
 View::~View()
 {
-    if (m_parent)
+    if (m_parent) {
         m_parent->m_children.removeOne(this);
+        m_parent->invalidateBounds();
+    }
     qDeleteAll(std::exchange(m_children, {}));
 }
 
@@ -64,19 +67,47 @@ void View::applyTransform()
 
 QRectF View::bounds() const
 {
-    QRectF result;
-    bool has = false;
+    if (!m_boundsValid)
+        computeBounds();
+    return m_bounds;
+}
+
+void View::computeBounds() const
+{
+    QRectF result, painted;
+    bool has = false, hasPainted = false;
     const QRectF own = contentBounds();
-    if (!own.isNull())
+    if (!own.isNull()) {
         unite(result, has, own);
+        unite(painted, hasPainted, own);
+    }
     for (View *child : m_children) {
         if (!child->isVisibleTo(this))
             continue;
         const QRectF inner = child->bounds();
         if (!inner.isNull())
             unite(result, has, child->mapRectToParent(inner));
+        QRectF paint = child->boundingRect();
+        if (child->m_effect)
+            paint = child->m_effect->boundingRectFor(paint);
+        if (!paint.isNull())
+            unite(painted, hasPainted, child->mapRectToParent(paint));
     }
-    return result;
+    m_bounds = result;
+    m_paintBounds = painted;
+    m_boundsValid = true;
+}
+
+void View::invalidateBounds()
+{
+    // Ancestors of a view whose measure is stale are stale already.
+    for (View *v = this; v; v = v->m_parent) {
+        const bool wasValid = v->m_boundsValid;
+        v->prepareGeometryChange();
+        v->m_boundsValid = false;
+        if (!wasValid)
+            break;
+    }
 }
 
 qreal View::width() const
@@ -125,6 +156,7 @@ void View::addChildAt(View *child, int index)
     child->m_parent = this;
     child->setParentItem(this);
     restack(index);
+    invalidateBounds();
 }
 
 void View::removeChild(View *child)
@@ -135,12 +167,14 @@ void View::removeChild(View *child)
     m_children.removeAt(index);
     detach(child);
     restack(index);
+    invalidateBounds();
 }
 
 void View::removeAllChildren()
 {
     for (View *child : std::exchange(m_children, {}))
         detach(child);
+    invalidateBounds();
 }
 
 void View::detach(View *child)
@@ -186,13 +220,15 @@ void View::setFilters(const QList<Filter> &filters)
             setGraphicsEffect(nullptr); // deletes it
             m_effect = nullptr;
         }
-        return;
+    } else {
+        if (!m_effect) {
+            m_effect = new FilterEffect;
+            setGraphicsEffect(m_effect);
+        }
+        m_effect->setFilters(filters);
     }
-    if (!m_effect) {
-        m_effect = new FilterEffect;
-        setGraphicsEffect(m_effect);
-    }
-    m_effect->setFilters(filters);
+    if (m_parent)
+        m_parent->invalidateBounds(); // filters reach beyond the bounds
 }
 
 QList<Filter> View::filters() const
@@ -213,15 +249,19 @@ bool View::hitsContent(const QPointF &point) const
 
 void View::setClipArea(const QRectF &area)
 {
-    prepareGeometryChange();
+    invalidateBounds();
     m_clipArea = area;
     setFlag(ItemClipsChildrenToShape, !area.isNull());
 }
 
 QRectF View::boundingRect() const
 {
-    // The scene tests this rect to skip a clipping subtree; size and touches keep to the content.
-    return m_clipArea.isNull() ? contentBounds() : contentBounds().united(m_clipArea);
+    // The subtree's painting, so the scene can skip subtrees off screen; a clip area bounds it.
+    if (!m_clipArea.isNull())
+        return contentBounds().united(m_clipArea);
+    if (!m_boundsValid)
+        computeBounds();
+    return m_paintBounds;
 }
 
 void View::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -238,6 +278,16 @@ QRectF View::contentBounds() const
 
 QVariant View::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    switch (change) {
+    case ItemPositionHasChanged:
+    case ItemTransformHasChanged:
+    case ItemVisibleHasChanged:
+        if (m_parent)
+            m_parent->invalidateBounds();
+        break;
+    default:
+        break;
+    }
     if (change == ItemSceneHasChanged) {
         const bool onStage = Stage::isStageScene(value.value<QGraphicsScene *>());
         if (onStage != m_onStage) {

@@ -73,13 +73,14 @@ public:
     [[nodiscard]] QList<Filter> filters() const;
     // Caches the view's own look in device pixels; for static, effect-heavy views.
     void setCacheStatic(bool cache);
-    // Clips the subtree to the area (own coordinates) and skips all of it while the area is
-    // off screen: for list rows, whose parts lie inside the row. A null area clips nothing.
+    // Clips the subtree to the area (own coordinates); a null area clips nothing. Subtrees off
+    // screen are skipped with or without one.
     void setClipArea(const QRectF &area);
 
     // Whether a point in own coordinates lies on the view's own drawing (children excluded).
     [[nodiscard]] virtual bool hitsContent(const QPointF &point) const;
 
+    // The whole subtree's painting, so that the scene skips subtrees outside the screen.
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -97,12 +98,14 @@ protected:
     virtual void paintContent(QPainter *painter);
     virtual QRectF contentBounds() const;
     // Subclasses call this before their drawing's bounds change.
-    void contentGeometryChanging() { prepareGeometryChange(); }
+    void contentGeometryChanging() { invalidateBounds(); }
 
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     void applyTransform();
+    void invalidateBounds();
+    void computeBounds() const;
     void restack(int from);
     void detach(View *child);
 
@@ -115,5 +118,10 @@ private:
     bool m_mouseChildren = true;
     bool m_onStage = false;
     FilterEffect *m_effect = nullptr;
-    QRectF m_clipArea;
+    // Measured on demand and kept until something below changes: bounds() in Flash terms and
+    // the area painting may touch (filters included), which lets the scene skip whole subtrees.
+    mutable QRectF m_bounds;
+    mutable QRectF m_paintBounds;
+    mutable bool m_boundsValid = false;
+    QRectF m_clipArea; // null: children are not clipped
 };

@@ -14,8 +14,8 @@ MoreIcon::MoreIcon(const QImage &picture, quint32 color, View *parent) : View(pa
         return;
     QImage solid(picture.size(), QImage::Format_ARGB32_Premultiplied);
     solid.fill(Shape::color(color));
-    m_face = new Bitmap(solid);
-    m_face->setAlphaMask(picture);
-    m_face->setSmoothing(true);
-    addChild(m_face);
+    auto *face = new Bitmap(solid);
+    face->setAlphaMask(picture);
+    face->setSmoothing(true);
+    addChild(face);
 }

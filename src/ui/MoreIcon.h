@@ -2,8 +2,6 @@
 
 #include "platform/View.h"
 
-class Bitmap;
-
 // A picture's shape in one flat colour: a rectangle of the colour, masked by the picture's alpha.
 class MoreIcon : public View
 {
@@ -14,9 +12,4 @@ public:
 
     explicit MoreIcon(View *picture, quint32 color = DEFAULT_COLOR, View *parent = nullptr);
     explicit MoreIcon(const QImage &picture, quint32 color = DEFAULT_COLOR, View *parent = nullptr);
-
-    [[nodiscard]] Bitmap *face() const { return m_face; }
-
-private:
-    Bitmap *m_face = nullptr;
 };

@@ -24,11 +24,9 @@ public:
     [[nodiscard]] static QString builtInIcon(const QString &pageType);
 
     [[nodiscard]] QString pageType() const { return m_pageType; }
-    [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] Shape *highlight() const { return m_highlight; }
     [[nodiscard]] View *iconHolder() const { return m_iconHolder; }
     [[nodiscard]] TextField *titleField() const { return m_titleField; }
-    [[nodiscard]] bool isDrawn() const { return m_titleField != nullptr; }
 
 private:
     void prepareIcon(const QVariantMap &module);

@@ -4,14 +4,14 @@
 
 #include <QPainterPathStroker>
 
-PlayButton::PlayButton(const ArtPlacement &art, View *parent)
-    : View(parent), m_pad(new Shape(this)), m_picture(new Shape(this))
+PlayButton::PlayButton(const ArtPlacement &art, View *parent) : View(parent), m_picture(new Shape)
 {
     setTouchTarget(true);
     setMouseChildren(false);
 
     const qreal padWidth = PAD_WIDTH * art.aspect;
-    m_pad->drawRect(QRectF(0, art.top, padWidth, BarButtonArt::HEIGHT), Shape::color(0, 0));
+    auto *pad = new Shape(this);
+    pad->drawRect(QRectF(0, art.top, padWidth, BarButtonArt::HEIGHT), Shape::color(0, 0));
 
     // The symbol is centred on the pad; the picture itself sits 2 right and 2 down.
     const qreal w = SYMBOL_WIDTH * art.aspect;
@@ -32,6 +32,7 @@ PlayButton::PlayButton(const ArtPlacement &art, View *parent)
         Shape::linearGradient(QPointF(0, top), QPointF(0, top + SYMBOL_HEIGHT),
                               {{0, Shape::color(0xF4F4F4)}, {1, Shape::color(0xB4B4B4)}}));
     m_picture->setPos(2, 2);
+    addChild(m_picture);
     m_picture->setFilters({Filter::bevel(3, 90, 0xFFFFFF, 1, 0x000000, 1, 3, 9, 0.81, 3,
                                          Filter::Placement::Inner, false),
                            Filter::dropShadow(2, 90, 0xFFFFFF, 1, 2, 1, 0.5, 1, false, false)});

@@ -21,6 +21,5 @@ public:
     [[nodiscard]] Shape *picture() const { return m_picture; }
 
 private:
-    Shape *m_pad = nullptr;
     Shape *m_picture = nullptr;
 };

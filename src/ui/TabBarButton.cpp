@@ -29,13 +29,14 @@ TabBarButton::TabBarButton(qreal width, qreal height, View *parent)
       m_height(height),
       m_iconWidth(iconSide()),
       m_iconHeight(iconSide()),
-      m_hitArea(new Shape(this)),
       m_glow(new Shape(this)),
       m_btnDefault(new Bitmap({}, this)),
       m_btnActive(new Bitmap({}, this))
 {
     // The whole share takes touches, not only the icon's pixels.
-    m_hitArea->drawRect(QRectF(0, 0, width, height), Shape::color(0, 0));
+    auto *hitArea = new Shape;
+    hitArea->drawRect(QRectF(0, 0, width, height), Shape::color(0, 0));
+    addChildAt(hitArea, 0);
 
     const qreal inset = ResizeUtil::getResizedMinDimension(2);
     const QRectF glowRect(inset, inset, width - 2 * inset, height - 2 * inset);
@@ -148,7 +149,7 @@ void TabBarButton::removeActive()
 
 bool TabBarButton::isLit() const
 {
-    return m_btnActive->isVisible();
+    return m_btnActive->isVisibleTo(this);
 }
 
 void TabBarButton::showLit(bool lit)

@@ -53,7 +53,6 @@ private:
     qreal m_iconHeight = 0;
     QString m_label;
     bool m_active = false;
-    Shape *m_hitArea = nullptr;
     Shape *m_glow = nullptr;
     Bitmap *m_btnDefault = nullptr;
     Bitmap *m_btnActive = nullptr;

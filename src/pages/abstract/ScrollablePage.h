@@ -36,7 +36,6 @@ public:
     [[nodiscard]] Shape *listBackground() const { return m_listBackground; }
     // What the list accounts for; the bounds use it, not the measured height.
     [[nodiscard]] qreal contentHeight() const { return m_contentHeight; }
-    [[nodiscard]] bool isTouching() const { return m_touching; }
 
     [[nodiscard]] static qreal visibleListHeight();
     [[nodiscard]] qreal bottomLimit() const;

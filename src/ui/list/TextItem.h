@@ -21,7 +21,6 @@ public:
     QString externalLink;
 
     [[nodiscard]] TextField *titleField() const { return m_titleField; }
-    [[nodiscard]] QString targetPage() const { return m_page; }
 
 protected:
     TextItem(const QString &title, const QString &page, quint32 index, const QVariant &params,

@@ -1,0 +1,162 @@
+#include "platform/StorageBatch.h"
+
+#include "platform/Storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QLatin1String kPartSuffix(".part~");
+const QLatin1String kOldSuffix(".old~");
+constexpr int kWorkers = 8;
+
+QThreadPool *cleanupPool()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return &pool;
+}
+
+// Writes bytes to path and flushes them to disk.
+bool stage(const QString &path, const QByteArray &bytes)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        data += n;
+        left -= n;
+    }
+    const bool ok = left == 0 && ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+#else
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size() && file.flush();
+#endif
+}
+
+// A second name for an existing file; false when there is none to keep or links are not
+// available here.
+bool keepAlive(const QString &path, const QString &alias)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(alias);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    // A leftover from a run that stopped before its cleanup.
+    return errno == EEXIST && ::unlink(to.constData()) == 0
+        && ::link(from.constData(), to.constData()) == 0;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(alias);
+    return false;
+#endif
+}
+
+} // namespace
+
+struct StorageBatch::Entry
+{
+    QString path;
+    std::atomic<bool> staged {false};
+};
+
+StorageBatch::StorageBatch()
+{
+    m_workers.setMaxThreadCount(kWorkers);
+}
+
+StorageBatch::~StorageBatch()
+{
+    discard();
+}
+
+void StorageBatch::add(const QString &path, QByteArray bytes)
+{
+    auto entry = std::make_shared<Entry>();
+    entry->path = path;
+    m_entries.append(entry);
+    if (path.isEmpty())
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!m_folders.contains(folder)) {
+        QDir().mkpath(folder);
+        m_folders.insert(folder);
+    }
+    m_workers.start([entry, bytes = std::move(bytes)] {
+        entry->staged = stage(entry->path + kPartSuffix, bytes);
+    });
+}
+
+QStringList StorageBatch::commit(QStringList *failed)
+{
+    m_workers.waitForDone();
+    // Replacing a file frees the old one's blocks inside rename(), which is slow on a busy
+    // disk. A second name keeps the old file alive through the rename; it is removed later, off
+    // this thread. The target itself is old or new at every moment.
+    QStringList written;
+    QStringList retired;
+    for (const auto &entry : std::as_const(m_entries)) {
+        const QString &target = entry->path;
+        if (target.isEmpty()) {
+            if (failed)
+                failed->append(target);
+            continue;
+        }
+        const QString part = target + kPartSuffix;
+        const QString old = target + kOldSuffix;
+        if (entry->staged && keepAlive(target, old))
+            retired.append(old);
+        if (entry->staged && Storage::renameOver(part, target)) {
+            written.append(target);
+            continue;
+        }
+        QFile::remove(part);
+        if (failed)
+            failed->append(target);
+    }
+    m_entries.clear();
+    if (!retired.isEmpty()) {
+        cleanupPool()->start([retired] {
+            for (const QString &path : retired)
+                QFile::remove(path);
+        });
+    }
+    return written;
+}
+
+void StorageBatch::discard()
+{
+    m_workers.waitForDone();
+    for (const auto &entry : std::as_const(m_entries)) {
+        if (!entry->path.isEmpty())
+            QFile::remove(entry->path + kPartSuffix);
+    }
+    m_entries.clear();
+}
+
+void StorageBatch::waitForCleanup()
+{
+    cleanupPool()->waitForDone();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <memory>
+
+// Files replaced together. Each file is written and flushed to disk beside its target as soon
+// as it is added, on worker threads, so that this overlaps with whatever produces the next one;
+// commit() then renames every file into place. A crash at any point leaves each target old or
+// new; files never committed are removed.
+class StorageBatch
+{
+public:
+    StorageBatch();
+    ~StorageBatch();
+    StorageBatch(const StorageBatch &) = delete;
+    StorageBatch &operator=(const StorageBatch &) = delete;
+
+    // path is absolute (a resolved name); an empty path counts as a failed write.
+    void add(const QString &path, QByteArray bytes);
+    [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
+    // Waits for the pending writes, then replaces the targets in the order they were added.
+    // Returns the paths replaced; the others are in failed.
+    QStringList commit(QStringList *failed = nullptr);
+
+    // Waits until the files that commits replaced are gone from the disk.
+    static void waitForCleanup();
+
+private:
+    struct Entry;
+
+    void discard();
+
+    QList<std::shared_ptr<Entry>> m_entries;
+    QSet<QString> m_folders;
+    QThreadPool m_workers;
+};
