@@ -14,7 +14,7 @@ namespace {
 
 constexpr int ROW_HEIGHT = 60;
 
-View *buildList(View *parent, int rows)
+View *buildList(View *parent, int rows, bool filtered = false)
 {
     auto *list = new View(parent);
     for (int i = 0; i < rows; ++i) {
@@ -29,6 +29,11 @@ View *buildList(View *parent, int rows)
                                {{"font", "Droid Sans"}, {"size", 20}, {"color", 0xFFFFFF}});
         title->setPos(16, 8);
         row->addChild(title);
+        if (filtered) {
+            // Section headings carry a bevel and a shadowed title.
+            bg->setFilters({Filter::bevel(2, 45, 0xFFFFFF, 0.4, 0x000000, 0.4, 2, 2, 0.5)});
+            title->setFilters({Filter::dropShadow(2, 45, 0x000000, 0.8, 4, 4)});
+        }
     }
     return list;
 }
@@ -52,7 +57,7 @@ void renderScrollingList(benchmark::State &state)
 void scrollShownList(benchmark::State &state)
 {
     Stage stage(QSize(480, 800));
-    View *list = buildList(stage.root(), int(state.range(0)));
+    View *list = buildList(stage.root(), int(state.range(0)), state.range(1) != 0);
     stage.show();
     QCoreApplication::processEvents();
     int offset = 0;
@@ -67,7 +72,10 @@ void scrollShownList(benchmark::State &state)
 } // namespace
 
 BENCHMARK(renderScrollingList)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(scrollShownList)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(scrollShownList)
+    ->ArgsProduct({{10, 100, 1000}, {0, 1}})
+    ->ArgNames({"rows", "filtered"})
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -1,11 +1,16 @@
 #include "TestSupport.h"
 
+#include "app/Settings.h"
 #include "display/Style.h"
+#include "model/Model.h"
 #include "platform/Bitmap.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -178,6 +183,31 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("ABCDEF"));
     }
 
+    void typingIntoAFieldOnStage()
+    {
+        Stage stage(QSize(480, 800));
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowActive(&stage));
+        // Display-only fields take no typing.
+        TextField *label = TextUtils::field(QStringLiteral("y"), {{"size", 20}});
+        label->setPos(100, 300);
+        stage.root()->addChild(label);
+        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, QPoint(104, 310));
+        QTest::keyClicks(stage.viewport(), QStringLiteral("abc"));
+        QCOMPARE(label->text(), QStringLiteral("y"));
+
+        TextField *field = TextUtils::field(
+            QStringLiteral("x"),
+            {{"editable", true}, {"restrict", "a-z"}, {"maxChars", 4}, {"size", 20}});
+        field->setPos(100, 100);
+        stage.root()->addChild(field);
+        QTest::mouseClick(stage.viewport(), Qt::LeftButton, {}, QPoint(104, 110));
+        QTest::keyClick(stage.viewport(), Qt::Key_End);
+        QTest::keyClicks(stage.viewport(), QStringLiteral("aB1cde"));
+        QCOMPARE(field->text(), QStringLiteral("xacd"));
+        QVERIFY(field->width() > label->width()); // grows with what is typed
+    }
+
     void textStylesFollowTheScreen()
     {
         const QVariantMap title = Style::FIELD_TITLE;
@@ -220,6 +250,34 @@ private Q_SLOTS:
             Style::instance()->field("short", Style::FIELD_TITLE, &plain));
         QVERIFY(!heading->font().bold());
         QVERIFY(heading->width() < ResizeUtil::getResizedWidthDimension(260));
+    }
+
+    void backgroundColourFromTheAppModule()
+    {
+        QVERIFY(!Model::instance());
+        QCOMPARE(Style().bgColor(), 0u); // no content store yet
+
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("assets")));
+        const auto write = [&dir](const QString &name, const QByteArray &json) {
+            QFile file(dir.filePath(QStringLiteral("assets/") + name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(json);
+        };
+        write(QStringLiteral("QXPackage.json"), R"J({"moduleTimeStamps":{"QXApp":1}})J");
+        write(QStringLiteral("QXApp.json"), R"J({"backgroundColor":"(250,175,64,1)"})J");
+        Settings settings;
+        settings.installDir = dir.path();
+        settings.storageDir = dir.path();
+        settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
+        settings.logFile = dir.filePath(QStringLiteral("log.txt"));
+        settings.packageTimeoutMs = 100;
+        Model model(settings, nullptr);
+        model.loadData();
+        QTRY_VERIFY(!model.app().isEmpty());
+        // The first component is the blue byte.
+        QCOMPARE(Style::instance()->bgColor(), 0x40AFFAu);
+        QCOMPARE(Style(&model).bgColor(), 0x40AFFAu);
     }
 
     void ucWords_data()

@@ -26,8 +26,9 @@ public:
     [[nodiscard]] qreal exposure() const { return m_exposure; }
     void setExposure(qreal exposure);
 
-    // The view's current look on a transparent background, as large as its bounds; the bounds'
-    // top left lands at the picture's origin.
+    // The view's current look on a transparent background, in its own coordinates (its own
+    // position and scale are not applied): as large as bounds(), whose top left lands at the
+    // picture's origin. Hidden children are left out; the view itself is drawn even if hidden.
     [[nodiscard]] static QImage capture(View *view);
 
 protected:

@@ -17,7 +17,6 @@ public:
     void press(const QPointF &pos);
     void move(const QPointF &pos);
     void release(const QPointF &pos);
-    [[nodiscard]] bool isPressed() const { return m_pressed; }
 
     // The touch targets that take a touch at pos, innermost first.
     [[nodiscard]] QList<View *> targetsAt(const QPointF &pos) const;

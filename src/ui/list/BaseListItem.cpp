@@ -58,8 +58,6 @@ void BaseListItem::draw()
     m_border = rectangle(w, 1, separatorColor(), 1);
     m_border->setY(h + 6);
     addChild(m_border);
-    // Rows off screen cost nothing to paint, however long the list.
-    setClipArea(QRectF(0, 0, w, h + 7));
 
     if (hasDisclosureIcon) {
         m_arrow = new Bitmap(LibBitmap::image(QStringLiteral("QXDisclosureAccessory.png")));
