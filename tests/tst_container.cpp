@@ -45,7 +45,7 @@ private Q_SLOTS:
 
 private:
     // albumCount < 0: the photos module has no photoAlbums list.
-    void start(int albumCount, const QJsonObject &store = {});
+    void start(int albumCount, const QJsonObject &store = {}, bool overflowingBar = false);
     void go(const QString &page, quint32 id = 0);
     void back();
 
@@ -60,8 +60,15 @@ private:
     QStringList m_opened;
 };
 
-void ContainerTest::start(int albumCount, const QJsonObject &store)
+void ContainerTest::start(int albumCount, const QJsonObject &store, bool overflowingBar)
 {
+    const QJsonArray fiveTabs {QStringLiteral("QXHome"), QStringLiteral("QXMusic"),
+                               QStringLiteral("QXPhotos"), QStringLiteral("QXStore"),
+                               QStringLiteral("QXShows")};
+    const QJsonArray sevenTabs {QStringLiteral("QXHome"),     QStringLiteral("QXMusic"),
+                                QStringLiteral("QXShows"),    QStringLiteral("QXVideos"),
+                                QStringLiteral("QXPhotos"),   QStringLiteral("QXSites"),
+                                QStringLiteral("QXBiography")};
     QJsonObject photos;
     if (albumCount >= 0)
         photos.insert(QStringLiteral("photoAlbums"), albums(albumCount));
@@ -69,10 +76,7 @@ void ContainerTest::start(int albumCount, const QJsonObject &store)
         {QStringLiteral("QXApp"),
          {{QStringLiteral("identifier"), 42},
           {QStringLiteral("backgroundColor"), QStringLiteral("(0,0,0,1)")},
-          {QStringLiteral("tabBarButtons"),
-           QJsonArray {QStringLiteral("QXHome"), QStringLiteral("QXMusic"),
-                       QStringLiteral("QXPhotos"), QStringLiteral("QXStore"),
-                       QStringLiteral("QXShows")}}}},
+          {QStringLiteral("tabBarButtons"), overflowingBar ? sevenTabs : fiveTabs}}},
         {QStringLiteral("QXPhotos"), photos},
         {QStringLiteral("QXMusic"), QJsonObject {}},
     };
@@ -258,20 +262,31 @@ void ContainerTest::goBack_data()
     QTest::addColumn<int>("albumCount");
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QString>("announced");
-    QTest::addRow("back to home") << 2 << QStringList {"music"} << "home:0";
-    QTest::addRow("back to a tab") << 2 << QStringList {"music", "songDetails"} << "music:0";
+    QTest::addColumn<bool>("overflowingBar");
+    QTest::addRow("back to home") << 2 << QStringList {"music"} << "home:0" << false;
+    QTest::addRow("back to a tab")
+        << 2 << QStringList {"music", "songDetails"} << "music:0" << false;
     QTest::addRow("back to a page without tab")
-        << 2 << QStringList {"music", "songDetails", "songLyrics"} << "music:0";
+        << 2 << QStringList {"music", "songDetails", "songLyrics"} << "music:0" << false;
     QTest::addRow("album reached from the album list")
-        << 2 << QStringList {"photos", "photoAlbum:1", "photoWindow"} << "photos:0";
+        << 2 << QStringList {"photos", "photoAlbum:1", "photoWindow"} << "photos:0" << false;
     QTest::addRow("album request counts as photos")
-        << 1 << QStringList {"photos", "photoWindow", "videoDetails"} << "photos:0";
+        << 1 << QStringList {"photos", "photoWindow", "videoDetails"} << "photos:0" << false;
     QTest::addRow("preview of the only album")
-        << 1 << QStringList {"photos", "photoWindow"} << "home:0";
+        << 1 << QStringList {"photos", "photoWindow"} << "home:0" << false;
     QTest::addRow("only album reached from a tab")
-        << 1 << QStringList {"music", "photos", "photoWindow"} << "music:0";
+        << 1 << QStringList {"music", "photos", "photoWindow"} << "music:0" << false;
     QTest::addRow("no tab in the history")
-        << 2 << QStringList {"songDetails", "songLyrics", "videoDetails"} << "home:0";
+        << 2 << QStringList {"songDetails", "songLyrics", "videoDetails"} << "home:0" << false;
+    // With more than five entries, the pages past the fourth are reached through More.
+    QTest::addRow("back to the More page")
+        << 2 << QStringList {"more", "sites"} << "more:0" << true;
+    QTest::addRow("back to a page under More")
+        << 2 << QStringList {"more", "sites", "songDetails"} << "more:0" << true;
+    QTest::addRow("walk finds a page under More")
+        << 2 << QStringList {"more", "biography", "songDetails", "songLyrics"} << "more:0" << true;
+    QTest::addRow("own tab of an overflowing bar")
+        << 2 << QStringList {"videos", "videoDetails"} << "videos:0" << true;
 }
 
 void ContainerTest::goBack()
@@ -279,7 +294,8 @@ void ContainerTest::goBack()
     QFETCH(int, albumCount);
     QFETCH(QStringList, path);
     QFETCH(QString, announced);
-    start(albumCount);
+    QFETCH(bool, overflowingBar);
+    start(albumCount, {}, overflowingBar);
     for (const QString &step : path) {
         if (step == QLatin1String("photoWindow")) {
             PhotoWindowEvent event(PhotoWindowEvent::SHOW, 0, 0);

@@ -4,6 +4,7 @@
 #include "events/GoBackEvent.h"
 #include "events/PageChangeEvent.h"
 #include "model/Model.h"
+#include "model/PageMetadata.h"
 #include "pages/BioPage.h"
 #include "pages/FanVideosPage.h"
 #include "pages/HomePage.h"
@@ -187,30 +188,35 @@ void PageContainer::onGoto(GotoEvent &request)
         announceGoBack(request);
 }
 
-bool PageContainer::isTabPage(const QString &name) const
+QString PageContainer::tabFor(const QString &name) const
 {
+    if (name == PageTypes::HOME || name == PageTypes::MORE)
+        return name;
     const QVariantList tabs = m_model->app().value(QStringLiteral("tabBarButtons")).toList();
-    for (const QVariant &tab : tabs) {
-        if (!tab.isNull() && tab.toString() == name)
-            return true;
-    }
-    return false;
+    const qsizetype at = tabs.indexOf(QVariant(name));
+    if (at < 0 || name.isEmpty())
+        return {};
+    // Entries past the fourth of an overflowing bar live under the More tab.
+    const bool ownTab = tabs.size() <= PageMetadata::MAX_TABS_WITHOUT_MORE
+        || at < PageMetadata::MAX_TOP_LEVEL_TAB;
+    return ownTab ? name : PageTypes::MORE;
 }
 
 void PageContainer::announceGoBack(const GotoEvent &request)
 {
     Controller *controller = m_model->controller();
     const QString current = m_currentPage->pageName();
-    if (isTabPage(current) || current == PageTypes::HOME) {
-        GoBackEvent event(current, m_currentPage->pageID(), request.params, true);
+    const QString tab = tabFor(current);
+    if (!tab.isEmpty()) {
+        GoBackEvent event(tab, tab == current ? m_currentPage->pageID() : 0, request.params, true);
         controller->dispatchEvent(event);
         return;
     }
     for (const Controller::GotoRequest &entry : std::as_const(controller->history)) {
-        const QString name
-            = entry->page == PageTypes::PHOTO_ALBUM ? PageTypes::PHOTOS : entry->page;
-        if (isTabPage(name) || name == PageTypes::HOME) {
-            GoBackEvent event(name, 0, request.params, true);
+        const QString walked
+            = tabFor(entry->page == PageTypes::PHOTO_ALBUM ? PageTypes::PHOTOS : entry->page);
+        if (!walked.isEmpty()) {
+            GoBackEvent event(walked, 0, request.params, true);
             controller->dispatchEvent(event);
             return;
         }

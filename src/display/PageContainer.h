@@ -38,7 +38,9 @@ private:
     bool redirect(GotoEvent &request);
     void openLinkPage(const QVariantMap &module);
     void announceGoBack(const GotoEvent &request);
-    [[nodiscard]] bool isTabPage(const QString &name) const;
+    // The tab that stands for a page name: its own, More for the pages the More page lists,
+    // empty for a page without a tab.
+    [[nodiscard]] QString tabFor(const QString &name) const;
 
     Model *m_model = nullptr;
     QList<QPair<QString, BasePage *>> m_pages;
