@@ -411,6 +411,21 @@ private Q_SLOTS:
         QVERIFY(!replacedDone); // every property was taken over
     }
 
+    void zeroLengthTweenAppliesAtOnce()
+    {
+        ManualAnimationDriver driver;
+        View *v = rect({0, 0, 10, 10}, m_stage->root());
+        Tween::to(v, 1, {{"x", 100}});
+        driver.run(100);
+        bool done = false;
+        Tween::to(v, 0, {{"x", 5}, {"alpha", 0.5}}, 0, [&] { done = true; });
+        QCOMPARE(v->x(), 5.0);
+        QCOMPARE(v->alpha(), 0.5);
+        QVERIFY(done);
+        driver.run(1000);
+        QCOMPARE(v->x(), 5.0); // the longer tween lost x
+    }
+
     void completionMayDeleteTheView()
     {
         ManualAnimationDriver driver;

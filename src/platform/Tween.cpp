@@ -58,12 +58,9 @@ QList<TweenGroup *> tweensOf(View *view)
     return result;
 }
 
-void overwrite(View *view, TweenGroup *starting)
+// Takes the properties away from the view's running tweens; those left with none end silently.
+void overwrite(View *view, const QSet<QByteArray> &names, const TweenGroup *starting = nullptr)
 {
-    QSet<QByteArray> names;
-    for (int i = 0; i < starting->properties->animationCount(); ++i)
-        names.insert(static_cast<QPropertyAnimation *>(starting->properties->animationAt(i))
-                         ->propertyName());
     for (TweenGroup *other : tweensOf(view)) {
         if (other == starting || other->currentAnimation() != other->properties)
             continue;
@@ -84,16 +81,8 @@ void to(View *view, double seconds, const QVariantMap &props, double delay,
 {
     if (!view)
         return;
-    auto *group = new TweenGroup(view, std::move(onComplete));
-    if (delay > 0) {
-        auto *wait = new QVariantAnimation(group);
-        wait->setStartValue(0.0);
-        wait->setEndValue(0.0);
-        wait->setDuration(int(delay * 1000));
-        group->addAnimation(wait);
-    }
-    group->properties = new QParallelAnimationGroup(group);
     const QMetaObject *meta = view->metaObject();
+    QList<QPair<QByteArray, QVariant>> targets;
     for (auto it = props.cbegin(); it != props.cend(); ++it) {
         const QByteArray name = it.key().toLatin1();
         const int index = meta->indexOfProperty(name.constData());
@@ -103,6 +92,32 @@ void to(View *view, double seconds, const QVariantMap &props, double delay,
         }
         QVariant target = it.value();
         target.convert(meta->property(index).metaType());
+        targets.append({name, target});
+    }
+    QSet<QByteArray> names;
+    for (const auto &[name, target] : targets)
+        names.insert(name);
+
+    // Nothing to wait for: the values are set at once, as callers reading them next expect.
+    if (seconds <= 0 && delay <= 0) {
+        overwrite(view, names);
+        for (const auto &[name, target] : targets)
+            view->setProperty(name.constData(), target);
+        if (onComplete)
+            onComplete();
+        return;
+    }
+
+    auto *group = new TweenGroup(view, std::move(onComplete));
+    if (delay > 0) {
+        auto *wait = new QVariantAnimation(group);
+        wait->setStartValue(0.0);
+        wait->setEndValue(0.0);
+        wait->setDuration(int(delay * 1000));
+        group->addAnimation(wait);
+    }
+    group->properties = new QParallelAnimationGroup(group);
+    for (const auto &[name, target] : targets) {
         auto *animation = new QPropertyAnimation(view, name, group->properties);
         animation->setEndValue(target);
         animation->setDuration(qMax(0, int(seconds * 1000)));
@@ -111,13 +126,13 @@ void to(View *view, double seconds, const QVariantMap &props, double delay,
     }
     group->addAnimation(group->properties);
     QObject::connect(group, &QSequentialAnimationGroup::currentAnimationChanged, group,
-                     [view, group](QAbstractAnimation *current) {
+                     [view, group, names](QAbstractAnimation *current) {
                          if (current == group->properties)
-                             overwrite(view, group);
+                             overwrite(view, names, group);
                      });
     QObject::connect(group, &QAbstractAnimation::finished, group, [group] { group->complete(); });
     if (delay <= 0)
-        overwrite(view, group);
+        overwrite(view, names, group);
     group->start();
 }
 

@@ -16,6 +16,8 @@ Subheading::Subheading(const QString &title, View *parent) : View(parent)
                                      {QStringLiteral("bold"), true},
                                      {QStringLiteral("embedFonts"), false}});
     m_titleField->setFilters({Filter::dropShadow(2, 45, 0x000000, 0.8, 4, 4, 1)});
+    // Filtered and never changing: drawn once, then blitted while the list scrolls.
+    m_titleField->setCacheStatic(true);
     m_titleField->setPos(10, ResizeUtil::getResizedHeightDimension(4));
     addChild(m_titleField);
 
@@ -23,5 +25,6 @@ Subheading::Subheading(const QString &title, View *parent) : View(parent)
     m_bg->drawRect(QRectF(0, 0, BasePage::WIDTH(), m_titleField->height() + 8),
                    Shape::color(0x999999, 0.8));
     m_bg->setFilters({Filter::bevel(2, 45, 0xFFFFFF, 0.4, 0x000000, 0.4, 2, 2, 0.5, 1)});
+    m_bg->setCacheStatic(true);
     addChildAt(m_bg, 0);
 }
