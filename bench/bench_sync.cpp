@@ -111,6 +111,7 @@ public:
         s.installDir = m_dir.filePath("install");
         s.storageDir = storage();
         s.contentServer = m_contentServer;
+        // BENCH_LOG keeps the store's log, whose times show where a start spends its time.
         s.logFile = qEnvironmentVariable("BENCH_LOG", m_dir.filePath("velmora.log"));
         return s;
     }

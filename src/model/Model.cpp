@@ -5,6 +5,7 @@
 #include "model/ContentCheck.h"
 #include "model/DBProxy.h"
 #include "model/ModuleDecoder.h"
+#include "model/ModuleLists.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Alert.h"
@@ -25,22 +26,6 @@ const QString kPackage = QStringLiteral("QXPackage");
 const QString kApp = QStringLiteral("QXApp");
 const QString kShows = QStringLiteral("QXShows");
 const QString kTimeStamps = QStringLiteral("moduleTimeStamps");
-
-QVariantList filterPageTypes(const QVariantList &entries)
-{
-    QVariantList out;
-    for (const QVariant &entry : entries) {
-        const QString name = entry.toString();
-        if (entry.isNull() || name.isEmpty()) {
-            out.append(QVariant::fromValue(nullptr));
-            continue;
-        }
-        const QString page = PageTypes::convertFromObjC(name);
-        if (PageTypes::isMainPageType(page))
-            out.append(page);
-    }
-    return out;
-}
 
 QString replaceFirst(QString text, const QString &what, const QString &with)
 {
@@ -145,9 +130,10 @@ QString Model::remoteURL(const QString &contentUrl) const
     if (app == m_modules.constEnd())
         return rest;
     const QVariant identifier = app->value(QStringLiteral("identifier"));
-    const QString id = identifier.canConvert<qlonglong>() && !identifier.toString().contains(u'.')
-        ? QString::number(identifier.toLongLong())
-        : identifier.toString();
+    // A whole number, also when it was read as a real.
+    const bool whole = identifier.typeId() == QMetaType::Double
+        && identifier.toDouble() == double(identifier.toLongLong());
+    const QString id = whole ? QString::number(identifier.toLongLong()) : identifier.toString();
     return nodeUrl() + id + u'/' + rest;
 }
 
@@ -327,7 +313,7 @@ void Model::processLocalData()
             log(QStringLiteral("done!"));
         }
     }
-    filterModuleLists();
+    ModuleLists::filter(m_modules);
     dispatch(LOCAL_DATA_LOADED);
     if (!m_serverChecked) {
         updateData();
@@ -337,25 +323,6 @@ void Model::processLocalData()
         m_dataLoaded = true;
         dispatch(DATA_LOADED);
     }
-}
-
-void Model::filterModuleLists()
-{
-    const QString tabs = QStringLiteral("tabBarButtons");
-    auto app = m_modules.find(QStringLiteral("app"));
-    if (app != m_modules.end())
-        app->insert(tabs, filterPageTypes(app->value(tabs).toList()));
-
-    const QString buttons = QStringLiteral("buttons");
-    auto home = m_modules.find(QStringLiteral("home"));
-    if (home == m_modules.end() || !home->contains(buttons))
-        return;
-    QVariantList rows = home->value(buttons).toList();
-    for (QVariant &row : rows) {
-        row = row.typeId() == QMetaType::QVariantList ? filterPageTypes(row.toList())
-                                                      : QVariantList();
-    }
-    home->insert(buttons, rows);
 }
 
 void Model::updateData()

@@ -126,7 +126,6 @@ private:
     void loadLocalData();
     void onLocalModuleFailed(LoaderItem *item);
     void processLocalData();
-    void filterModuleLists();
     void updateData();
     void onRemoteMetadata(LoaderItem *item);
     void saveNewData(const QStringList &moduleNames);
