@@ -25,6 +25,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,8 +74,15 @@ private:
     Check m_ready;
 };
 
+void mark(const char *label)
+{
+    std::printf("%s %lld\n", label, monotonicNs());
+    std::fflush(stdout);
+}
+
 int runShell(int argc, char **argv)
 {
+    mark("main");
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QStringList arguments;
     for (int i = 2; i < argc; ++i)
@@ -94,7 +102,10 @@ int runShell(int argc, char **argv)
     stage.root()->addChild(shell);
     bool shown = false;
     bool ready = false;
-    QObject::connect(shell, &Velmora::contentShown, [&] { shown = true; });
+    QObject::connect(shell, &Velmora::contentShown, [&] {
+        shown = true;
+        mark("content");
+    });
     QObject::connect(shell, &Velmora::ready, [&] {
         ready = true;
         stage.viewport()->update();
@@ -128,6 +139,8 @@ int runEmptyWindow(int argc, char **argv)
 
 struct Run
 {
+    double mainMs = 0; // the child's main() entered
+    double contentMs = 0; // "contentLoaded" handled, the first full frame not yet painted
     double shownMs = 0;
     double readyMs = 0;
     double peakRssMiB = 0;
@@ -175,7 +188,11 @@ Run spawnChild(const std::vector<std::string> &args)
     for (const QString &line : QString::fromStdString(text).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u' ');
         const double ms = double(parts.value(1).toLongLong() - start) / 1e6;
-        if (parts.first() == QLatin1String("shown"))
+        if (parts.first() == QLatin1String("main"))
+            run.mainMs = ms;
+        else if (parts.first() == QLatin1String("content"))
+            run.contentMs = ms;
+        else if (parts.first() == QLatin1String("shown"))
             run.shownMs = ms;
         else if (parts.first() == QLatin1String("ready"))
             run.readyMs = ms;
@@ -221,14 +238,29 @@ struct Backend
 void report(benchmark::State &state, const std::vector<Run> &runs)
 {
     double rss = 0;
+    double main = 0;
+    double content = 0;
     double ready = 0;
     for (const Run &run : runs) {
         rss = std::max(rss, run.peakRssMiB);
+        main += run.mainMs;
+        content += run.contentMs;
         ready += run.readyMs;
     }
+    const double count = double(runs.size());
+    std::vector<double> shown;
+    for (const Run &run : runs)
+        shown.push_back(run.shownMs);
+    std::sort(shown.begin(), shown.end());
+    if (!shown.empty())
+        state.counters["median_ms"] = shown[shown.size() / 2];
     state.counters["peak_rss_MiB"] = rss;
+    if (main > 0)
+        state.counters["main_ms"] = main / count;
+    if (content > 0)
+        state.counters["content_loaded_ms"] = content / count;
     if (ready > 0)
-        state.counters["fully_faded_in_ms"] = ready / double(runs.size());
+        state.counters["fully_faded_in_ms"] = ready / count;
 }
 
 void BM_ShellSecondRunToHomeFrame(benchmark::State &state)

@@ -39,7 +39,12 @@ private:
     std::unique_ptr<Stage> m_stage;
 
 private Q_SLOTS:
-    void init() { m_stage = std::make_unique<Stage>(QSize(480, 800)); }
+    void init()
+    {
+        m_stage = std::make_unique<Stage>(QSize(480, 800));
+        m_stage->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_stage.get()));
+    }
     void cleanup() { m_stage.reset(); }
 
     void dropShadowAndGlow()
@@ -99,6 +104,13 @@ private Q_SLOTS:
         QCOMPARE(screen.pixelColor(110, 110), QColor(Qt::red));
         QCOMPARE(screen.pixelColor(110, 124), QColor(Qt::black)); // 6 px below the square
         QCOMPARE(screen.pixelColor(130, 110), QColor(Qt::white));
+        // A child drawing more is filtered again.
+        Shape *wider = rect({0, 0, 40, 20}, filtered, Qt::red);
+        screen = m_stage->grabScreen();
+        QCOMPARE(screen.pixelColor(135, 124), QColor(Qt::black));
+        delete wider;
+        screen = m_stage->grabScreen();
+        QCOMPARE(screen.pixelColor(135, 124), QColor(Qt::white));
         // Moving it moves the shadow along.
         filtered->setPos(200, 100);
         screen = m_stage->grabScreen();

@@ -14,9 +14,12 @@
 #include "utils/ResizeUtil.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class ShellTest : public QObject
@@ -34,6 +37,8 @@ private Q_SLOTS:
     void tabHighlightOnGoBack_data();
     void tabHighlightOnGoBack();
     void previewPlan();
+    void previewWritesEveryPage();
+    void previewFailsWithoutContent();
 
 private:
     void start(const QString &arch);
@@ -253,6 +258,46 @@ void ShellTest::previewPlan()
     QCOMPARE(steps.at(3).params.toMap().value("trackID"), QVariant(12));
     QCOMPARE(steps.at(6).params, QVariant(QStringLiteral("live")));
     QCOMPARE(steps.at(8).params.toMap().value("type"), QVariant(QStringLiteral("#nova")));
+}
+
+void ShellTest::previewWritesEveryPage()
+{
+    start(QStringLiteral("x86_64"));
+    QTemporaryDir out;
+    PreviewRunner runner(m_shell, m_stage.get(), out.path());
+    QSignalSpy finished(&runner, &PreviewRunner::finished);
+    runner.start();
+    m_shell->initApp();
+    QElapsedTimer clock;
+    clock.start();
+    while (finished.isEmpty() && clock.elapsed() < 30000) {
+        m_driver->step(16);
+        QTest::qWait(1);
+    }
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toInt(), 0);
+    const QStringList expected {"home", "music",       "biography", "sites",
+                                "more", "songDetails", "songLyrics"};
+    QCOMPARE(runner.written(), expected);
+    for (const QString &page : expected) {
+        const QImage picture(out.filePath(page + QStringLiteral(".png")));
+        QCOMPARE(picture.size(), QSize(480, 800));
+    }
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), expected.size());
+    QCOMPARE(m_shell->container()->currentPage()->pageName(), QStringLiteral("songLyrics"));
+}
+
+void ShellTest::previewFailsWithoutContent()
+{
+    start(QStringLiteral("x86_64"));
+    QTemporaryDir out;
+    PreviewRunner runner(m_shell, m_stage.get(), out.path(), 50);
+    QSignalSpy finished(&runner, &PreviewRunner::finished);
+    // The shell never starts, so "contentLoaded" never comes.
+    runner.start();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toInt(), 1);
+    QVERIFY(QDir(out.path()).isEmpty());
 }
 
 int main(int argc, char *argv[])

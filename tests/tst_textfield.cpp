@@ -121,6 +121,14 @@ private Q_SLOTS:
         QCOMPARE(formatAt(*field, "para").foreground().color(), QColor(Qt::green));
         QCOMPARE(formatAt(*field, "link").fontWeight(), int(QFont::Bold));
 
+        // Links look like the text unless the sheet says otherwise.
+        auto plain = make(html, {{"html", true}, {"color", 0x123456}});
+        QVERIFY(!formatAt(*plain, "link").fontUnderline());
+        QCOMPARE(formatAt(*plain, "link").foreground().color(), QColor(0x12, 0x34, 0x56));
+        auto underlined
+            = make(html, {{"html", true}, {"styleSheet", "a { text-decoration: underline; }"}});
+        QVERIFY(formatAt(*underlined, "link").fontUnderline());
+
         // A sheet given after the text still applies.
         auto later = make(html, {{"html", true}});
         QCOMPARE(formatAt(*later, "link").fontWeight(), int(QFont::Normal));

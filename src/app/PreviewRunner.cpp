@@ -51,14 +51,19 @@ QVariant twitterTimeline(const QVariantMap &twitter)
 
 } // namespace
 
-PreviewRunner::PreviewRunner(Velmora *shell, Stage *stage, QString dir, QObject *parent)
-    : QObject(parent), m_shell(shell), m_stage(stage), m_dir(std::move(dir))
+PreviewRunner::PreviewRunner(Velmora *shell, Stage *stage, QString dir, int startupTimeout,
+                             QObject *parent)
+    : QObject(parent),
+      m_shell(shell),
+      m_stage(stage),
+      m_dir(std::move(dir)),
+      m_startupTimeoutMs(startupTimeout)
 {
     m_startupTimer.setSingleShot(true);
     m_pollTimer.setInterval(POLL_MS);
     connect(&m_startupTimer, &QTimer::timeout, this, [this] {
         fail(QStringLiteral("start-up did not complete: no \"contentLoaded\" within %1 s")
-                 .arg(startupTimeoutMs() / 1000));
+                 .arg(startupTimeoutMs() / 1000.0));
     });
     connect(&m_pollTimer, &QTimer::timeout, this, &PreviewRunner::poll);
 }
@@ -140,8 +145,10 @@ QList<PreviewRunner::Step> PreviewRunner::plan(const Model *model)
 
 int PreviewRunner::startupTimeoutMs() const
 {
+    if (m_startupTimeoutMs > 0)
+        return m_startupTimeoutMs;
     // The package check, then module and content downloads, each bounded by its own timeout.
-    const Settings &settings = m_shell->model() ? m_shell->model()->settings() : Settings();
+    const Settings settings = m_shell->model() ? m_shell->model()->settings() : Settings();
     return settings.packageTimeoutMs + 2 * settings.downloadTimeoutMs + 5000;
 }
 

@@ -34,7 +34,10 @@ public:
     static constexpr int SETTLE_MS = 50;
     static constexpr int POLL_MS = 20;
 
-    PreviewRunner(Velmora *shell, Stage *stage, QString dir, QObject *parent = nullptr);
+    // startupTimeout: milliseconds "contentLoaded" may take; 0 derives it from the settings'
+    // transfer timeouts.
+    PreviewRunner(Velmora *shell, Stage *stage, QString dir, int startupTimeout = 0,
+                  QObject *parent = nullptr);
     ~PreviewRunner() override;
 
     // Selects the offscreen platform with a screen of that size; call before the application
@@ -63,6 +66,7 @@ private:
     Velmora *m_shell = nullptr;
     Stage *m_stage = nullptr;
     QString m_dir;
+    int m_startupTimeoutMs = 0;
     QList<Step> m_steps;
     QStringList m_written;
     QTimer m_startupTimer;

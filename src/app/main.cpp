@@ -36,6 +36,11 @@ int main(int argc, char *argv[])
         startup.start();
         return app.exec();
     }
+    // The phone lays itself out for its own screen unless a size was asked for.
+    const QSize deviceScreen = Device::screenSize();
+    if (settings.isArm() && !settings.isPreview() && settings.screen == Settings::defaults().screen
+        && deviceScreen.isValid())
+        settings.screen = deviceScreen;
     ResizeUtil::setScreenSize(settings.screen);
     Stage stage(settings.screen);
     stage.setWindowTitle(QStringLiteral("Velmora"));

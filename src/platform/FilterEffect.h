@@ -18,6 +18,8 @@ public:
     [[nodiscard]] QList<Filter> filters() const { return m_filters; }
 
     QRectF boundingRectFor(const QRectF &rect) const override;
+    // Drops the filtered picture at once; the scene only tells of changes as it repaints.
+    void invalidate() { m_cache = {}; }
 
 protected:
     void draw(QPainter *painter) override;

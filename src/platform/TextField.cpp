@@ -51,6 +51,8 @@ void TextField::setColor(quint32 rgb)
 {
     m_color = rgb & 0xffffff;
     m_item->setDefaultTextColor(QColor::fromRgb(QRgb(m_color)));
+    if (m_html)
+        setHtmlText(m_source); // links take the new colour
 }
 
 void TextField::setAlignment(Qt::Alignment alignment)
@@ -148,14 +150,17 @@ void TextField::setHtmlText(const QString &html)
     m_enforcing = true;
     m_html = true;
     m_source = html;
-    // Without condensing, runs of blanks and line breaks in the source show as they are: the
-    // sheet reaches elements, the body style text outside any element.
+    // Links look like the text around them unless the sheet styles them. Without condensing,
+    // runs of blanks and line breaks in the source show as they are: the sheet reaches
+    // elements, the body style text outside any element.
+    QString sheet = QStringLiteral("a { color: #%1; text-decoration: none; }\n")
+                        .arg(m_color, 6, 16, QLatin1Char('0'));
     if (m_condenseWhite) {
-        document()->setDefaultStyleSheet(m_styleSheet);
+        document()->setDefaultStyleSheet(sheet + m_styleSheet);
         m_item->setHtml(html);
     } else {
-        document()->setDefaultStyleSheet(QStringLiteral("* { white-space: pre-wrap; }\n")
-                                         + m_styleSheet);
+        sheet += QStringLiteral("* { white-space: pre-wrap; }\n");
+        document()->setDefaultStyleSheet(sheet + m_styleSheet);
         m_item->setHtml(QStringLiteral("<body style=\"white-space: pre-wrap\">") + html
                         + QStringLiteral("</body>"));
     }

@@ -103,6 +103,8 @@ void View::invalidateBounds()
     // Ancestors of a view whose measure is stale are stale already.
     for (View *v = this; v; v = v->m_parent) {
         const bool wasValid = v->m_boundsValid;
+        if (v->m_effect)
+            v->m_effect->invalidate();
         v->prepareGeometryChange();
         v->m_boundsValid = false;
         if (!wasValid)
