@@ -3,6 +3,10 @@
 #include "platform/Stage.h"
 #include "platform/View.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTouch, "velmora.touch")
+
 namespace {
 
 // The view that takes a touch at scenePos within view's subtree, or nullptr when the touch
@@ -70,6 +74,7 @@ void TouchDispatcher::press(const QPointF &pos)
     m_pressed = true;
     m_left = false;
     m_pressChain = guarded(targetsAt(pos));
+    qCDebug(lcTouch) << "touch at" << pos << "on" << m_pressChain;
     rollTo(m_pressChain);
     for (const auto &v : Chain(m_pressChain)) {
         if (v)
