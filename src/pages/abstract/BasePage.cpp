@@ -64,6 +64,8 @@ PageLoadingScreen *BasePage::sharedLoadingScreen()
 void BasePage::buildBackground()
 {
     m_background = new View;
+    // A scaled picture that never changes: drawn once into a device-pixel cache, then blitted.
+    m_background->setCacheStatic(true);
     addChild(m_background);
     auto *fill = new Shape;
     fill->drawRect(QRectF(0, 0, WIDTH(), HEIGHT()),
