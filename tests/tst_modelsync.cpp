@@ -48,6 +48,8 @@ private Q_SLOTS:
                  QStringList({"updating: " + m_fx->storageAssets() + "QXShows.json",
                               "updating: " + m_fx->storageAssets() + "QXPackage.json"}));
         QVERIFY(log.contains("QXShows has been updated or is missing"));
+        // Both loads read the package and the six modules it lists.
+        QCOMPARE(log.count("processing local JSON FILE..."), 14);
         QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kContent}));
         // Every asset was compared and none changed.
         QVERIFY(m_fx->logStartingWith("Adding ").isEmpty());
