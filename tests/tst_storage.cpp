@@ -93,6 +93,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath("to/stale")));
         QVERIFY(!QFile::exists(dir.filePath("to.part~")));
         QCOMPARE(read(dir.filePath("to/QXApp.json")), QByteArray("{}"));
+        QVERIFY(Storage::writeFile(dir.filePath("to/new/QXApp.json"), "{\"a\":1}"));
+        QCOMPARE(read(dir.filePath("to/new/QXApp.json")), QByteArray("{\"a\":1}"));
         QVERIFY(!Storage::copyDirectory(dir.filePath("nothing"), dir.filePath("other")));
     }
 };
