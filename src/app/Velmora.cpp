@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLaunchPicture = QStringLiteral("QXDefault");
@@ -58,9 +60,8 @@ void Velmora::buildLayout()
 
     // The launch screen covers the whole screen; the picture is drawn for the page area.
     m_launchScreen = new View;
-    auto *backdrop = new Shape;
-    backdrop->drawRect(screenRect(), QColor(Qt::black));
-    m_launchScreen->addChild(backdrop);
+    m_launchBackdrop = new Shape;
+    m_launchScreen->addChild(m_launchBackdrop);
     m_launchLayer = new View;
     m_launchScreen->addChild(m_launchLayer);
     addChild(m_launchScreen);
@@ -127,6 +128,21 @@ void Velmora::showLaunchPicture()
     picture->setScaleX(scale);
     picture->setScaleY(scale);
     m_launchLayer->addChild(picture);
+    const QRectF screen = screenRect();
+    m_launchLayer->setY(std::max(0.0, (screen.height() - m_launchLayer->height()) / 2));
+
+    // The screen around the centred picture continues its top and bottom edges.
+    const QImage sample = LibBitmap::image(kLaunchPicture);
+    const QColor top = sample.isNull() ? QColor(Qt::black) : sample.pixelColor(0, 0);
+    const QColor bottom
+        = sample.isNull() ? QColor(Qt::black) : sample.pixelColor(0, sample.height() - 1);
+    const qreal pictureTop = m_launchLayer->y() / screen.height();
+    const qreal pictureBottom = (m_launchLayer->y() + m_launchLayer->height()) / screen.height();
+    m_launchBackdrop->drawRect(
+        screen,
+        Shape::linearGradient(
+            screen.topLeft(), screen.bottomLeft(),
+            {{0, top}, {pictureTop, top}, {std::min(1.0, pictureBottom), bottom}, {1, bottom}}));
 }
 
 void Velmora::onDataLoaded()

@@ -11,6 +11,7 @@ class Controller;
 class Device;
 class Model;
 class PageContainer;
+class Shape;
 class TopTitleBar;
 class WindowController;
 
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<WindowController> m_windowController;
 
     View *m_launchScreen = nullptr;
+    Shape *m_launchBackdrop = nullptr;
     View *m_launchLayer = nullptr;
     View *m_appContent = nullptr;
     TopTitleBar *m_titleBar = nullptr;

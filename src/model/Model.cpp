@@ -56,7 +56,7 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
         = new LoaderQueue(QStringLiteral("localContentQueue"), LOCAL_READS, m_network, this);
     connect(m_localContent, &LoaderQueue::completed, this, &Model::onLocalContentLoaded);
     m_remoteContent
-        = new LoaderQueue(QStringLiteral("remoteContentQueue"), REMOTE_DOWNLOADS, m_network, this);
+        = new LoaderQueue(QStringLiteral("remoteContentQueue"), REMOTE_DOWNLOADS, nullptr, this);
     connect(m_remoteContent, &LoaderQueue::completed, this, &Model::saveNewContent);
 
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;

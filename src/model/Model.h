@@ -41,8 +41,9 @@ public:
         "content may be stale.");
     // Module files read at once.
     static constexpr int LOCAL_READS = 12;
-    // Downloads at once; Qt opens at most six connections to one HTTP/1.1 server.
-    static constexpr int REMOTE_DOWNLOADS = 6;
+    // Asset downloads at once, spread over two network managers (Qt opens at most six
+    // connections to one server per manager).
+    static constexpr int REMOTE_DOWNLOADS = 12;
 
     Model(const Settings &settings, Controller *controller, QObject *parent = nullptr);
     ~Model() override;

@@ -90,7 +90,15 @@ void LoaderQueue::finishIfDone()
 
 QNetworkAccessManager *LoaderQueue::network()
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    return m_network;
+    if (m_network)
+        return m_network;
+    // Qt opens at most six connections to one server per manager, each manager on a network
+    // thread of its own; more managers let a higher limit take effect.
+    if (m_ownNetworks.isEmpty()) {
+        const int managers
+            = (m_maxConnections + CONNECTIONS_PER_MANAGER - 1) / CONNECTIONS_PER_MANAGER;
+        for (int i = 0; i < managers; ++i)
+            m_ownNetworks.append(new QNetworkAccessManager(this));
+    }
+    return m_ownNetworks.at(m_loadsStarted++ % m_ownNetworks.size());
 }

@@ -16,6 +16,9 @@ class LoaderQueue : public QObject
     Q_OBJECT
 
 public:
+    static constexpr int CONNECTIONS_PER_MANAGER = 6;
+
+    // Without a network manager the queue makes its own: one per six connections of its limit.
     LoaderQueue(QString name, int maxConnections, QNetworkAccessManager *network = nullptr,
                 QObject *parent = nullptr);
 
@@ -50,6 +53,8 @@ private:
     QString m_name;
     int m_maxConnections = 1;
     QNetworkAccessManager *m_network = nullptr;
+    QList<QNetworkAccessManager *> m_ownNetworks;
+    qsizetype m_loadsStarted = 0;
     QList<LoaderItem *> m_items;
     QHash<QString, LoaderItem *> m_byName;
     qsizetype m_next = 0;

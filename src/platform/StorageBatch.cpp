@@ -27,7 +27,8 @@ QThreadPool *cleanupPool()
     return &pool;
 }
 
-// Writes bytes to path and flushes them to disk.
+// Writes bytes to path. On Linux one syncfs() at commit flushes the whole batch; elsewhere each
+// file is flushed here.
 bool stage(const QString &path, const QByteArray &bytes)
 {
 #ifdef Q_OS_UNIX
@@ -46,7 +47,11 @@ bool stage(const QString &path, const QByteArray &bytes)
         data += n;
         left -= n;
     }
-    const bool ok = left == 0 && ::fdatasync(fd) == 0;
+#ifdef Q_OS_LINUX
+    const bool ok = left == 0;
+#else
+    const bool ok = left == 0 && ::fsync(fd) == 0;
+#endif
     return ::close(fd) == 0 && ok;
 #else
     QFile file(path);
@@ -71,6 +76,20 @@ bool keepAlive(const QString &path, const QString &alias)
     Q_UNUSED(path);
     Q_UNUSED(alias);
     return false;
+#endif
+}
+
+// One flush of everything written on the filesystem that holds path.
+void syncFileSystem(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
 #endif
 }
 
@@ -112,6 +131,12 @@ void StorageBatch::add(const QString &path, QByteArray bytes)
 QStringList StorageBatch::commit(QStringList *failed)
 {
     m_workers.waitForDone();
+    for (const auto &entry : std::as_const(m_entries)) {
+        if (entry->staged) {
+            syncFileSystem(entry->path + kPartSuffix);
+            break;
+        }
+    }
     // Replacing a file frees the old one's blocks inside rename(), which is slow on a busy
     // disk. A second name keeps the old file alive through the rename; it is removed later, off
     // this thread. The target itself is old or new at every moment.
