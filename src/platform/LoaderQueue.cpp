@@ -52,6 +52,8 @@ void LoaderQueue::cancel()
         item->cancel();
     m_next = m_items.size();
     m_active = 0;
+    m_inFlight.clear();
+    m_managerOf.clear();
 }
 
 void LoaderQueue::pump()
@@ -61,7 +63,10 @@ void LoaderQueue::pump()
         if (item->state() != LoaderItem::State::Pending)
             continue;
         ++m_active;
-        item->load(network());
+        QNetworkAccessManager *manager = network();
+        ++m_inFlight[manager];
+        m_managerOf.insert(item, manager);
+        item->load(manager);
     }
 }
 
@@ -70,6 +75,8 @@ void LoaderQueue::onItemEnded(LoaderItem *item, bool loaded)
     if (!m_running)
         return;
     --m_active;
+    if (QNetworkAccessManager *manager = m_managerOf.take(item))
+        --m_inFlight[manager];
     if (loaded)
         Q_EMIT itemCompleted(item);
     else
@@ -100,5 +107,11 @@ QNetworkAccessManager *LoaderQueue::network()
         for (int i = 0; i < managers; ++i)
             m_ownNetworks.append(new QNetworkAccessManager(this));
     }
-    return m_ownNetworks.at(m_loadsStarted++ % m_ownNetworks.size());
+    // The least busy one, so that no manager holds loads back while another has room.
+    QNetworkAccessManager *best = m_ownNetworks.first();
+    for (QNetworkAccessManager *manager : std::as_const(m_ownNetworks)) {
+        if (m_inFlight.value(manager) < m_inFlight.value(best))
+            best = manager;
+    }
+    return best;
 }

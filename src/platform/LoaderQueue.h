@@ -54,7 +54,8 @@ private:
     int m_maxConnections = 1;
     QNetworkAccessManager *m_network = nullptr;
     QList<QNetworkAccessManager *> m_ownNetworks;
-    qsizetype m_loadsStarted = 0;
+    QHash<QNetworkAccessManager *, int> m_inFlight;
+    QHash<LoaderItem *, QNetworkAccessManager *> m_managerOf;
     QList<LoaderItem *> m_items;
     QHash<QString, LoaderItem *> m_byName;
     qsizetype m_next = 0;
