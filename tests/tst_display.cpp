@@ -227,6 +227,12 @@ private Q_SLOTS:
 
         const QImage shot = Bitmap::capture(&holder);
         QCOMPARE(shot.size(), QSize(20, 10));
+        View clipped;
+        rect({0, 0, 20, 20}, &clipped, Qt::red);
+        clipped.setClipArea({0, 0, 10, 20});
+        const QImage cut = Bitmap::capture(&clipped);
+        QCOMPARE(cut.pixelColor(5, 5), QColor(Qt::red));
+        QCOMPARE(cut.pixelColor(15, 5).alpha(), 0);
         QCOMPARE(shot.pixelColor(2, 5), QColor(Qt::red));
         const QColor mixed = shot.pixelColor(15, 5);
         QVERIFY(qAbs(mixed.red() - 128) < 3 && qAbs(mixed.blue() - 127) < 3);

@@ -70,9 +70,9 @@ private Q_SLOTS:
         // Left by a run that stopped before cleaning up.
         write(a + ".old~", "older a");
         QStringList failed;
-        const QStringList written
-            = Storage::writeAll({{a, "new a"}, {blocked, "c"}, {b, "new b"}}, &failed);
-        QCOMPARE(written, QStringList({a, b}));
+        const QStringList written = Storage::writeAll(
+            {{a, "first a"}, {blocked, "c"}, {b, "new b"}, {a, "new a"}}, &failed);
+        QCOMPARE(written, QStringList({b, a}));
         QCOMPARE(failed, QStringList({blocked}));
         QCOMPARE(read(a), QByteArray("new a"));
         QCOMPARE(read(b), QByteArray("new b"));

@@ -98,7 +98,9 @@ void syncFileSystem(const QString &path)
 struct StorageBatch::Entry
 {
     QString path;
+    QString part;
     std::atomic<bool> staged {false};
+    bool superseded = false;
 };
 
 StorageBatch::StorageBatch()
@@ -118,14 +120,20 @@ void StorageBatch::add(const QString &path, QByteArray bytes)
     m_entries.append(entry);
     if (path.isEmpty())
         return;
+    // The same file added again: the later bytes win, staged in a file of their own.
+    const int copy = m_copies[path]++;
+    entry->part = copy == 0 ? QString(path + kPartSuffix)
+                            : QString(path + QStringLiteral(".part%1~").arg(copy));
+    if (const auto previous = m_latest.value(path))
+        previous->superseded = true;
+    m_latest.insert(path, entry);
     const QString folder = QFileInfo(path).absolutePath();
     if (!m_folders.contains(folder)) {
         QDir().mkpath(folder);
         m_folders.insert(folder);
     }
-    m_workers.start([entry, bytes = std::move(bytes)] {
-        entry->staged = stage(entry->path + kPartSuffix, bytes);
-    });
+    m_workers.start(
+        [entry, bytes = std::move(bytes)] { entry->staged = stage(entry->part, bytes); });
 }
 
 QStringList StorageBatch::commit(QStringList *failed)
@@ -133,7 +141,7 @@ QStringList StorageBatch::commit(QStringList *failed)
     m_workers.waitForDone();
     for (const auto &entry : std::as_const(m_entries)) {
         if (entry->staged) {
-            syncFileSystem(entry->path + kPartSuffix);
+            syncFileSystem(entry->part);
             break;
         }
     }
@@ -149,19 +157,24 @@ QStringList StorageBatch::commit(QStringList *failed)
                 failed->append(target);
             continue;
         }
-        const QString part = target + kPartSuffix;
+        if (entry->superseded) {
+            QFile::remove(entry->part);
+            continue;
+        }
         const QString old = target + kOldSuffix;
         if (entry->staged && keepAlive(target, old))
             retired.append(old);
-        if (entry->staged && Storage::renameOver(part, target)) {
+        if (entry->staged && Storage::renameOver(entry->part, target)) {
             written.append(target);
             continue;
         }
-        QFile::remove(part);
+        QFile::remove(entry->part);
         if (failed)
             failed->append(target);
     }
     m_entries.clear();
+    m_latest.clear();
+    m_copies.clear();
     if (!retired.isEmpty()) {
         cleanupPool()->start([retired] {
             for (const QString &path : retired)
@@ -175,10 +188,12 @@ void StorageBatch::discard()
 {
     m_workers.waitForDone();
     for (const auto &entry : std::as_const(m_entries)) {
-        if (!entry->path.isEmpty())
-            QFile::remove(entry->path + kPartSuffix);
+        if (!entry->part.isEmpty())
+            QFile::remove(entry->part);
     }
     m_entries.clear();
+    m_latest.clear();
+    m_copies.clear();
 }
 
 void StorageBatch::waitForCleanup()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -21,7 +22,8 @@ public:
     StorageBatch(const StorageBatch &) = delete;
     StorageBatch &operator=(const StorageBatch &) = delete;
 
-    // path is absolute (a resolved name); an empty path counts as a failed write.
+    // path is absolute (a resolved name); an empty path counts as a failed write. A path added
+    // twice is written with the later bytes.
     void add(const QString &path, QByteArray bytes);
     [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
     // Waits for the pending writes, then replaces the targets in the order they were added.
@@ -37,6 +39,8 @@ private:
     void discard();
 
     QList<std::shared_ptr<Entry>> m_entries;
+    QHash<QString, std::shared_ptr<Entry>> m_latest;
+    QHash<QString, int> m_copies;
     QSet<QString> m_folders;
     QThreadPool m_workers;
 };

@@ -53,6 +53,9 @@ void paintSubtree(QPainter *painter, QGraphicsItem *item)
     painter->save();
     paintItem(painter, item);
     painter->restore();
+    painter->save();
+    if (item->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+        painter->setClipPath(item->shape(), Qt::IntersectClip);
     for (QGraphicsItem *child : item->childItems()) {
         if (!child->isVisibleTo(item))
             continue;
@@ -66,6 +69,7 @@ void paintSubtree(QPainter *painter, QGraphicsItem *item)
             paintSubtree(painter, child);
         painter->restore();
     }
+    painter->restore();
 }
 
 } // namespace
