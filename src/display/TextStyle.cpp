@@ -7,15 +7,15 @@ QVariantMap TextStyle::toMap() const
 {
     QVariantMap map {
         {QStringLiteral("font"), Style::FONT},
-        {QStringLiteral("size"), ResizeUtil::getResizedFontSize(m_spec.size)},
-        {QStringLiteral("color"), m_spec.color},
+        {QStringLiteral("size"), ResizeUtil::getResizedFontSize(m_values.size)},
+        {QStringLiteral("color"), m_values.color},
         {QStringLiteral("embedFonts"), false},
     };
-    if (m_spec.bold)
+    if (m_values.bold)
         map.insert(QStringLiteral("bold"), true);
-    if (m_spec.multiline)
+    if (m_values.multiline)
         map.insert(QStringLiteral("multiline"), true);
-    if (m_spec.width > 0)
-        map.insert(QStringLiteral("width"), ResizeUtil::getResizedWidthDimension(m_spec.width));
+    if (m_values.width > 0)
+        map.insert(QStringLiteral("width"), ResizeUtil::getResizedWidthDimension(m_values.width));
     return map;
 }

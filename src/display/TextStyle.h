@@ -8,7 +8,7 @@
 class TextStyle
 {
 public:
-    struct Spec
+    struct Values
     {
         qreal size = 12; // on the reference screen
         quint32 color = 0xFFFFFF;
@@ -17,7 +17,7 @@ public:
         qreal width = 0; // on the reference screen; 0 leaves the key out
     };
 
-    constexpr explicit TextStyle(Spec spec) : m_spec(spec) { }
+    constexpr explicit TextStyle(Values values) : m_values(values) { }
 
     [[nodiscard]] QVariantMap toMap() const;
     operator QVariantMap() const { return toMap(); }
@@ -25,5 +25,5 @@ public:
     [[nodiscard]] bool contains(const QString &key) const { return toMap().contains(key); }
 
 private:
-    Spec m_spec;
+    Values m_values;
 };

@@ -26,7 +26,7 @@ void Device::keepScreenAwake()
     if (m_keepAwake)
         return;
     m_keepAwake = true;
-    // Qt has no portable wake lock; the phone build hooks its platform's here.
+    // Qt offers no wake lock of its own; the state is kept for the platform layer to honour.
     qCDebug(lcDevice) << "keeping the screen awake";
 }
 

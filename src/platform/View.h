@@ -7,7 +7,7 @@
 
 class FilterEffect;
 
-// A node of the retained display tree: Flash-like position, independent x/y scale, alpha and
+// A node of the retained display tree: position, independent x/y scale, rotation, alpha and
 // visibility; its size is measured from what it draws and from its visible children.
 class View : public QGraphicsObject
 {
@@ -118,7 +118,7 @@ private:
     bool m_mouseChildren = true;
     bool m_onStage = false;
     FilterEffect *m_effect = nullptr;
-    // Measured on demand and kept until something below changes: bounds() in Flash terms and
+    // Measured on demand and kept until something below changes: the bounds() callers measure and
     // the area painting may touch (filters included), which lets the scene skip whole subtrees.
     mutable QRectF m_bounds;
     mutable QRectF m_paintBounds;
