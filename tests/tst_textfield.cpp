@@ -216,6 +216,30 @@ private Q_SLOTS:
         QVERIFY(field->width() > label->width()); // grows with what is typed
     }
 
+    void cachedFieldShowsNewText()
+    {
+        Stage stage(QSize(480, 800));
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        TextField *field
+            = TextUtils::field(QStringLiteral("i"), {{"size", 30}, {"color", 0xFFFFFF}});
+        field->setCacheStatic(true);
+        stage.root()->addChild(field);
+        const auto lit = [&stage] {
+            const QImage screen = stage.grabScreen();
+            int count = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 200; ++x)
+                    count += screen.pixelColor(x, y).lightness() > 128;
+            return count;
+        };
+        const int before = lit();
+        QVERIFY(before > 0);
+        field->setText(QStringLiteral("WWWW"));
+        QCoreApplication::processEvents();
+        QVERIFY(lit() > 3 * before);
+    }
+
     void textStylesFollowTheScreen()
     {
         const QVariantMap title = Style::FIELD_TITLE;

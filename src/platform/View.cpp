@@ -240,7 +240,13 @@ QList<Filter> View::filters() const
 
 void View::setCacheStatic(bool cache)
 {
-    setCacheMode(cache ? DeviceCoordinateCache : NoCache);
+    const CacheMode mode = cache ? DeviceCoordinateCache : NoCache;
+    setCacheMode(mode);
+    // Internal parts (a text field's text) belong to the view's own look.
+    for (QGraphicsItem *item : childItems()) {
+        if (!dynamic_cast<View *>(item))
+            item->setCacheMode(mode);
+    }
 }
 
 bool View::hitsContent(const QPointF &point) const
