@@ -130,8 +130,11 @@ void ShellTest::startUp()
         QVERIFY(view->isVisible());
         QCOMPARE(view->alpha(), 1.0);
     }
-    // The page area sits between the bars.
-    QCOMPARE(container->mapToScene(QPointF()).y(), TopTitleBar::STANDARD_HEIGHT());
+    // Off the phone the status bar's strip stays free at the top; the page area sits between
+    // the bars below it.
+    QCOMPARE(m_shell->applicationContent()->y(), BasePage::getStatusBarHeight());
+    QCOMPARE(container->mapToScene(QPointF()).y(),
+             BasePage::getStatusBarHeight() + TopTitleBar::STANDARD_HEIGHT());
     QCOMPARE(m_shell->tabBar()->y(), TopTitleBar::STANDARD_HEIGHT() + BasePage::HEIGHT());
 }
 

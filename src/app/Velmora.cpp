@@ -49,6 +49,10 @@ Velmora::~Velmora()
 void Velmora::buildLayout()
 {
     m_appContent = new View;
+    // A phone's status bar takes the top of the screen once full-screen mode is left; a desktop
+    // window has none, so the same strip stays free above the title bar.
+    if (!m_device->isArm())
+        m_appContent->setY(BasePage::getStatusBarHeight());
     m_appContent->setVisible(false);
     m_appContent->setAlpha(0);
     addChild(m_appContent);

@@ -28,7 +28,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcContainer, "velmora.container")
+Q_LOGGING_CATEGORY(lcContainer, "velmora.container", QtInfoMsg)
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 
-Q_LOGGING_CATEGORY(lcAlert, "velmora.alert")
+Q_LOGGING_CATEGORY(lcAlert, "velmora.alert", QtInfoMsg)
 
 bool Alert::canShow()
 {

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcDevice, "velmora.device")
+Q_LOGGING_CATEGORY(lcDevice, "velmora.device", QtInfoMsg)
 
 Device::Device(QString arch, QObject *parent) : QObject(parent), m_arch(std::move(arch)) { }
 

@@ -5,7 +5,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcTouch, "velmora.touch")
+Q_LOGGING_CATEGORY(lcTouch, "velmora.touch", QtInfoMsg)
 
 namespace {
 

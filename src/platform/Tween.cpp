@@ -8,7 +8,7 @@
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 
-Q_LOGGING_CATEGORY(lcTween, "velmora.tween")
+Q_LOGGING_CATEGORY(lcTween, "velmora.tween", QtInfoMsg)
 
 namespace {
 

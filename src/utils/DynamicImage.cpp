@@ -6,7 +6,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcDynamicImage, "velmora.dynamicimage")
+Q_LOGGING_CATEGORY(lcDynamicImage, "velmora.dynamicimage", QtInfoMsg)
 
 DynamicImage::DynamicImage(const QString &contentUrl, QVariantMap options,
                            std::function<void()> onComplete, View *parent)

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcLibBitmap, "velmora.libbitmap")
+Q_LOGGING_CATEGORY(lcLibBitmap, "velmora.libbitmap", QtInfoMsg)
 
 static void initBuiltinResources()
 {
