@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "ModuleFixture.h"
 #include "TestSupport.h"
 #include "TouchDriver.h"
 
@@ -21,7 +21,7 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<ModuleFixture> m_store;
     std::unique_ptr<Stage> m_stage;
     HomePage *m_page = nullptr;
 
@@ -58,7 +58,7 @@ private Q_SLOTS:
     {
         HomeButton::WIDTH = 106;
         HomeButton::HEIGHT = 90;
-        m_store = std::make_unique<StoreFixture>();
+        m_store = std::make_unique<ModuleFixture>();
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
     }

@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "ModuleFixture.h"
 #include "TestSupport.h"
 #include "TouchDriver.h"
 
@@ -20,7 +20,7 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<ModuleFixture> m_store;
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<TouchDriver> m_touch;
     MorePage *m_page = nullptr;
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void init()
     {
         m_gotos.clear();
-        m_store = std::make_unique<StoreFixture>();
+        m_store = std::make_unique<ModuleFixture>();
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
         m_touch = std::make_unique<TouchDriver>(m_stage.get());

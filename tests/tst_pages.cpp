@@ -90,7 +90,7 @@ void PagesTest::init()
            QStringLiteral("qxconfig:///QXMusic-backgroundImage.png")}}},
         {QStringLiteral("QXShows"), QJsonObject {}},
     });
-    m_fixture->addPicture(QStringLiteral("QXMusic-backgroundImage.png"), {320, 200});
+    m_fixture->writeImage(QStringLiteral("QXMusic-backgroundImage.png"), QSize(320, 200));
     m_controller = std::make_unique<Controller>();
     m_model = m_fixture->load(m_controller.get());
 }

@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "ModuleFixture.h"
 #include "TestSupport.h"
 #include "TouchDriver.h"
 
@@ -32,7 +32,7 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<ModuleFixture> m_store;
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<TouchDriver> m_touch;
     ManualAnimationDriver *m_animation = nullptr;
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_store = std::make_unique<StoreFixture>();
+        m_store = std::make_unique<ModuleFixture>();
         m_store->writeModule(QStringLiteral("QXApp"),
                              {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
                               {"backgroundColor", "(0,0,0,1)"},

@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "ModuleFixture.h"
 #include "TestSupport.h"
 
 #include "controller/Controller.h"
@@ -195,7 +195,7 @@ private Q_SLOTS:
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 30; ++x)
                 picture.setPixel(x, y, qRgba(0, 0, 255, 255));
-        StoreFixture store;
+        ModuleFixture store;
         const QString url = store.writeImage(QStringLiteral("musicTab.png"), picture);
         store.writeModule(QStringLiteral("QXApp"),
                           {{QStringLiteral("tabBarButtons"),

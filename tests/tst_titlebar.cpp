@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "ModuleFixture.h"
 #include "TestSupport.h"
 
 #include "controller/Controller.h"
@@ -29,7 +29,7 @@ class TestTitleBar : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<StoreFixture> m_store;
+    std::unique_ptr<ModuleFixture> m_store;
     std::unique_ptr<Stage> m_stage;
     std::map<QString, std::unique_ptr<BasePage>> m_pages;
     TopTitleBar *m_bar = nullptr;
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void init()
     {
         ResizeUtil::setScreenSize(QSize(480, 800));
-        m_store = std::make_unique<StoreFixture>();
+        m_store = std::make_unique<ModuleFixture>();
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_stage.get()));

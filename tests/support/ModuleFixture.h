@@ -20,26 +20,31 @@
 class ModuleFixture
 {
 public:
+    ModuleFixture() = default;
     // modules: module name ("QXApp", "QXMusic", ...) -> its JSON object.
     explicit ModuleFixture(const QMap<QString, QJsonObject> &modules)
     {
-        const QString assets = m_install.path() + QStringLiteral("/assets/");
-        QDir().mkpath(assets);
-        QJsonObject stamps;
-        for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
-            stamps.insert(it.key(), 1);
-            write(assets + it.key() + QStringLiteral(".json"), QJsonDocument(it.value()).toJson());
-        }
-        write(assets + QStringLiteral("QXPackage.json"),
-              QJsonDocument(QJsonObject {{QStringLiteral("moduleTimeStamps"), stamps}}).toJson());
+        for (auto it = modules.cbegin(); it != modules.cend(); ++it)
+            writeModuleJson(it.key(), it.value());
     }
 
-    // A picture of that size in the install dir's assets, named by its content URL's path.
-    void addPicture(const QString &path, QSize size)
+    void writeModule(const QString &moduleName, const QVariantMap &content)
+    {
+        writeModuleJson(moduleName, QJsonObject::fromVariantMap(content));
+    }
+
+    // A picture under the install dir's assets/; returns its content URL.
+    QString writeImage(const QString &name, const QImage &image)
+    {
+        QDir().mkpath(QFileInfo(assetsDir() + name).absolutePath());
+        image.save(assetsDir() + name, "PNG");
+        return QStringLiteral("qxconfig:///") + name;
+    }
+    QString writeImage(const QString &name, QSize size, QColor color = Qt::red)
     {
         QImage image(size, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        image.save(m_install.path() + QStringLiteral("/assets/") + path);
+        image.fill(color);
+        return writeImage(name, image);
     }
 
     [[nodiscard]] Settings settings() const
@@ -55,7 +60,8 @@ public:
         return settings;
     }
 
-    // A store that has announced "dataLoaded" (and "contentLoaded" when content is true).
+    // A store on the given controller that has announced "dataLoaded" (and "contentLoaded" when
+    // content is true).
     std::unique_ptr<Model> load(Controller *controller, bool content = false) const
     {
         auto model = std::make_unique<Model>(settings(), controller);
@@ -64,6 +70,24 @@ public:
             waitFor(controller, Model::CONTENT_LOADED, [&] { model->loadContent(); });
         return model;
     }
+
+    // A store on a fresh process-wide controller, kept by the fixture; null if "dataLoaded" did
+    // not come.
+    Model *load()
+    {
+        Controller::resetInstance();
+        m_model = std::make_unique<Model>(settings(), Controller::instance());
+        const bool ok = announced(Model::DATA_LOADED, [this] { m_model->loadData(); });
+        return ok ? m_model.get() : nullptr;
+    }
+
+    // Runs the kept store's content queues; false if "contentLoaded" did not come.
+    bool loadContent()
+    {
+        return announced(Model::CONTENT_LOADED, [this] { m_model->loadContent(); });
+    }
+
+    [[nodiscard]] Model *model() const { return m_model.get(); }
 
     static void waitFor(Controller *controller, const QString &type,
                         const std::function<void()> &start)
@@ -76,13 +100,49 @@ public:
     }
 
 private:
-    static void write(const QString &path, const QByteArray &bytes)
+    [[nodiscard]] QString assetsDir() const
     {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        return m_install.path() + QStringLiteral("/assets/");
+    }
+
+    bool announced(const QString &type, const std::function<void()> &start)
+    {
+        bool seen = false;
+        Controller *controller = Controller::instance();
+        const auto id = controller->addEventListener(type, [&seen](Event &) { seen = true; });
+        start();
+        const bool ok = QTest::qWaitFor([&seen] { return seen; }, 10000);
+        controller->removeEventListener(id);
+        return ok;
+    }
+
+    void writeModuleJson(const QString &moduleName, const QJsonObject &content)
+    {
+        m_modules.insert(moduleName, 100);
+        writeAsset(moduleName + QStringLiteral(".json"), QJsonDocument(content).toJson());
+        writePackage();
+    }
+
+    void writePackage()
+    {
+        QJsonObject stamps;
+        for (auto it = m_modules.cbegin(); it != m_modules.cend(); ++it)
+            stamps.insert(it.key(), it.value());
+        writeAsset(
+            QStringLiteral("QXPackage.json"),
+            QJsonDocument(QJsonObject {{QStringLiteral("moduleTimeStamps"), stamps}}).toJson());
+    }
+
+    void writeAsset(const QString &name, const QByteArray &bytes) const
+    {
+        QDir().mkpath(assetsDir());
+        QFile file(assetsDir() + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
     }
 
     QTemporaryDir m_install;
     QTemporaryDir m_storage;
+    QMap<QString, int> m_modules;
+    std::unique_ptr<Model> m_model;
 };
