@@ -93,7 +93,7 @@ static void BM_ScrollFrame(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_ScrollFrame)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollFrame)->Arg(10)->Arg(20)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same through the window's own pipeline: the scene's dirty-item pass and the repaint of
 // the shown stage, as the event loop runs them for each frame.
@@ -115,7 +115,12 @@ static void BM_ScrollFrameShown(benchmark::State &state)
         stage.viewport()->repaint();
     }
 }
-BENCHMARK(BM_ScrollFrameShown)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollFrameShown)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

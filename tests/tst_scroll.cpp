@@ -217,6 +217,33 @@ private Q_SLOTS:
         QVERIFY(!Tween::isTweening(m_page->scrollArea()));
     }
 
+    // Rows off the screen are left out of painting, but still measure and read as shown; the
+    // screen's rows are painted wherever the list has been scrolled to.
+    void rowsOffScreenAreCulled()
+    {
+        fill(100);
+        View *area = m_page->scrollArea();
+        View *first = area->childAt(1);
+        View *last = area->childAt(100);
+        const qreal measured = area->height();
+        QVERIFY(!first->isCulled());
+        QVERIFY(last->isCulled());
+        QVERIFY(last->visible());
+        QCOMPARE(area->height(), measured);
+
+        area->setY(-(last->y() - 200));
+        QVERIFY(first->isCulled());
+        QVERIFY(!last->isCulled());
+        QVERIFY(last->isVisible());
+        QCOMPARE(area->height(), measured);
+
+        // A row hidden by its owner stays hidden when it comes back on screen.
+        first->setVisible(false);
+        area->setY(0);
+        QVERIFY(!first->isVisible());
+        QVERIFY(!first->visible());
+    }
+
     void handOverTheList()
     {
         fill(3);

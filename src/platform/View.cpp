@@ -20,6 +20,9 @@ void unite(QRectF &into, bool &has, const QRectF &rect)
                   QPointF(qMax(into.right(), rect.right()), qMax(into.bottom(), rect.bottom())));
 }
 
+// Set while a view is culled or restored: the visibility changes it causes measure nothing.
+bool s_culling = false;
+
 } // namespace
 
 View::View(View *parent)
@@ -82,7 +85,7 @@ void View::computeBounds() const
         unite(painted, hasPainted, own);
     }
     for (View *child : m_children) {
-        if (!child->isVisibleTo(this))
+        if (!child->isVisibleTo(this) && !(child->m_culled && child->m_visibleBeforeCull))
             continue;
         const QRectF inner = child->bounds();
         if (!inner.isNull())
@@ -284,13 +287,41 @@ QRectF View::contentBounds() const
     return {};
 }
 
+void View::setVisible(bool visible)
+{
+    // Showing or hiding a culled view decides what it is once it is painted again.
+    if (m_culled)
+        m_visibleBeforeCull = visible;
+    else
+        QGraphicsObject::setVisible(visible);
+}
+
+void View::setCulled(bool culled)
+{
+    if (culled == m_culled)
+        return;
+    // Culling changes no measure, here or in the subtree, so nothing is invalidated for it.
+    const bool outer = !s_culling;
+    s_culling = true;
+    if (culled) {
+        m_visibleBeforeCull = isVisible();
+        m_culled = true;
+        QGraphicsObject::setVisible(false);
+    } else {
+        m_culled = false;
+        QGraphicsObject::setVisible(m_visibleBeforeCull);
+    }
+    if (outer)
+        s_culling = false;
+}
+
 QVariant View::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     switch (change) {
     case ItemPositionHasChanged:
     case ItemTransformHasChanged:
     case ItemVisibleHasChanged:
-        if (m_parent)
+        if (m_parent && !s_culling)
             m_parent->invalidateBounds();
         break;
     default:

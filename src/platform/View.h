@@ -32,8 +32,12 @@ public:
     void setRotation(qreal degrees);
     [[nodiscard]] qreal alpha() const { return opacity(); }
     void setAlpha(qreal alpha) { setOpacity(alpha); }
-    [[nodiscard]] bool visible() const { return isVisible(); }
-    using QGraphicsObject::setVisible;
+    [[nodiscard]] bool visible() const { return m_culled ? m_visibleBeforeCull : isVisible(); }
+    void setVisible(bool visible);
+    // Leaves the view out of painting without changing what it measures or how it reads as
+    // visible: long lists skip their rows far off screen this way.
+    void setCulled(bool culled);
+    [[nodiscard]] bool isCulled() const { return m_culled; }
 
     // Bounds of own drawing and visible children in the parent's coordinates, scale included.
     [[nodiscard]] qreal width() const;
@@ -117,6 +121,8 @@ private:
     bool m_touchTarget = false;
     bool m_mouseChildren = true;
     bool m_onStage = false;
+    bool m_culled = false;
+    bool m_visibleBeforeCull = true;
     FilterEffect *m_effect = nullptr;
     // Measured on demand and kept until something below changes: the bounds() callers measure and
     // the area painting may touch (filters included), which lets the scene skip whole subtrees.

@@ -53,7 +53,41 @@ ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 in
     // The stage may come after the page; every scrolling page hears every touch end.
     listenToStage();
     connect(m_scrollArea, &View::addedToStage, this, &ScrollablePage::listenToStage);
+    connect(m_scrollArea, &View::addedToStage, this, &ScrollablePage::cullRows);
+    connect(m_scrollArea, &QGraphicsObject::yChanged, this, &ScrollablePage::cullRows);
     refreshScroller();
+}
+
+qreal ScrollablePage::visibleTop() const
+{
+    return -m_scrollArea->scenePos().y();
+}
+
+void ScrollablePage::cullRow(View *item, qreal top) const
+{
+    // Room for the looks a row draws past its bounds (shadows, glows).
+    constexpr qreal margin = 50;
+    // Runs for every row on every scrolled frame: rows are neither turned nor mirrored, so their
+    // extent follows from position and scale without mapping a rectangle.
+    const QRectF own = item->bounds();
+    const qreal rowTop = item->y() + own.top() * item->scaleY();
+    const qreal rowBottom = item->y() + own.bottom() * item->scaleY();
+    item->setCulled(qMax(rowTop, rowBottom) < top - margin
+                    || qMin(rowTop, rowBottom) > top + ResizeUtil::getScreenHeight() + margin);
+}
+
+void ScrollablePage::show(int dir)
+{
+    // Rows were culled where the page stood when they were added; it may have been placed since.
+    cullRows();
+    BasePage::show(dir);
+}
+
+void ScrollablePage::cullRows()
+{
+    const qreal top = visibleTop();
+    for (View *item : m_scrollArea->children())
+        cullRow(item, top);
 }
 
 void ScrollablePage::listenToStage()
@@ -109,6 +143,7 @@ void ScrollablePage::addToList(View *item)
     m_contentHeight += item->height();
     m_scrollArea->addChild(item);
     refreshScroller();
+    cullRow(item, visibleTop());
 }
 
 void ScrollablePage::addChildWithScroll(View *item)
@@ -116,6 +151,7 @@ void ScrollablePage::addChildWithScroll(View *item)
     m_contentHeight = qMax(m_contentHeight, item->y() + item->height());
     m_scrollArea->addChild(item);
     refreshScroller();
+    cullRow(item, visibleTop());
 }
 
 void ScrollablePage::clearList()

@@ -32,6 +32,8 @@ public:
     // Back to the top, with the background resized to the list.
     void refreshScroller();
 
+    void show(int dir) override;
+
     [[nodiscard]] View *scrollArea() const { return m_scrollArea; }
     [[nodiscard]] Shape *listBackground() const { return m_listBackground; }
     // What the list accounts for; the bounds use it, not the measured height.
@@ -43,6 +45,11 @@ public:
 
 private:
     void listenToStage();
+    // Leaves rows off the screen out of painting, so that a frame of a long list costs about
+    // what a short one does.
+    void cullRows();
+    void cullRow(View *item, qreal visibleTop) const;
+    [[nodiscard]] qreal visibleTop() const;
     // The bottom of the lowest item, the background left out.
     qreal listBottom();
     void onTouchBegin(QPointF stagePos);
