@@ -8,7 +8,7 @@ packages=(
   libqt6opengl6-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   pulseaudio pulseaudio-utils
-  nginx-light curl
+  nginx-light curl perl
   fonts-open-sans fonts-liberation2
   libsqlite3-dev sqlite3 libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
