@@ -51,30 +51,13 @@ BottomTabBar::BottomTabBar(View *parent) : BottomTabBar(nullptr, BarModules(), p
 
 BottomTabBar::BottomTabBar(Controller *controller, BarModules modules, View *parent)
     : View(parent),
-      m_controller(controller),
-      m_ownController(controller != nullptr),
+      m_listeners(controller),
       m_modules(std::move(modules)),
       m_barImage(new View(this)),
       m_barColor(new Shape(this)),
       m_row(new View(this))
 {
     m_barImage->setVisible(false);
-}
-
-BottomTabBar::~BottomTabBar()
-{
-    // A replaced process-wide controller took our listeners with it.
-    if (m_controller && (m_ownController || m_controller == Controller::instance())) {
-        for (const auto id : std::as_const(m_listeners))
-            m_controller->removeEventListener(id);
-    }
-}
-
-Controller *BottomTabBar::controller()
-{
-    if (!m_controller)
-        m_controller = Controller::instance();
-    return m_controller;
 }
 
 void BottomTabBar::requestUpdate()
@@ -141,10 +124,8 @@ void BottomTabBar::initTabBar()
     if (!m_controllers.isEmpty())
         m_controllers.first()->setActive();
 
-    m_listeners.append(controller()->addEventListener(TransitionEvent::PAGE_START,
-                                                      [this](Event &) { setLocked(true); }));
-    m_listeners.append(controller()->addEventListener(TransitionEvent::PAGE_END,
-                                                      [this](Event &) { setLocked(false); }));
+    m_listeners.listen(TransitionEvent::PAGE_START, [this](Event &) { setLocked(true); });
+    m_listeners.listen(TransitionEvent::PAGE_END, [this](Event &) { setLocked(false); });
 }
 
 void BottomTabBar::addTab(const QString &pageType, const TabData &data, qreal width)

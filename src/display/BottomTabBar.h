@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/ControllerListeners.h"
+
 #include "display/BarModules.h"
 #include "events/EventDispatcher.h"
 #include "platform/View.h"
@@ -47,7 +49,6 @@ public:
     explicit BottomTabBar(View *parent = nullptr);
     // A controller and module records of the caller's own instead of the process-wide ones.
     BottomTabBar(Controller *controller, BarModules modules, View *parent = nullptr);
-    ~BottomTabBar() override;
 
     void requestUpdate();
     void initTabBar();
@@ -59,15 +60,13 @@ public:
     [[nodiscard]] Shape *barColor() const { return m_barColor; }
 
 private:
-    [[nodiscard]] Controller *controller();
+    [[nodiscard]] Controller *controller() { return m_listeners.controller(); }
     void addTab(const QString &pageType, const TabData &data, qreal width);
     void setTabStatus(TabBarButton *tab);
     void setLocked(bool locked);
 
-    Controller *m_controller = nullptr;
-    bool m_ownController = false;
+    ControllerListeners m_listeners;
     BarModules m_modules;
-    QList<EventDispatcher::ListenerId> m_listeners;
 
     QVariantMap m_appData;
     QHash<QString, TabData> m_buttonData;

@@ -59,8 +59,7 @@ TopTitleBar::TopTitleBar(View *parent) : TopTitleBar(nullptr, BarModules(), pare
 
 TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *parent)
     : View(parent),
-      m_controller(controller),
-      m_ownController(controller != nullptr),
+      m_listeners(controller),
       m_modules(std::move(modules)),
       m_barImage(new View(this)),
       m_barColor(new Shape(this)),
@@ -74,27 +73,6 @@ TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *paren
     m_barImage->setVisible(false);
     m_btnBack->addChild(m_backButton);
     m_btnBack->setVisible(false);
-}
-
-TopTitleBar::~TopTitleBar()
-{
-    // A replaced process-wide controller took our listeners with it.
-    if (m_controller && (m_ownController || m_controller == Controller::instance())) {
-        for (const auto id : std::as_const(m_listeners))
-            m_controller->removeEventListener(id);
-    }
-}
-
-Controller *TopTitleBar::controller()
-{
-    if (!m_controller)
-        m_controller = Controller::instance();
-    return m_controller;
-}
-
-void TopTitleBar::listen(const QString &type, EventDispatcher::Listener listener)
-{
-    m_listeners.append(controller()->addEventListener(type, std::move(listener)));
 }
 
 void TopTitleBar::hold(View *holder, View *button)
@@ -152,13 +130,15 @@ void TopTitleBar::initTitleBar()
 
     setTitleBarContent();
 
-    listen(PageChangeEvent::PAGE_CHANGE,
-           [this](Event &event) { onPageChange(static_cast<PageChangeEvent &>(event)); });
-    listen(MusicEvent::AUDIO_PAUSE, [this](Event &) { setPlaying(false); });
-    listen(MusicEvent::AUDIO_PLAY, [this](Event &) { setPlaying(true); });
-    listen(GotoEvent::GOTO, [this](Event &event) { onGoto(static_cast<GotoEvent &>(event).page); });
-    listen(TransitionEvent::PAGE_START, [this](Event &) { setLocked(true); });
-    listen(TransitionEvent::PAGE_END, [this](Event &) { setLocked(false); });
+    m_listeners.listen(PageChangeEvent::PAGE_CHANGE, [this](Event &event) {
+        onPageChange(static_cast<PageChangeEvent &>(event));
+    });
+    m_listeners.listen(MusicEvent::AUDIO_PAUSE, [this](Event &) { setPlaying(false); });
+    m_listeners.listen(MusicEvent::AUDIO_PLAY, [this](Event &) { setPlaying(true); });
+    m_listeners.listen(GotoEvent::GOTO,
+                       [this](Event &event) { onGoto(static_cast<GotoEvent &>(event).page); });
+    m_listeners.listen(TransitionEvent::PAGE_START, [this](Event &) { setLocked(true); });
+    m_listeners.listen(TransitionEvent::PAGE_END, [this](Event &) { setLocked(false); });
 }
 
 void TopTitleBar::setTitleBarContent()

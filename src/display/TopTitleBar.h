@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/ControllerListeners.h"
+
 #include "display/BarModules.h"
 #include "events/EventDispatcher.h"
 #include "platform/View.h"
@@ -31,7 +33,6 @@ public:
     explicit TopTitleBar(View *parent = nullptr);
     // A controller and module records of the caller's own instead of the process-wide ones.
     TopTitleBar(Controller *controller, BarModules modules, View *parent = nullptr);
-    ~TopTitleBar() override;
 
     void initTitleBar();
     void setTitleBarContent();
@@ -61,8 +62,7 @@ public:
     [[nodiscard]] qreal titleRoom() const { return m_titleRoom; }
 
 private:
-    [[nodiscard]] Controller *controller();
-    void listen(const QString &type, EventDispatcher::Listener listener);
+    [[nodiscard]] Controller *controller() { return m_listeners.controller(); }
     void onPageChange(const PageChangeEvent &event);
     void onGoto(const QString &page);
     void setPlaying(bool playing);
@@ -74,10 +74,8 @@ private:
     // Puts a button into its holder at the bar's scale and shrinks the holder.
     void hold(View *holder, View *button);
 
-    Controller *m_controller = nullptr;
-    bool m_ownController = false;
+    ControllerListeners m_listeners;
     BarModules m_modules;
-    QList<EventDispatcher::ListenerId> m_listeners;
 
     bool m_hasMusic = false;
     bool m_isMusicPlaying = false;
