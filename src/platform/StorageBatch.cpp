@@ -19,6 +19,10 @@ namespace {
 const QLatin1String kPartSuffix(".part~");
 const QLatin1String kOldSuffix(".old~");
 constexpr int kWorkers = 8;
+// Up to this many files are flushed one by one: a flush of the whole filesystem also waits for
+// whatever other programs have written, which can hold a start for a second. Larger batches
+// (an asset download) are flushed at once.
+constexpr int kPerFileFlushLimit = 16;
 
 QThreadPool *cleanupPool()
 {
@@ -27,8 +31,8 @@ QThreadPool *cleanupPool()
     return &pool;
 }
 
-// Writes bytes to path. On Linux one syncfs() at commit flushes the whole batch; elsewhere each
-// file is flushed here.
+// Writes bytes to path. On Linux the commit flushes the batch; elsewhere each file is flushed
+// here.
 bool stage(const QString &path, const QByteArray &bytes)
 {
 #ifdef Q_OS_UNIX
@@ -93,6 +97,20 @@ void syncFileSystem(const QString &path)
 #endif
 }
 
+// Flushes one written file to the disk.
+void syncFile(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 } // namespace
 
 struct StorageBatch::Entry
@@ -139,11 +157,17 @@ void StorageBatch::add(const QString &path, QByteArray bytes)
 QStringList StorageBatch::commit(QStringList *failed)
 {
     m_workers.waitForDone();
+    QStringList staged;
     for (const auto &entry : std::as_const(m_entries)) {
-        if (entry->staged) {
-            syncFileSystem(entry->part);
-            break;
-        }
+        if (entry->staged && !entry->superseded)
+            staged.append(entry->part);
+    }
+    if (staged.size() > kPerFileFlushLimit) {
+        syncFileSystem(staged.first());
+    } else {
+        for (const QString &part : std::as_const(staged))
+            m_workers.start([part] { syncFile(part); });
+        m_workers.waitForDone();
     }
     // Replacing a file frees the old one's blocks inside rename(), which is slow on a busy
     // disk. A second name keeps the old file alive through the rename; it is removed later, off
