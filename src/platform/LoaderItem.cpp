@@ -1,9 +1,12 @@
 #include "platform/LoaderItem.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
+#include <QThreadPool>
 
 LoaderItem::LoaderItem(Kind kind, QUrl url, QString name, QObject *parent)
     : QObject(parent), m_kind(kind), m_url(std::move(url)), m_name(std::move(name))
@@ -127,15 +130,36 @@ void LoaderItem::onReplyFinished()
 void LoaderItem::finish(QByteArray content)
 {
     m_content = std::move(content);
-    if (m_kind == Kind::Image) {
-        if (!m_image.loadFromData(m_content)) {
-            m_content.clear();
+    if (m_kind != Kind::Image) {
+        m_state = State::Loaded;
+        Q_EMIT completed(this);
+        return;
+    }
+    // Pictures are decoded on a worker thread: a start decodes dozens of them and the launch
+    // screen should not wait for them one after another. The item completes back on its own
+    // thread; a cancelled or deleted item hears nothing.
+    auto promise = std::make_shared<QPromise<QImage>>();
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (m_state != State::Loading)
+            return;
+        m_image = watcher->future().result();
+        if (m_image.isNull()) {
             fail(QStringLiteral("not a picture"));
             return;
         }
-    }
-    m_state = State::Loaded;
-    Q_EMIT completed(this);
+        m_state = State::Loaded;
+        Q_EMIT completed(this);
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, bytes = m_content] {
+        QImage image;
+        image.loadFromData(bytes);
+        promise->addResult(std::move(image));
+        promise->finish();
+    });
 }
 
 void LoaderItem::fail(const QString &reason)
