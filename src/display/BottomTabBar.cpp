@@ -1,5 +1,7 @@
 #include "display/BottomTabBar.h"
 
+#include "display/BarFill.h"
+
 #include "controller/Controller.h"
 #include "events/TransitionEvent.h"
 #include "pages/abstract/PageTypes.h"
@@ -90,16 +92,8 @@ void BottomTabBar::initTabBar()
     const qreal w = ResizeUtil::getScreenWidth();
     const qreal h = STANDARD_HEIGHT();
     m_barImage->setVisible(false);
-    m_barColor->setVisible(true);
-    m_barColor->clear();
-    m_barColor->drawRect(
-        QRectF(0, 0, w, h),
-        Shape::linearGradient(QPointF(0, 0), QPointF(0, h),
-                              {{0, Shape::color(0x444444)}, {1, Shape::color(0x000000)}}));
-    // A fine light edge on top separates the bar from the page above it.
-    m_barColor->drawRect(
-        QRectF(0, 0, w, qMax<qreal>(1, ResizeUtil::getResizedHeightDimension(0.6))),
-        Shape::color(0xFFFFFF, 0.16));
+    // The light top edge separates the bar from the page above it.
+    BarFill::paint(m_barColor, h, 0x444444, 0.16);
 
     // Which tabs there are, in order; a null page type stands for the More tab.
     const QStringList entries = m_modules.tabBarButtons();

@@ -1,5 +1,7 @@
 #include "display/TopTitleBar.h"
 
+#include "display/BarFill.h"
+
 #include "controller/Controller.h"
 #include "events/GotoEvent.h"
 #include "events/MusicEvent.h"
@@ -90,15 +92,8 @@ void TopTitleBar::initTitleBar()
     const qreal h = STANDARD_HEIGHT();
 
     m_barImage->setVisible(false);
-    m_barColor->setVisible(true);
-    m_barColor->clear();
-    m_barColor->drawRect(
-        QRectF(0, 0, w, h),
-        Shape::linearGradient(QPointF(0, 0), QPointF(0, h),
-                              {{0, Shape::color(0x666666)}, {1, Shape::color(0x000000)}}));
-    // A fine highlight along the top edge keeps the bar crisp against the status bar.
-    m_barColor->drawRect(QRectF(0, 0, w, qMax<qreal>(1, screenScaleY() * 0.6)),
-                         Shape::color(0xFFFFFF, 0.18));
+    // The light top edge keeps the bar crisp against the status bar.
+    BarFill::paint(m_barColor, h, 0x666666, 0.18);
 
     const QVariantList playable
         = m_modules.module(PageTypes::MUSIC).value(QStringLiteral("playableTrackIDs")).toList();
