@@ -38,10 +38,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("module");
         QTest::addColumn<QString>("page");
-        QTest::addRow("home") << "QXHome" << "home";
-        QTest::addRow("package") << "QXPackage" << "package";
-        QTest::addRow("biography") << "QXBiography" << "biography";
-        QTest::addRow("qx not first") << "AQXbc" << "abc";
+        QTest::addRow("home") << "QXHome"
+                              << "home";
+        QTest::addRow("package") << "QXPackage"
+                                 << "package";
+        QTest::addRow("biography") << "QXBiography"
+                                   << "biography";
+        QTest::addRow("qx not first") << "AQXbc"
+                                      << "abc";
     }
     void pageNameConversions()
     {
@@ -65,8 +69,8 @@ private Q_SLOTS:
     void songDetailsReplacesCurrentRequestWithoutDispatch()
     {
         m_controller->gotoPage(PageTypes::MUSIC);
-        m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap{{"trackID", 1}});
-        m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap{{"trackID", 2}});
+        m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap {{"trackID", 1}});
+        m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap {{"trackID", 2}});
         QCOMPARE(m_dispatched, QStringList({"music/0/0", "songDetails/0/0"}));
         QCOMPARE(m_controller->history.size(), 2);
         QCOMPARE(m_controller->history.at(0)->page, PageTypes::MUSIC);
@@ -229,10 +233,46 @@ private Q_SLOTS:
     void videoWindowOpensVideoPage()
     {
         WindowController windows(m_controller.get(), QStringLiteral("videos.example:8081"));
-        VideoWindowEvent show(std::make_shared<YouTubeVideo>(QVariantMap{{"id", "abc_12"}}));
+        VideoWindowEvent show(std::make_shared<YouTubeVideo>(QVariantMap {{"id", "abc_12"}}));
         m_controller->dispatchEvent(show);
-        QCOMPARE(m_opened, QList<QUrl>({QUrl(QStringLiteral(
-                                   "http://videos.example:8081/v/abc_12?version=3&fs=1"))}));
+        QCOMPARE(m_opened,
+                 QList<QUrl>(
+                     {QUrl(QStringLiteral("http://videos.example:8081/v/abc_12?version=3&fs=1"))}));
+    }
+
+    void ownedListenersGoWithTheirOwner()
+    {
+        QStringList calls;
+        auto owner = std::make_unique<QObject>();
+        m_controller->listen<MusicEvent>(MusicEvent::AUDIO_PLAY, owner.get(),
+                                         [&](MusicEvent &e) { calls << e.type(); });
+        m_controller->listenOnce(MusicEvent::AUDIO_PLAY, owner.get(),
+                                 [&](Event &) { calls << QStringLiteral("once"); });
+        m_controller->audioPlay();
+        m_controller->audioPlay();
+        QCOMPARE(calls, QStringList({"AUDIO_PLAY", "once", "AUDIO_PLAY"}));
+
+        owner.reset();
+        m_controller->audioPlay();
+        QCOMPARE(calls.size(), 3);
+        QVERIFY(!m_controller->hasEventListener(MusicEvent::AUDIO_PLAY));
+    }
+
+    void ownerMayDieDuringDispatchAndOutliveTheBus()
+    {
+        QStringList calls;
+        auto *first = new QObject;
+        QObject second;
+        m_controller->listen(MusicEvent::AUDIO_PAUSE, first, [&](Event &) {
+            calls << QStringLiteral("first");
+            delete first;
+        });
+        m_controller->listen(MusicEvent::AUDIO_PAUSE, &second,
+                             [&](Event &) { calls << QStringLiteral("second"); });
+        m_controller->audioPause();
+        m_controller->audioPause();
+        QCOMPARE(calls, QStringList({"first", "second", "second"}));
+        m_controller.reset();
     }
 };
 

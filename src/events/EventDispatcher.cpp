@@ -2,44 +2,75 @@
 
 #include <algorithm>
 
+void EventDispatcher::add(const QString &type, const QObject *owner, Listener listener, bool once)
+{
+    Q_ASSERT(owner);
+    auto entry = std::make_shared<Entry>();
+    entry->owner = owner;
+    entry->listener = std::move(listener);
+    entry->once = once;
+    m_listeners[type].push_back(std::move(entry));
+    if (!m_owners.contains(owner)) {
+        m_owners.insert(owner);
+        connect(owner, &QObject::destroyed, this, [this, owner] { removeOwner(owner); });
+    }
+}
+
 EventDispatcher::ListenerId EventDispatcher::addEventListener(const QString &type,
                                                               Listener listener)
 {
-    const ListenerId id = m_nextId++;
     auto entry = std::make_shared<Entry>();
-    entry->id = id;
+    entry->id = m_nextId++;
     entry->listener = std::move(listener);
-    m_listeners[type].push_back(std::move(entry));
-    m_typeOf.insert(id, type);
-    return id;
+    m_listeners[type].push_back(entry);
+    return entry->id;
 }
 
 void EventDispatcher::removeEventListener(ListenerId id)
 {
-    const auto typeIt = m_typeOf.constFind(id);
-    if (typeIt == m_typeOf.cend())
-        return;
-    auto &entries = m_listeners[*typeIt];
-    const auto it = std::find_if(entries.begin(), entries.end(),
-                                 [id](const auto &entry) { return entry->id == id; });
-    if (it != entries.end()) {
-        (*it)->active = false;
-        entries.erase(it);
+    for (auto &entries : m_listeners) {
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [id](const auto &entry) { return entry->id == id; });
+        if (it != entries.end()) {
+            (*it)->active = false;
+            entries.erase(it);
+            return;
+        }
     }
-    m_typeOf.erase(typeIt);
+}
+
+void EventDispatcher::removeOwner(const QObject *owner)
+{
+    m_owners.remove(owner);
+    for (auto &entries : m_listeners) {
+        const auto gone
+            = std::remove_if(entries.begin(), entries.end(), [owner](const auto &entry) {
+                  if (entry->id != 0 || entry->owner != owner)
+                      return false;
+                  entry->active = false;
+                  return true;
+              });
+        entries.erase(gone, entries.end());
+    }
 }
 
 void EventDispatcher::dispatchEvent(Event &event)
 {
-    const auto found = m_listeners.constFind(event.type());
-    if (found == m_listeners.cend())
+    const auto found = m_listeners.find(event.type());
+    if (found == m_listeners.end())
         return;
     // A snapshot keeps listeners added during this dispatch out of it; the flag keeps removed
     // ones from running.
     const std::vector<std::shared_ptr<Entry>> snapshot = *found;
     for (const auto &entry : snapshot) {
-        if (entry->active)
-            entry->listener(event);
+        if (!entry->active)
+            continue;
+        if (entry->once) {
+            entry->active = false;
+            auto &entries = m_listeners[event.type()];
+            entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
+        }
+        entry->listener(event);
     }
 }
 

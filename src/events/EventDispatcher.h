@@ -3,6 +3,8 @@
 #include "events/Event.h"
 
 #include <QHash>
+#include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -11,27 +13,63 @@
 // Synchronous, string-typed event bus. Listeners run in registration order; one added while its
 // type is being dispatched waits for the next dispatch; a listener may remove itself (or others)
 // while it runs.
-class EventDispatcher
+//
+// Every listener has an owner: the listener goes when its owner is destroyed, so it can never
+// outlive what it captures. A bus that goes first takes its listeners with it.
+class EventDispatcher : public QObject
 {
+    Q_OBJECT
+
 public:
     using Listener = std::function<void(Event &)>;
+
+    // Calls `listener` with every event of `type` until `owner` is destroyed. With an event class
+    // (`listen<GotoEvent>(...)`) the listener takes that class.
+    template<typename E = Event, typename F>
+    void listen(const QString &type, const QObject *owner, F listener)
+    {
+        add(type, owner, typed<E>(std::move(listener)), false);
+    }
+    // The same, for the first such event only.
+    template<typename E = Event, typename F>
+    void listenOnce(const QString &type, const QObject *owner, F listener)
+    {
+        add(type, owner, typed<E>(std::move(listener)), true);
+    }
+
+    // Unowned listeners removed by id: being replaced by listen() everywhere.
     using ListenerId = quint64;
-
-    virtual ~EventDispatcher() = default;
-
     ListenerId addEventListener(const QString &type, Listener listener);
     void removeEventListener(ListenerId id);
+
     void dispatchEvent(Event &event);
     [[nodiscard]] bool hasEventListener(const QString &type) const;
 
 private:
     struct Entry
     {
+        const QObject *owner = nullptr;
         ListenerId id = 0;
         Listener listener;
+        bool once = false;
         bool active = true;
     };
+
+    template<typename E, typename F>
+    static Listener typed(F listener)
+    {
+        return [listener = std::move(listener)](Event &event) mutable {
+            auto *typedEvent = dynamic_cast<E *>(&event);
+            Q_ASSERT_X(typedEvent, "EventDispatcher", "listener of the wrong event class");
+            if (typedEvent)
+                listener(*typedEvent);
+        };
+    }
+
+    void add(const QString &type, const QObject *owner, Listener listener, bool once);
+    void removeOwner(const QObject *owner);
+
     QHash<QString, std::vector<std::shared_ptr<Entry>>> m_listeners;
-    QHash<ListenerId, QString> m_typeOf;
+    QSet<const QObject *> m_owners;
     ListenerId m_nextId = 1;
 };
