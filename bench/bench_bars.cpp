@@ -66,7 +66,7 @@ static void BM_TitleBarPaint(benchmark::State &state)
     stage().root()->addChild(bar);
     bar->initTitleBar();
     bar->playButton()->picture()->setCacheStatic(state.range(0) == 1);
-    const QRect area(0, 0, 480, int(TopTitleBar::STANDARD_HEIGHT()));
+    const QRect area(0, 0, 480, int(TopTitleBar::currentStandardHeight()));
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);

@@ -232,7 +232,7 @@ void ContainerTest::directionsByDepth()
 
     // Deeper: in from the right while the old page leaves to the left.
     m_controller->gotoPage(QStringLiteral("songDetails"));
-    QCOMPARE(song->x(), BasePage::WIDTH());
+    QCOMPARE(song->x(), BasePage::currentWidth());
     m_driver->run(300);
     QVERIFY(music->x() < 0);
     m_driver->run(400);
@@ -241,7 +241,7 @@ void ContainerTest::directionsByDepth()
 
     // Back out to the right.
     QVERIFY(m_controller->back());
-    QCOMPARE(music->x(), -BasePage::WIDTH());
+    QCOMPARE(music->x(), -BasePage::currentWidth());
     m_driver->run(300);
     QVERIFY(song->x() > 0);
     m_driver->run(400);

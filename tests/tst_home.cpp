@@ -74,8 +74,8 @@ private Q_SLOTS:
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<QSize>("lastSize"); // the last module's picture; the others are 100 x 80
         QTest::addColumn<Rects>("expected"); // every placed entry, first row first
-        const qreal W = BasePage::WIDTH();
-        const qreal H = BasePage::HEIGHT();
+        const qreal W = BasePage::currentWidth();
+        const qreal H = BasePage::currentHeight();
         const QSize normal(100, 80);
 
         QTest::addRow("split, one button in the second row")

@@ -93,8 +93,8 @@ private Q_SLOTS:
         QCOMPARE(row->activeHighlight()->height(), t + 8);
         QCOMPARE(row->border()->y(), t + 8);
         QCOMPARE(row->height(), t + 9);
-        QCOMPARE(row->background()->width(), BasePage::WIDTH());
-        QCOMPARE(row->border()->width(), BasePage::WIDTH());
+        QCOMPARE(row->background()->width(), BasePage::currentWidth());
+        QCOMPARE(row->border()->width(), BasePage::currentWidth());
         // tableLargeFontSize 16 on 800 px: size 25, wrapped at 260 x 480 / 360.
         QCOMPARE(title->font().pixelSize(), 25);
         QVERIFY(title->multiline());
@@ -168,7 +168,7 @@ private Q_SLOTS:
         auto *row = place(new DisclosureTextItem(QStringLiteral("Biography"), "biography"));
         Bitmap *arrow = row->arrow();
         QVERIFY(arrow);
-        QCOMPARE(arrow->x() + arrow->width(), BasePage::WIDTH() - 10);
+        QCOMPARE(arrow->x() + arrow->width(), BasePage::currentWidth() - 10);
         QCOMPARE(arrow->y() + arrow->height() / 2, row->height() / 2);
         m_touch->press(QPointF(200, 110));
         m_animation->run(500);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         auto *heading = place(new Subheading(QStringLiteral("Upcoming")));
         QVERIFY(!heading->isTouchTarget());
         QCOMPARE(heading->background()->height(), heading->titleField()->height() + 8);
-        QCOMPARE(heading->background()->width(), BasePage::WIDTH());
+        QCOMPARE(heading->background()->width(), BasePage::currentWidth());
         QCOMPARE(heading->titleField()->x(), 10.0);
         QCOMPARE(heading->titleField()->color(), 0xFFFFFFu);
         QVERIFY(!heading->titleField()->multiline());

@@ -58,7 +58,7 @@ private:
     }
     [[nodiscard]] QPointF rowCentre(int row) const
     {
-        return {200, (row + 0.5) * MoreItem::ROW_HEIGHT()};
+        return {200, (row + 0.5) * MoreItem::currentRowHeight()};
     }
     // The icon as the row shows it, 30 x 30.
     [[nodiscard]] static QImage icon(MoreItem *item)
@@ -95,7 +95,8 @@ private Q_SLOTS:
             QCOMPARE(items[i]->y(), i * ResizeUtil::getResizedHeightDimension(40));
             QCOMPARE(items[i]->titleField()->text(), titles[i]);
             QCOMPARE(items[i]->titleField()->x(), 50.0);
-            QCOMPARE(items[i]->iconHolder()->pos(), QPointF(7, (MoreItem::ROW_HEIGHT() - 30) / 2));
+            QCOMPARE(items[i]->iconHolder()->pos(),
+                     QPointF(7, (MoreItem::currentRowHeight() - 30) / 2));
             QCOMPARE(items[i]->iconHolder()->width(), 30.0);
             QCOMPARE(items[i]->iconHolder()->height(), 30.0);
         }

@@ -141,8 +141,8 @@ void PagesTest::levels()
 void PagesTest::metrics()
 {
     // 800 - 52/480*800 - 41/480*800 - 25/360*480
-    QCOMPARE(BasePage::WIDTH(), 480.0);
-    QVERIFY(qFuzzyCompare(BasePage::HEIGHT(), 800.0 - 260.0 / 3 - 205.0 / 3 - 100.0 / 3));
+    QCOMPARE(BasePage::currentWidth(), 480.0);
+    QVERIFY(qFuzzyCompare(BasePage::currentHeight(), 800.0 - 260.0 / 3 - 205.0 / 3 - 100.0 / 3));
     QVERIFY(qFuzzyCompare(BasePage::designScale(), 1.5));
 }
 
@@ -162,8 +162,8 @@ void PagesTest::backgroundAndTitle()
     // Colour only, for pages without a background picture.
     for (BasePage *page : {&shows, &song}) {
         QCOMPARE(viewsOf<DynamicImage>(page).size(), 0);
-        QCOMPARE(page->width(), BasePage::WIDTH());
-        QVERIFY(qFuzzyCompare(page->height(), BasePage::HEIGHT()));
+        QCOMPARE(page->width(), BasePage::currentWidth());
+        QVERIFY(qFuzzyCompare(page->height(), BasePage::currentHeight()));
     }
 
     auto images = viewsOf<DynamicImage>(&music);
@@ -175,7 +175,7 @@ void PagesTest::backgroundAndTitle()
     QCOMPARE(image->scaleX(), 1.5);
     QCOMPARE(image->height(), 300.0);
     QCOMPARE(image->x(), 0.0);
-    QVERIFY(qFuzzyCompare(image->y(), (BasePage::HEIGHT() - 300) / 2));
+    QVERIFY(qFuzzyCompare(image->y(), (BasePage::currentHeight() - 300) / 2));
 
     const QImage shot = Bitmap::capture(&shows);
     QCOMPARE(shot.pixelColor(10, 10), QColor(30, 20, 10));
@@ -207,15 +207,15 @@ void PagesTest::transitions()
     QCOMPARE(starts, 1);
     QVERIFY(m_controller->isLocked());
     if (dir)
-        QCOMPARE(newPage.x(), BasePage::WIDTH() * dir);
+        QCOMPARE(newPage.x(), BasePage::currentWidth() * dir);
     else
         QCOMPARE(newPage.alpha(), 0.0);
 
     driver.run(300);
     if (dir) {
         // Both move the same way: the old page leaves on the side opposite the new one's entry.
-        QVERIFY(newPage.x() * dir > 0 && newPage.x() * dir < BasePage::WIDTH());
-        QVERIFY(oldPage.x() * dir < 0 && oldPage.x() * dir > -BasePage::WIDTH());
+        QVERIFY(newPage.x() * dir > 0 && newPage.x() * dir < BasePage::currentWidth());
+        QVERIFY(oldPage.x() * dir < 0 && oldPage.x() * dir > -BasePage::currentWidth());
     } else {
         QVERIFY(newPage.alpha() > 0 && newPage.alpha() < 1);
         QVERIFY(oldPage.alpha() > 0 && oldPage.alpha() < 1);

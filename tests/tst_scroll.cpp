@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(m_page->contentHeight(), 3 * ROW);
         QCOMPARE(m_page->scrollArea()->childAt(3)->y(), 2 * ROW);
         QCOMPARE(m_page->scrollArea()->childAt(0), m_page->listBackground());
-        QCOMPARE(m_page->listBackground()->height(), ScrollablePage::HEIGHT());
+        QCOMPARE(m_page->listBackground()->height(), ScrollablePage::currentHeight());
 
         // A placed item extends the list to its bottom; the background grows with the list.
         View *tile = row(80);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         m_page->clearList();
         QCOMPARE(m_page->scrollArea()->numChildren(), 1);
         QCOMPARE(m_page->scrollArea()->childAt(0), m_page->listBackground());
-        QCOMPARE(m_page->listBackground()->height(), ScrollablePage::HEIGHT());
+        QCOMPARE(m_page->listBackground()->height(), ScrollablePage::currentHeight());
         QCOMPARE(m_page->contentHeight(), 0.0);
     }
 
@@ -200,7 +200,7 @@ private Q_SLOTS:
         const qreal bottom = m_page->bottomLimit();
         // The list rests with its bottom 49 px below the tab bar's top edge.
         QCOMPARE(bottom + m_page->contentHeight(),
-                 ScrollablePage::HEIGHT() - ResizeUtil::getResizedHeightDimension(52) + 49);
+                 ScrollablePage::currentHeight() - ResizeUtil::getResizedHeightDimension(52) + 49);
 
         const qreal expectedOvershoot = overshoot == "top" ? ScrollablePage::OVERSHOOT
             : overshoot == "short"                         ? -ScrollablePage::SHORT_LIST_OVERSHOOT
@@ -287,8 +287,8 @@ private Q_SLOTS:
         picture->drawRect(QRectF(0, 0, 100, 80), Shape::color(0xFFFFFF));
         EmptyPagePlaceholder placeholder(picture, QStringLiteral("No Shows"),
                                          QStringLiteral("No new shows have been posted."));
-        const qreal w = ScrollablePage::WIDTH();
-        const qreal h = ScrollablePage::HEIGHT();
+        const qreal w = ScrollablePage::currentWidth();
+        const qreal h = ScrollablePage::currentHeight();
         QCOMPARE(placeholder.width(), w);
         QCOMPARE(placeholder.height(), h);
         QCOMPARE(picture->x(), w / 2 - 50);

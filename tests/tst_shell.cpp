@@ -134,8 +134,9 @@ void ShellTest::startUp()
     // the bars below it.
     QCOMPARE(m_shell->applicationContent()->y(), BasePage::getStatusBarHeight());
     QCOMPARE(container->mapToScene(QPointF()).y(),
-             BasePage::getStatusBarHeight() + TopTitleBar::STANDARD_HEIGHT());
-    QCOMPARE(m_shell->tabBar()->y(), TopTitleBar::STANDARD_HEIGHT() + BasePage::HEIGHT());
+             BasePage::getStatusBarHeight() + TopTitleBar::currentStandardHeight());
+    QCOMPARE(m_shell->tabBar()->y(),
+             TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
 }
 
 void ShellTest::backKey_data()

@@ -51,7 +51,7 @@ private:
                                          return m_modules.value(page);
                                      }));
         m_stage->root()->addChild(bar);
-        bar->setY(ResizeUtil::getScreenHeight() - BottomTabBar::STANDARD_HEIGHT());
+        bar->setY(ResizeUtil::getScreenHeight() - BottomTabBar::currentStandardHeight());
         bar->requestUpdate();
         bar->initTabBar();
         return bar;
@@ -143,7 +143,7 @@ private Q_SLOTS:
             QCOMPARE(tabButtons[i]->isLit(), i == 0);
             QCOMPARE(tabButtons[i]->isActive(), i == 0);
         }
-        QCOMPARE(bar->height(), BottomTabBar::STANDARD_HEIGHT());
+        QCOMPARE(bar->height(), BottomTabBar::currentStandardHeight());
     }
 
     void builtinIconWhenTheModuleNamesNone_data()
@@ -238,7 +238,7 @@ private Q_SLOTS:
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side / 2; ++x)
                 icon.setPixel(x, y, qRgba(255, 0, 0, 255));
-        TabBarButton tab(96, BottomTabBar::STANDARD_HEIGHT());
+        TabBarButton tab(96, BottomTabBar::currentStandardHeight());
         tab.initButton(icon, QStringLiteral("Red"));
 
         const QImage flat

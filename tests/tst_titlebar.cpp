@@ -346,13 +346,13 @@ private Q_SLOTS:
         pageChange(PageTypes::SONG_DETAILS, {PageTypes::MUSIC});
         Controller::instance()->audioPlay();
 
-        const qreal middle = TopTitleBar::STANDARD_HEIGHT() / 2;
+        const qreal middle = TopTitleBar::currentStandardHeight() / 2;
         QVERIFY(qAbs(onScreen(m_bar->backButton()->mcBg()).center().y() - middle) < 0.5);
         QVERIFY(qAbs(onScreen(m_bar->nowPlayingButton()->mcBg()).center().y() - middle) < 0.5);
         // The play symbol sits 2 lower in its button than the face it replaces.
         const qreal drop = 2 * TopTitleBar::HOLDER_SCALE * ResizeUtil::getResizedHeightDimension(1);
         QVERIFY(qAbs(onScreen(m_bar->playButton()->picture()).center().y() - middle - drop) < 1);
-        QCOMPARE(m_bar->height(), TopTitleBar::STANDARD_HEIGHT());
+        QCOMPARE(m_bar->height(), TopTitleBar::currentStandardHeight());
     }
 
     void showAndHide()

@@ -57,7 +57,7 @@ void Velmora::buildLayout()
     m_appContent->setAlpha(0);
     addChild(m_appContent);
     m_mainContent = new View;
-    m_mainContent->setY(TopTitleBar::STANDARD_HEIGHT());
+    m_mainContent->setY(TopTitleBar::currentStandardHeight());
     m_appContent->addChild(m_mainContent);
     m_contentLayer = new View;
     m_mainContent->addChild(m_contentLayer);
@@ -99,7 +99,7 @@ void Velmora::initApp()
     m_tabBar = new BottomTabBar(m_controller, modules);
     m_tabBar->setVisible(false);
     m_tabBar->setAlpha(0);
-    m_tabBar->setY(TopTitleBar::STANDARD_HEIGHT() + BasePage::HEIGHT());
+    m_tabBar->setY(TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
     m_appContent->addChild(m_tabBar);
 
     m_dataListener

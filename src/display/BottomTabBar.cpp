@@ -33,7 +33,7 @@ QImage BottomTabBar::TabData::mask(int side) const
     return LibBitmap::image(builtinIcon, QSize(side, side));
 }
 
-qreal BottomTabBar::STANDARD_HEIGHT()
+qreal BottomTabBar::currentStandardHeight()
 {
     return ResizeUtil::getResizedHeightDimension(52);
 }
@@ -90,7 +90,7 @@ void BottomTabBar::requestUpdate()
 void BottomTabBar::initTabBar()
 {
     const qreal w = ResizeUtil::getScreenWidth();
-    const qreal h = STANDARD_HEIGHT();
+    const qreal h = currentStandardHeight();
     m_barImage->setVisible(false);
     // The light top edge separates the bar from the page above it.
     BarFill::paint(m_barColor, h, 0x444444, 0.16);
@@ -124,7 +124,7 @@ void BottomTabBar::initTabBar()
 
 void BottomTabBar::addTab(const QString &pageType, const TabData &data, qreal width)
 {
-    auto *tab = new TabBarButton(width, STANDARD_HEIGHT());
+    auto *tab = new TabBarButton(width, currentStandardHeight());
     tab->setX(width * m_controllers.size());
     m_row->addChild(tab);
     tab->initButton(data.mask(qCeil(TabBarButton::iconSide() * qApp->devicePixelRatio())),

@@ -42,7 +42,7 @@ public:
         [[nodiscard]] QImage mask(int side) const;
     };
 
-    [[nodiscard]] static qreal STANDARD_HEIGHT();
+    [[nodiscard]] static qreal currentStandardHeight();
     // The built-in icon of a page type that can have a tab; empty for any other.
     [[nodiscard]] static QString builtinIcon(const QString &pageType);
 

@@ -21,10 +21,11 @@ EmptyPagePlaceholder::EmptyPagePlaceholder(View *picture, const QString &firstLi
     : View(parent), m_picture(picture)
 {
     auto *area = new Shape;
-    area->drawRect(QRectF(0, 0, BasePage::WIDTH(), BasePage::HEIGHT()), Shape::color(0, 0));
+    area->drawRect(QRectF(0, 0, BasePage::currentWidth(), BasePage::currentHeight()),
+                   Shape::color(0, 0));
     addChild(area);
-    const qreal w = BasePage::WIDTH();
-    const qreal h = BasePage::HEIGHT();
+    const qreal w = BasePage::currentWidth();
+    const qreal h = BasePage::currentHeight();
 
     if (m_picture) {
         m_picture->setPos(w / 2 - m_picture->width() / 2, h / 2 - m_picture->height() / 2 - 50);

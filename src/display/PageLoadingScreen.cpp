@@ -11,7 +11,7 @@
 PageLoadingScreen::PageLoadingScreen(Model *model, View *parent) : View(parent)
 {
     auto *fill = new Shape;
-    fill->drawRect(QRectF(0, 0, BasePage::WIDTH(), BasePage::HEIGHT()),
+    fill->drawRect(QRectF(0, 0, BasePage::currentWidth(), BasePage::currentHeight()),
                    ColorUtils::toQColor(Style::instance()->bgColor()));
     addChild(fill);
 
@@ -20,7 +20,7 @@ PageLoadingScreen::PageLoadingScreen(Model *model, View *parent) : View(parent)
                           ColorUtils::fromIPhoneRGBA(
                               model->app().value(QStringLiteral("subTextColor")).toString())}};
     m_label = Style::instance()->field(LABEL, Style::FIELD_BODY, &options);
-    m_label->setPos(BasePage::WIDTH() / 2 - m_label->width() / 2, LABEL_TOP);
+    m_label->setPos(BasePage::currentWidth() / 2 - m_label->width() / 2, LABEL_TOP);
     addChild(m_label);
 
     m_spinner = new Spinner;

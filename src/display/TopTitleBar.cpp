@@ -52,7 +52,7 @@ constexpr qreal RIMMED = BarButtonArt::HEIGHT + 2 * BarButtonArt::BORDER;
 
 } // namespace
 
-qreal TopTitleBar::STANDARD_HEIGHT()
+qreal TopTitleBar::currentStandardHeight()
 {
     return ResizeUtil::getResizedHeightDimension(41);
 }
@@ -89,7 +89,7 @@ void TopTitleBar::hold(View *holder, View *button)
 void TopTitleBar::initTitleBar()
 {
     const qreal w = ResizeUtil::getScreenWidth();
-    const qreal h = STANDARD_HEIGHT();
+    const qreal h = currentStandardHeight();
 
     m_barImage->setVisible(false);
     // The light top edge keeps the bar crisp against the status bar.
@@ -173,7 +173,8 @@ void TopTitleBar::setTitleBarContent()
 
 void TopTitleBar::placeBackHolder(qreal extraY)
 {
-    m_btnBack->setY(qMax<qreal>(0, (STANDARD_HEIGHT() - m_backButton->height()) / 2) + extraY);
+    m_btnBack->setY(qMax<qreal>(0, (currentStandardHeight() - m_backButton->height()) / 2)
+                    + extraY);
 }
 
 void TopTitleBar::setTitle(const QString &title)
@@ -198,7 +199,7 @@ void TopTitleBar::setTitle(const QString &title)
     const qreal width = m_txtPageTitle->width();
     const qreal centred = ResizeUtil::getScreenWidth() / 2 - m_titleGroup->x() - width / 2;
     m_txtPageTitle->setX(qBound<qreal>(left, centred, qMax<qreal>(left, m_titleRoom - width)));
-    m_txtPageTitle->setY((STANDARD_HEIGHT() - m_txtPageTitle->height()) / 2);
+    m_txtPageTitle->setY((currentStandardHeight() - m_txtPageTitle->height()) / 2);
 }
 
 void TopTitleBar::onPageChange(const PageChangeEvent &event)

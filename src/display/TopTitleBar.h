@@ -28,7 +28,7 @@ public:
     static inline const QString NOW_PLAYING = QStringLiteral("Now Playing");
     static inline const QString BACK = QStringLiteral("Back");
 
-    [[nodiscard]] static qreal STANDARD_HEIGHT();
+    [[nodiscard]] static qreal currentStandardHeight();
 
     explicit TopTitleBar(View *parent = nullptr);
     // A controller and module records of the caller's own instead of the process-wide ones.

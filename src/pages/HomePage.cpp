@@ -92,9 +92,9 @@ void HomePage::arrangeButtons()
     if (style == LEFT)
         placeColumn(0);
     else if (style == RIGHT)
-        placeColumn(WIDTH() - HomeButton::WIDTH);
+        placeColumn(currentWidth() - HomeButton::WIDTH);
     else if (style == CENTER_VERTICAL)
-        placeColumn(WIDTH() / 2 - HomeButton::WIDTH / 2);
+        placeColumn(currentWidth() / 2 - HomeButton::WIDTH / 2);
     else
         placeRows(style);
 
@@ -120,7 +120,7 @@ void HomePage::setButtonSizes()
 
 void HomePage::placeRows(const QString &style)
 {
-    const qreal h = HEIGHT();
+    const qreal h = currentHeight();
     const qreal bh = HomeButton::HEIGHT;
     qreal first = 0;
     qreal second = 0;

@@ -11,7 +11,7 @@ MorePage::MorePage(Model *model, const QString &pageName, quint32 index)
     for (qsizetype i = FIRST_ENTRY; i < entries.size(); ++i) {
         auto *item = new MoreItem(entries.at(i).toString(), model);
         // Placed directly: the rows do not extend the list's scroll height.
-        item->setY((i - FIRST_ENTRY) * MoreItem::ROW_HEIGHT());
+        item->setY((i - FIRST_ENTRY) * MoreItem::currentRowHeight());
         scrollArea()->addChild(item);
         m_items << item;
     }

@@ -18,7 +18,7 @@ namespace {
 const QString MORE_ICON = QStringLiteral("QXMoreTabBarIcon.png");
 }
 
-qreal MoreItem::ROW_HEIGHT()
+qreal MoreItem::currentRowHeight()
 {
     return ResizeUtil::getResizedHeightDimension(40);
 }
@@ -58,7 +58,7 @@ MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
         m_iconImage = LibBitmap::image(MORE_ICON, QSize(ICON_SIDE, ICON_SIDE));
 
     m_highlight = new Shape;
-    m_highlight->drawRect(QRectF(0, 0, ResizeUtil::getScreenWidth(), ROW_HEIGHT()),
+    m_highlight->drawRect(QRectF(0, 0, ResizeUtil::getScreenWidth(), currentRowHeight()),
                           Shape::color(0x0099FF));
     m_highlight->setAlpha(0);
     addChild(m_highlight);
@@ -99,7 +99,7 @@ void MoreItem::drawRow()
         m_contentListener = 0;
     }
     const QVariantMap app = m_model ? m_model->app() : QVariantMap();
-    const qreal rowHeight = ROW_HEIGHT();
+    const qreal rowHeight = currentRowHeight();
 
     auto *divider = new Shape;
     divider->drawLine(QPointF(0, rowHeight), QPointF(ResizeUtil::getScreenWidth(), rowHeight),

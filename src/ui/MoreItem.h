@@ -19,7 +19,7 @@ public:
     explicit MoreItem(const QString &pageType, Model *model = nullptr, View *parent = nullptr);
     ~MoreItem() override;
 
-    [[nodiscard]] static qreal ROW_HEIGHT();
+    [[nodiscard]] static qreal currentRowHeight();
     // The built-in icon of a page type that may stand in the list; empty for any other.
     [[nodiscard]] static QString builtInIcon(const QString &pageType);
 

@@ -32,12 +32,12 @@ BasePage::BasePage(Model *model, const QString &pageName, quint32 index)
 
 BasePage::~BasePage() = default;
 
-qreal BasePage::WIDTH()
+qreal BasePage::currentWidth()
 {
     return ResizeUtil::getScreenWidth();
 }
 
-qreal BasePage::HEIGHT()
+qreal BasePage::currentHeight()
 {
     const qreal screen = ResizeUtil::getScreenHeight();
     return screen - screen * TAB_BAR_UNITS / ResizeUtil::HEIGHT
@@ -46,12 +46,12 @@ qreal BasePage::HEIGHT()
 
 qreal BasePage::getStatusBarHeight()
 {
-    return WIDTH() * STATUS_BAR_UNITS / ResizeUtil::WIDTH;
+    return currentWidth() * STATUS_BAR_UNITS / ResizeUtil::WIDTH;
 }
 
 qreal BasePage::designScale()
 {
-    return std::min(WIDTH() / OWIDTH, HEIGHT() / OHEIGHT);
+    return std::min(currentWidth() / OWIDTH, currentHeight() / OHEIGHT);
 }
 
 PageLoadingScreen *BasePage::sharedLoadingScreen()
@@ -68,7 +68,7 @@ void BasePage::buildBackground()
     m_background->setCacheStatic(true);
     addChild(m_background);
     auto *fill = new Shape;
-    fill->drawRect(QRectF(0, 0, WIDTH(), HEIGHT()),
+    fill->drawRect(QRectF(0, 0, currentWidth(), currentHeight()),
                    ColorUtils::toQColor(ColorUtils::fromIPhoneRGBA(
                        m_model->app().value(QStringLiteral("backgroundColor")).toString())));
     m_background->addChild(fill);
@@ -93,14 +93,14 @@ void BasePage::placeBackgroundImage(View *image)
     const qreal scale = designScale();
     image->setScaleX(scale);
     image->setScaleY(scale);
-    image->setPos(0, (HEIGHT() - image->height()) / 2);
+    image->setPos(0, (currentHeight() - image->height()) / 2);
 }
 
 View *BasePage::activeArea()
 {
     if (!m_activeArea) {
         auto *area = new Shape;
-        area->drawRect(QRectF(0, 0, WIDTH(), HEIGHT()), QColor(0, 0, 0, 0));
+        area->drawRect(QRectF(0, 0, currentWidth(), currentHeight()), QColor(0, 0, 0, 0));
         m_activeArea = area;
         addChild(m_activeArea);
     }
@@ -134,7 +134,7 @@ void BasePage::show(int dir)
     setAlpha(1);
     const auto done = [controller] { controller->endPageTransition(); };
     if (dir != TRANSITION_FADE) {
-        setX(WIDTH() * dir);
+        setX(currentWidth() * dir);
         Tween::to(this, TRANSITION_TIME, {{QStringLiteral("x"), 0.0}}, 0, done);
     } else {
         setAlpha(0);
@@ -145,7 +145,7 @@ void BasePage::show(int dir)
 void BasePage::hide(int dir)
 {
     if (dir != TRANSITION_FADE) {
-        Tween::to(this, TRANSITION_TIME, {{QStringLiteral("x"), -WIDTH() * dir}}, 0, [this] {
+        Tween::to(this, TRANSITION_TIME, {{QStringLiteral("x"), -currentWidth() * dir}}, 0, [this] {
             setVisible(false);
             setX(0);
         });

@@ -21,10 +21,10 @@ public:
     BasePage(Model *model, const QString &pageName, quint32 index = 0);
     ~BasePage() override;
 
-    // Page metrics, from the screen size ResizeUtil holds.
-    [[nodiscard]] static qreal WIDTH();
+    // Page metrics of the current screen, the size ResizeUtil holds now.
+    [[nodiscard]] static qreal currentWidth();
     // The screen less the tab bar, the title bar and the status bar allowance.
-    [[nodiscard]] static qreal HEIGHT();
+    [[nodiscard]] static qreal currentHeight();
     static constexpr qreal OWIDTH = 320;
     static constexpr qreal OHEIGHT = 367;
     static constexpr qreal MARGIN_TOP = 49;

@@ -39,7 +39,7 @@ ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 in
     : BasePage(model, pageName, index)
 {
     m_listBackground = new Shape;
-    sizeListBackground(HEIGHT());
+    sizeListBackground(currentHeight());
 
     m_scrollArea = new View;
     m_scrollArea->setTouchTarget(true);
@@ -103,12 +103,12 @@ void ScrollablePage::listenToStage()
 
 qreal ScrollablePage::visibleListHeight()
 {
-    return HEIGHT() - titleBarHeight() - tabBarHeight();
+    return currentHeight() - titleBarHeight() - tabBarHeight();
 }
 
 qreal ScrollablePage::bottomLimit() const
 {
-    return HEIGHT() - tabBarHeight() - m_contentHeight + MARGIN_TOP;
+    return currentHeight() - tabBarHeight() - m_contentHeight + MARGIN_TOP;
 }
 
 qreal ScrollablePage::lowestRestingOffset() const
@@ -171,7 +171,7 @@ void ScrollablePage::refreshScroller()
 {
     stopAnimation();
     m_scrollArea->setY(0);
-    sizeListBackground(qMax(HEIGHT(), listBottom()));
+    sizeListBackground(qMax(currentHeight(), listBottom()));
     if (m_scrollArea->childIndex(m_listBackground) != 0) {
         if (m_scrollArea->contains(m_listBackground))
             m_scrollArea->removeChild(m_listBackground);
@@ -183,7 +183,7 @@ void ScrollablePage::sizeListBackground(qreal height)
 {
     // Transparent, so that touches between and below the rows still scroll.
     m_listBackground->clear();
-    m_listBackground->drawRect(QRectF(0, 0, WIDTH(), height), Shape::color(0x000000, 0));
+    m_listBackground->drawRect(QRectF(0, 0, currentWidth(), height), Shape::color(0x000000, 0));
 }
 
 void ScrollablePage::onTouchBegin(QPointF stagePos)

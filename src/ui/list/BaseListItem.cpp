@@ -48,7 +48,7 @@ BaseListItem::BaseListItem(bool drawNow, View *parent) : ScrollFriendlyButton(pa
 void BaseListItem::draw()
 {
     const qreal h = height();
-    const qreal w = BasePage::WIDTH();
+    const qreal w = BasePage::currentWidth();
 
     m_bg = rectangle(w, h + 6, 0, 0);
     addChildAt(m_bg, 0);

@@ -22,7 +22,7 @@ Subheading::Subheading(const QString &title, View *parent) : View(parent)
     addChild(m_titleField);
 
     m_bg = new Shape;
-    m_bg->drawRect(QRectF(0, 0, BasePage::WIDTH(), m_titleField->height() + 8),
+    m_bg->drawRect(QRectF(0, 0, BasePage::currentWidth(), m_titleField->height() + 8),
                    Shape::color(0x999999, 0.8));
     m_bg->setFilters({Filter::bevel(2, 45, 0xFFFFFF, 0.4, 0x000000, 0.4, 2, 2, 0.5, 1)});
     m_bg->setCacheStatic(true);
