@@ -169,8 +169,9 @@ private Q_SLOTS:
         build("QXHomeLayoutStyleTop", Rows {Rows {"QXMusic"}}, {}, true);
         QVERIFY(m_store->loadContent());
         QStringList gotos;
-        Controller::instance()->addEventListener(
-            GotoEvent::GOTO, [&gotos](Event &e) { gotos << static_cast<GotoEvent &>(e).page; });
+        QObject listening;
+        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, &listening,
+                                                 [&gotos](GotoEvent &e) { gotos << e.page; });
         auto *button = qobject_cast<HomeButton *>(m_page->buttons().value(0));
         QVERIFY(button);
         TouchDriver touch(m_stage.get());

@@ -69,16 +69,12 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });
-    if (m_controller) {
-        m_logListener = m_controller->addEventListener(
-            LogEvent::LOG, [this](Event &event) { log(static_cast<LogEvent &>(event).text); });
-    }
+    if (m_controller)
+        m_controller->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }
 
 Model::~Model()
 {
-    if (m_controller && m_logListener)
-        m_controller->removeEventListener(m_logListener);
     if (s_instance == this)
         s_instance = nullptr;
 }

@@ -161,7 +161,6 @@ private:
     std::unique_ptr<StorageBatch> m_contentBatch;
     QJsonDocument m_fetchedPackage;
 
-    quint64 m_logListener = 0;
     bool m_localFailed = false;
     bool m_serverChecked = false;
     bool m_dataLoaded = false;

@@ -34,15 +34,9 @@ HomePage::HomePage(Model *model, const QString &pageName, quint32 index)
     generateButtons(model ? model->home().value(QStringLiteral("buttons")).toList()
                           : QVariantList());
     if (model && model->controller()) {
-        m_contentListener = model->controller()->addEventListener(
-            Model::CONTENT_LOADED, [this](Event &) { arrangeButtons(); });
+        model->controller()->listenOnce(Model::CONTENT_LOADED, this,
+                                        [this](Event &) { arrangeButtons(); });
     }
-}
-
-HomePage::~HomePage()
-{
-    if (m_contentListener)
-        model()->controller()->removeEventListener(m_contentListener);
 }
 
 void HomePage::generateButtons(const QVariantList &rows)
@@ -76,12 +70,6 @@ void HomePage::addEntries(const QVariantList &entries, QList<View *> &row)
 
 void HomePage::arrangeButtons()
 {
-    if (m_contentListener) {
-        model()->controller()->removeEventListener(m_contentListener);
-        m_contentListener = 0;
-    }
-    if (m_arranged)
-        return;
     m_arranged = true;
 
     // Twice, so that spacers before the first button also take a button's size.

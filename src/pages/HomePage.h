@@ -12,7 +12,6 @@ class HomePage : public BasePage
 
 public:
     HomePage(Model *model, const QString &pageName, quint32 index = 0);
-    ~HomePage() override;
 
     // After the arrangement: the first row's entries followed by the second's.
     [[nodiscard]] const QList<View *> &buttons() const { return m_buttons; }
@@ -29,5 +28,4 @@ private:
     QList<QList<View *>> m_rows;
     QList<View *> m_buttons;
     bool m_arranged = false;
-    quint64 m_contentListener = 0;
 };

@@ -24,7 +24,8 @@ HomeButton::HomeButton(const QString &section, Model *model, View *parent)
 
 void HomeButton::clickHandler(QPointF)
 {
-    Controller::instance()->gotoPage(section);
+    if (m_model && m_model->controller())
+        m_model->controller()->gotoPage(section);
 }
 
 void HomeButton::overHandler()
