@@ -286,7 +286,7 @@ private Q_SLOTS:
     {
         auto *picture = new Shape;
         picture->drawRect(QRectF(0, 0, 100, 80), Shape::color(0xFFFFFF));
-        EmptyPagePlaceholder placeholder(picture, QStringLiteral("No Shows"),
+        EmptyPagePlaceholder placeholder(m_store->model(), picture, QStringLiteral("No Shows"),
                                          QStringLiteral("No new shows have been posted."));
         const qreal w = ScrollablePage::currentWidth();
         const qreal h = ScrollablePage::currentHeight();
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(second->color(), 0x808080u);
         QCOMPARE(second->text(), QStringLiteral("No new shows have been posted."));
 
-        EmptyPagePlaceholder oneLine(nullptr, QStringLiteral("No Videos"));
+        EmptyPagePlaceholder oneLine(m_store->model(), nullptr, QStringLiteral("No Videos"));
         QVERIFY(!oneLine.secondLine()->visible());
     }
 };

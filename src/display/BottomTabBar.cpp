@@ -80,7 +80,7 @@ void BottomTabBar::requestUpdate()
         data.builtinIcon = icon;
         const QString url = module.value(QStringLiteral("tabBarImageURL")).toString();
         if (!url.isEmpty())
-            data.picture = std::make_shared<DynamicImage>(url);
+            data.picture = std::make_shared<DynamicImage>(m_modules.store(), url);
         m_buttonData.insert(entry, data);
     }
 }

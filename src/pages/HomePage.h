@@ -21,8 +21,11 @@ private:
     void generateButtons(const QVariantList &rows);
     void addEntries(const QVariantList &entries, QList<View *> &row);
     void arrangeButtons();
-    void setButtonSizes();
-    void placeRows(const QString &style);
+    // One sizing pass in row order, starting from size: each spacer takes the size of the last
+    // button before it. Returns the size of the last button, or size when there is none.
+    [[nodiscard]] QSizeF setButtonSizes(QSizeF size);
+    // bh: the height of the buttons the rows are laid out for.
+    void placeRows(const QString &style, qreal bh);
     void placeColumn(qreal left);
 
     QList<QList<View *>> m_rows;

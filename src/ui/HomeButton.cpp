@@ -12,11 +12,11 @@ HomeButton::HomeButton(const QString &section, Model *model, View *parent)
     const QString lit
         = module.value(QStringLiteral("homeButtonBackgroundHighlightedURL")).toString();
     if (!normal.isEmpty()) {
-        m_normal = new DynamicImage(normal);
+        m_normal = new DynamicImage(m_model, normal);
         addChild(m_normal);
     }
     if (!lit.isEmpty()) {
-        m_highlighted = new DynamicImage(lit);
+        m_highlighted = new DynamicImage(m_model, lit);
         m_highlighted->setVisible(false);
         addChild(m_highlighted);
     }

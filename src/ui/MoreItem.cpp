@@ -82,7 +82,7 @@ void MoreItem::prepareIcon(const QVariantMap &module)
     const QString url = module.value(QStringLiteral("tabBarImageURL")).toString();
     if (!url.isEmpty()) {
         // Loads with the rest of the content; flattened once it is there.
-        m_icon = new DynamicImage(url);
+        m_icon = new DynamicImage(m_model, url);
         return;
     }
     // Drawn at the size it is shown at, so it stays crisp on every screen.
