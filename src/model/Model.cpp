@@ -34,7 +34,6 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
       m_storage(settings.installDir, settings.storageDir),
       m_sink(settings.logFile)
 {
-    s_instance = this;
     m_sink.addSecret(m_settings.flickrApiKey);
 
     log(QString());
@@ -78,6 +77,11 @@ Model::~Model()
 Model *Model::instance()
 {
     return s_instance;
+}
+
+void Model::registerAsInstance()
+{
+    s_instance = this;
 }
 
 const QStringList &Model::pageModuleNames()

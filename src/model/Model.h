@@ -52,8 +52,10 @@ public:
     Model(const Settings &settings, Controller *controller, QObject *parent = nullptr);
     ~Model() override;
 
-    // The last store constructed, nullptr before.
-    static Model *instance();
+    // The process-wide store: the one the application shell registered, nullptr before and once
+    // it is gone.
+    [[nodiscard]] static Model *instance();
+    void registerAsInstance();
 
     [[nodiscard]] const Settings &settings() const { return m_settings; }
     [[nodiscard]] Controller *controller() const { return m_controller; }
