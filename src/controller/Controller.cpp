@@ -83,9 +83,9 @@ void Controller::endPageTransition()
     dispatchEvent(event);
 }
 
-void Controller::dispatchMusic(const QString &type)
+void Controller::dispatchMusic(const QString &type, int trackID)
 {
-    MusicEvent event(type);
+    MusicEvent event(type, MusicEvent::DEFAULT_VOLUME, trackID);
     dispatchEvent(event);
 }
 
@@ -99,14 +99,24 @@ void Controller::pauseMusic()
     dispatchMusic(MusicEvent::PAUSE_TRACK);
 }
 
-void Controller::audioPlay()
+void Controller::nextTrack()
 {
-    dispatchMusic(MusicEvent::AUDIO_PLAY);
+    dispatchMusic(MusicEvent::NEXT_TRACK);
 }
 
-void Controller::audioPause()
+void Controller::previousTrack()
 {
-    dispatchMusic(MusicEvent::AUDIO_PAUSE);
+    dispatchMusic(MusicEvent::PREVIOUS_TRACK);
+}
+
+void Controller::audioPlay(int trackID)
+{
+    dispatchMusic(MusicEvent::AUDIO_PLAY, trackID);
+}
+
+void Controller::audioPause(int trackID)
+{
+    dispatchMusic(MusicEvent::AUDIO_PAUSE, trackID);
 }
 
 bool Controller::isOpenableUrl(const QUrl &url)

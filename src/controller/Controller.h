@@ -36,8 +36,11 @@ public:
 
     void playMusic();
     void pauseMusic();
-    void audioPlay();
-    void audioPause();
+    void nextTrack();
+    void previousTrack();
+    // Announced by the song page, with the track it plays or paused.
+    void audioPlay(int trackID = 0);
+    void audioPause(int trackID = 0);
 
     void link(const QString &url);
     void log(const QString &text);
@@ -51,7 +54,7 @@ public:
     GotoRequest currentPageEvent;
 
 private:
-    void dispatchMusic(const QString &type);
+    void dispatchMusic(const QString &type, int trackID = 0);
 
     QString m_currentPage;
     bool m_locked = false;
