@@ -4,8 +4,10 @@
 #include "events/LogEvent.h"
 #include "model/ContentCheck.h"
 #include "model/DBProxy.h"
+#include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleLists.h"
+#include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Alert.h"
@@ -69,6 +71,9 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });
+    m_feeds = std::make_unique<FeedLoader>(m_db.get(),
+                                           m_storage.storageDir() + QStringLiteral("/pictureCache"),
+                                           m_settings.downloadTimeoutMs);
     if (m_controller) {
         m_logListener = m_controller->addEventListener(
             LogEvent::LOG, [this](Event &event) { log(static_cast<LogEvent &>(event).text); });
@@ -173,6 +178,14 @@ QVariantMap Model::processJSONFile(const QByteArray &text) const
 void Model::log(const QString &text)
 {
     m_sink.write(text);
+}
+
+TimelineCollection *Model::timelines()
+{
+    if (!m_timelines)
+        m_timelines = std::make_unique<TimelineCollection>(
+            [this] { return twitter(); }, m_feeds.get(), m_settings.twitterSearchHost);
+    return m_timelines.get();
 }
 
 std::shared_ptr<YouTubeVideo> Model::getVideo(const QString &id) const

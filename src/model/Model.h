@@ -16,10 +16,12 @@
 
 class Controller;
 class DBProxy;
+class FeedLoader;
 class LoaderItem;
 class LoaderQueue;
 class QNetworkAccessManager;
 class StorageBatch;
+class TimelineCollection;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
@@ -87,6 +89,10 @@ public:
     [[nodiscard]] static const QStringList &pageModuleNames();
 
     [[nodiscard]] DBProxy *db() const { return m_db.get(); }
+    // Requests of the outside services, through the feed cache, and the pictures they name.
+    [[nodiscard]] FeedLoader *feeds() const { return m_feeds.get(); }
+    // Made on first use.
+    [[nodiscard]] TimelineCollection *timelines();
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
@@ -148,6 +154,8 @@ private:
     LogSink m_sink;
     QNetworkAccessManager *m_network = nullptr;
     std::unique_ptr<DBProxy> m_db;
+    std::unique_ptr<FeedLoader> m_feeds;
+    std::unique_ptr<TimelineCollection> m_timelines;
 
     QMap<QString, QVariantMap> m_modules;
     QMap<QString, QVariantMap> m_oldModules;

@@ -55,6 +55,9 @@ void LoaderItem::load(QNetworkAccessManager *network)
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (m_preferCache)
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::PreferCache);
     m_reply = network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &LoaderItem::onReplyFinished);
     if (m_timeoutMs > 0)

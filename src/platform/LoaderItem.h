@@ -47,6 +47,8 @@ public:
     // load when it runs out. 0 means no limit.
     void setTimeout(int ms) { m_timeoutMs = ms; }
     [[nodiscard]] int timeout() const { return m_timeoutMs; }
+    // HTTP loads take a copy the network's cache holds, however old, before asking the server.
+    void setPreferCache(bool prefer) { m_preferCache = prefer; }
 
     // Starts the load; HTTP loads go through network. Completion always arrives later, from the
     // event loop.
@@ -72,6 +74,7 @@ private:
     QByteArray m_content;
     QImage m_image;
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
+    bool m_preferCache = false;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
 };

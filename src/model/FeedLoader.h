@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class DBProxy;
+class LoaderQueue;
+class QNetworkAccessManager;
+
+// The network side of the outside services: answers are looked up in the feed cache first and
+// fetched otherwise; an answer the service's reader accepts is stored for the day. Pictures
+// named by the answers load through one queue whose network keeps a bounded disk cache in
+// storage, so a picture seen once shows again without a request, also offline.
+class FeedLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Feed requests and picture loads in flight at once.
+    static constexpr int FEED_CONNECTIONS = 6;
+    static constexpr int PICTURE_CONNECTIONS = 6;
+    static constexpr qint64 PICTURE_CACHE_BYTES = 64 * 1024 * 1024;
+
+    // Tells whether an answer body is content (true) or an error answer or garbage (false).
+    using Accept = std::function<bool(const QByteArray &body)>;
+    // The accepted body; nothing when the request failed or the answer was refused.
+    using Done = std::function<void(std::optional<QByteArray> body)>;
+
+    // pictureCacheDir empty: pictures load without a disk cache.
+    FeedLoader(DBProxy *db, const QString &pictureCacheDir, int timeoutMs,
+               QObject *parent = nullptr);
+    ~FeedLoader() override;
+
+    [[nodiscard]] DBProxy *db() const { return m_db; }
+    // The stored answer, or nothing.
+    [[nodiscard]] std::optional<QByteArray> cached(const QString &key) const;
+    // GETs url. done runs later from the event loop, unless context is gone by then.
+    void fetch(const QUrl &url, const QString &key, Accept accept, const QObject *context,
+               Done done);
+    // Requests sent since construction (cache hits send none).
+    [[nodiscard]] int requestsSent() const { return m_requests; }
+
+    [[nodiscard]] LoaderQueue *pictures() const { return m_pictures; }
+
+private:
+    DBProxy *m_db = nullptr;
+    QNetworkAccessManager *m_pictureNetwork = nullptr;
+    LoaderQueue *m_feeds = nullptr;
+    LoaderQueue *m_pictures = nullptr;
+    int m_timeoutMs = 0;
+    int m_requests = 0;
+};
