@@ -67,7 +67,7 @@ private:
         m_store->writeModule(QStringLiteral("QXTwitter"), twitter);
         m_store->setServiceHost(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()));
         QVERIFY(m_store->load());
-        Controller::instance()->setUrlOpener([this](const QUrl &url) {
+        m_store->controller()->setUrlOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
         });
@@ -161,13 +161,12 @@ private Q_SLOTS:
         QFETCH(QStringList, types);
         loadStore(twitter);
         QStringList gotos;
-        Controller::instance()->listen<GotoEvent>(
-            GotoEvent::GOTO, m_stage.get(), [&](GotoEvent &e) {
-                if (e.isBack)
-                    return;
-                QCOMPARE(e.page, QStringLiteral("twitterDetails"));
-                gotos << e.params.toMap().value(QStringLiteral("type")).toString();
-            });
+        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, m_stage.get(), [&](GotoEvent &e) {
+            if (e.isBack)
+                return;
+            QCOMPARE(e.page, QStringLiteral("twitterDetails"));
+            gotos << e.params.toMap().value(QStringLiteral("type")).toString();
+        });
         auto *page = new TwitterPage(m_store->model(), QStringLiteral("twitter"));
         m_stage->root()->addChild(page);
         page->setVisible(true);
@@ -187,7 +186,7 @@ private Q_SLOTS:
             const QPoint at = m_stage->mapFromScene(row->mapToScene(QPointF(100, 10)));
             touch.press(at);
             touch.release(at);
-            Controller::instance()->back();
+            m_store->controller()->back();
         }
         QCOMPARE(gotos, types);
     }

@@ -17,8 +17,9 @@ QString typeOf(const QVariant &params)
 
 TwitterDetailsPage::TwitterDetailsPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index),
-      m_placeholder(new EmptyPagePlaceholder(
-          new LibBitmap(QStringLiteral("QXTwitterLargeIcon.png")), QStringLiteral("No Tweets")))
+      m_placeholder(
+          new EmptyPagePlaceholder(model, new LibBitmap(QStringLiteral("QXTwitterLargeIcon.png")),
+                                   QStringLiteral("No Tweets")))
 {
     setRemote(true);
     m_placeholder->setVisible(false);

@@ -43,11 +43,11 @@ void TwitterPage::build()
     addToList(new Subheading(titleAt(sections, 0)));
     // Rows go by position, whatever their own type says.
     if (status)
-        addToList(new DisclosureTextItem(fillName(titleAt(rows, 0), name),
+        addToList(new DisclosureTextItem(model(), fillName(titleAt(rows, 0), name),
                                          PageTypes::TWITTER_DETAILS, 0,
                                          typeParams(QStringLiteral("statusAccounts"))));
     if (mentions)
-        addToList(new DisclosureTextItem(fillName(titleAt(rows, 1), name),
+        addToList(new DisclosureTextItem(model(), fillName(titleAt(rows, 1), name),
                                          PageTypes::TWITTER_DETAILS, 0,
                                          typeParams(QStringLiteral("mentionAccounts"))));
     const QVariantList hashtags = twitter.value(QStringLiteral("hashtags")).toList();
@@ -55,6 +55,6 @@ void TwitterPage::build()
         return;
     addToList(new Subheading(titleAt(sections, 1)));
     for (const QVariant &tag : hashtags)
-        addToList(new DisclosureTextItem(tag.toString(), PageTypes::TWITTER_DETAILS, 0,
+        addToList(new DisclosureTextItem(model(), tag.toString(), PageTypes::TWITTER_DETAILS, 0,
                                          typeParams(tag.toString())));
 }

@@ -13,7 +13,7 @@
 #include <QUrl>
 
 TwitterItem::TwitterItem(Tweet *tweet, Model *model, View *parent)
-    : BaseListItem(false, parent), m_tweet(tweet), m_model(model)
+    : BaseListItem(model, false, parent), m_tweet(tweet)
 {
     doDraw();
 }

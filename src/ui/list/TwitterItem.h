@@ -35,7 +35,6 @@ private:
     void onTweetResized(const QString &width);
 
     QPointer<Tweet> m_tweet;
-    Model *m_model = nullptr;
     View *m_thumbnail = nullptr;
     View *m_column = nullptr;
     TextField *m_user = nullptr;
