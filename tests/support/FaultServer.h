@@ -38,6 +38,12 @@ public:
     {
         m_rules.insert(path, {fault, std::move(body)});
     }
+    // The fault for the first request of path only; later ones are served from the folder.
+    void setFaultOnce(const QString &path, Fault fault, QByteArray body = {})
+    {
+        m_rules.insert(path, {fault, std::move(body), 1});
+    }
+    void clearFaults() { m_rules.clear(); }
     [[nodiscard]] QString baseUrl() const
     {
         return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort());
@@ -52,6 +58,7 @@ private:
     {
         Fault fault = Fault::None;
         QByteArray body;
+        int times = -1; // -1: every request
     };
 
     void serve(QTcpSocket *socket)
@@ -78,6 +85,11 @@ private:
         if (full != path)
             ++m_counts[full];
         const QString key = m_rules.contains(full) ? full : path;
+        auto found = m_rules.find(key);
+        if (found != m_rules.end() && found->times == 0)
+            m_rules.erase(found);
+        else if (found != m_rules.end() && found->times > 0)
+            --found->times;
         Rule rule = m_rules.value(key);
         if (!m_rules.contains(key)) {
             QFile file(m_root + path);
