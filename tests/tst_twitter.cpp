@@ -10,6 +10,7 @@
 #include "model/twitter/Tweet.h"
 #include "model/twitter/TwitterSearchRequest.h"
 #include "model/twitter/TwitterUtils.h"
+#include "platform/LoaderQueue.h"
 #include "platform/View.h"
 #include "utils/ResizeUtil.h"
 
@@ -45,6 +46,7 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_storage;
     std::unique_ptr<DBProxy> m_db;
+    std::unique_ptr<LoaderQueue> m_pictures;
     std::unique_ptr<FeedLoader> m_feeds;
     std::unique_ptr<FaultServer> m_server;
 
@@ -71,12 +73,14 @@ private Q_SLOTS:
     {
         m_storage = std::make_unique<QTemporaryDir>();
         m_db = std::make_unique<DBProxy>(m_storage->path());
-        m_feeds = std::make_unique<FeedLoader>(m_db.get(), QString(), 5000);
+        m_pictures = std::make_unique<LoaderQueue>(QStringLiteral("pictures"), 6);
+        m_feeds = std::make_unique<FeedLoader>(m_db.get(), m_pictures.get(), 5000);
         m_server = std::make_unique<FaultServer>(m_storage->path());
     }
     void cleanup()
     {
         m_feeds.reset();
+        m_pictures.reset();
         m_db.reset();
         m_server.reset();
         m_storage.reset();
@@ -204,7 +208,7 @@ private Q_SLOTS:
 
         // Another run on the same day: completion within load(), and not one request.
         backend.stop();
-        FeedLoader again(m_db.get(), QString(), 5000);
+        FeedLoader again(m_db.get(), nullptr, 5000);
         TimelineCollection collection([&] { return module; }, &again, service);
         QSignalSpy completed(collection.statusTimeline(), &Timeline::completed);
         collection.statusTimeline()->load();

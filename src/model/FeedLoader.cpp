@@ -5,24 +5,13 @@
 #include "platform/LoaderQueue.h"
 
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
 
 Q_LOGGING_CATEGORY(lcFeeds, "velmora.feeds", QtInfoMsg)
 
-FeedLoader::FeedLoader(DBProxy *db, const QString &pictureCacheDir, int timeoutMs, QObject *parent)
-    : QObject(parent), m_db(db), m_timeoutMs(timeoutMs)
+FeedLoader::FeedLoader(DBProxy *db, LoaderQueue *pictures, int timeoutMs, QObject *parent)
+    : QObject(parent), m_db(db), m_pictures(pictures), m_timeoutMs(timeoutMs)
 {
     m_feeds = new LoaderQueue(QStringLiteral("feedQueue"), FEED_CONNECTIONS, nullptr, this);
-    m_pictureNetwork = new QNetworkAccessManager(this);
-    if (!pictureCacheDir.isEmpty()) {
-        auto *cache = new QNetworkDiskCache(m_pictureNetwork);
-        cache->setCacheDirectory(pictureCacheDir);
-        cache->setMaximumCacheSize(PICTURE_CACHE_BYTES);
-        m_pictureNetwork->setCache(cache);
-    }
-    m_pictures = new LoaderQueue(QStringLiteral("pictureQueue"), PICTURE_CONNECTIONS,
-                                 m_pictureNetwork, this);
 }
 
 FeedLoader::~FeedLoader() = default;

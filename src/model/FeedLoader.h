@@ -11,12 +11,10 @@
 
 class DBProxy;
 class LoaderQueue;
-class QNetworkAccessManager;
 
 // The network side of the outside services: answers are looked up in the feed cache first and
-// fetched otherwise; an answer the service's reader accepts is stored for the day. Pictures
-// named by the answers load through one queue whose network keeps a bounded disk cache in
-// storage, so a picture seen once shows again without a request, also offline.
+// fetched otherwise; an answer the service's reader accepts is stored for the day. The pictures
+// the answers name load through the store's picture queue, handed on to the feeds' models.
 class FeedLoader : public QObject
 {
     Q_OBJECT
@@ -24,17 +22,13 @@ class FeedLoader : public QObject
 public:
     // Feed requests and picture loads in flight at once.
     static constexpr int FEED_CONNECTIONS = 6;
-    static constexpr int PICTURE_CONNECTIONS = 6;
-    static constexpr qint64 PICTURE_CACHE_BYTES = 64 * 1024 * 1024;
 
     // Tells whether an answer body is content (true) or an error answer or garbage (false).
     using Accept = std::function<bool(const QByteArray &body)>;
     // The accepted body; nothing when the request failed or the answer was refused.
     using Done = std::function<void(std::optional<QByteArray> body)>;
 
-    // pictureCacheDir empty: pictures load without a disk cache.
-    FeedLoader(DBProxy *db, const QString &pictureCacheDir, int timeoutMs,
-               QObject *parent = nullptr);
+    FeedLoader(DBProxy *db, LoaderQueue *pictures, int timeoutMs, QObject *parent = nullptr);
     ~FeedLoader() override;
 
     [[nodiscard]] DBProxy *db() const { return m_db; }
@@ -50,7 +44,6 @@ public:
 
 private:
     DBProxy *m_db = nullptr;
-    QNetworkAccessManager *m_pictureNetwork = nullptr;
     LoaderQueue *m_feeds = nullptr;
     LoaderQueue *m_pictures = nullptr;
     int m_timeoutMs = 0;

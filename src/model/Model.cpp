@@ -11,6 +11,7 @@
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
 #include "platform/LoaderQueue.h"
+#include "platform/PictureNetwork.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -64,11 +65,14 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     if (const int swept = Storage::sweepStaging(assets))
         log(QStringLiteral("Removed %1 staging files left by an earlier run").arg(swept));
 
+    m_pictureNetwork
+        = new PictureNetwork(m_storage.storageDir(), PictureNetwork::DEFAULT_MAX_BYTES, this);
+    m_pictures = new LoaderQueue(QStringLiteral("pictureQueue"),
+                                 LoaderQueue::CONNECTIONS_PER_MANAGER, m_pictureNetwork, this);
+
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });
-    m_feeds = std::make_unique<FeedLoader>(m_db.get(),
-                                           m_storage.storageDir() + QStringLiteral("/pictureCache"),
-                                           m_settings.downloadTimeoutMs);
+    m_feeds = std::make_unique<FeedLoader>(m_db.get(), m_pictures, m_settings.downloadTimeoutMs);
     if (m_controller)
         m_controller->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }

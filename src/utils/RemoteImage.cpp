@@ -15,7 +15,6 @@ RemoteImage::RemoteImage(LoaderQueue *pictures, const QUrl &url, QSizeF box, Vie
         return;
     }
     auto *item = new LoaderItem(LoaderItem::Kind::Image, url, url.toString());
-    item->setPreferCache(true);
     m_item = item;
     pictures->append(item);
     connect(item, &LoaderItem::completed, this, &RemoteImage::onEnded);
