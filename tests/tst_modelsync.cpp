@@ -257,9 +257,8 @@ private Q_SLOTS:
             QProcess process;
             process.start(app,
                           {"--headless", "--install-dir", m_fx->installDir(), "--storage-dir",
-                           m_fx->storageDir(),
-                           "--content-server", m_fx->settings.contentServer, "--log-file",
-                           m_fx->settings.logFile});
+                           m_fx->storageDir(), "--content-server", m_fx->settings.contentServer,
+                           "--log-file", m_fx->settings.logFile});
             QVERIFY(process.waitForStarted());
             QElapsedTimer clock;
             clock.start();
@@ -275,7 +274,8 @@ private Q_SLOTS:
                 }
             }
 
-            for (const QString &module : {"QXPackage", "QXTracks", "QXHome", "QXShows"}) {
+            for (const QString &module :
+                 QStringList {"QXPackage", "QXTracks", "QXHome", "QXShows"}) {
                 QJsonParseError error;
                 const QByteArray text
                     = SyncFixture::readFile(m_fx->storageAssets() + module + ".json");

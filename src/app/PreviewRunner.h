@@ -26,7 +26,7 @@ public:
     {
         QString page;
         quint32 id = 0;
-        QVariant params;
+        QVariant params {};
         bool photoWindow = false;
     };
 

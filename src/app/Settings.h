@@ -21,7 +21,7 @@ public:
     QString picasaHost;
     QString mapsHost;
     QString flickrApiKey;
-    QSize screen{480, 800};
+    QSize screen {480, 800};
     QString arch;
     QString logFile;
     QString preview;
@@ -43,5 +43,8 @@ public:
     [[nodiscard]] static QString serviceBaseUrl(const QString &host);
 
     [[nodiscard]] bool isPreview() const { return !preview.isEmpty(); }
-    [[nodiscard]] bool isArm() const { return arch.compare(QLatin1String("ARM"), Qt::CaseInsensitive) == 0; }
+    [[nodiscard]] bool isArm() const
+    {
+        return arch.compare(QLatin1String("ARM"), Qt::CaseInsensitive) == 0;
+    }
 };

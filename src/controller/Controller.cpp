@@ -116,10 +116,10 @@ void Controller::audioPause()
 
 bool Controller::isOpenableUrl(const QUrl &url)
 {
-    static const QStringList schemes{
-            QStringLiteral("http"),   QStringLiteral("https"), QStringLiteral("mailto"),
-            QStringLiteral("tel"),    QStringLiteral("market"), QStringLiteral("itms"),
-            QStringLiteral("itms-apps")};
+    static const QStringList schemes {QStringLiteral("http"),     QStringLiteral("https"),
+                                      QStringLiteral("mailto"),   QStringLiteral("tel"),
+                                      QStringLiteral("market"),   QStringLiteral("itms"),
+                                      QStringLiteral("itms-apps")};
     return url.isValid() && !url.isRelative() && schemes.contains(url.scheme().toLower());
 }
 

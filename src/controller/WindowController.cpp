@@ -36,6 +36,6 @@ QString WindowController::videoPageUrl(const QString &host, const QString &video
     const bool tls = host.startsWith(QLatin1String("https://"));
     const QString bareHost = tls ? host.mid(8) : host;
     return (tls ? QLatin1String("https://") : QLatin1String("http://")) + bareHost
-            + QLatin1String("/v/") + QString::fromUtf8(QUrl::toPercentEncoding(videoId))
-            + QLatin1String("?version=3&fs=1");
+        + QLatin1String("/v/") + QString::fromUtf8(QUrl::toPercentEncoding(videoId))
+        + QLatin1String("?version=3&fs=1");
 }

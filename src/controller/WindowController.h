@@ -16,7 +16,8 @@ public:
     WindowController(const WindowController &) = delete;
     WindowController &operator=(const WindowController &) = delete;
 
-    // "http://" + host + "/v/" + id + "?version=3&fs=1"; a leading "https://" on the host keeps TLS.
+    // "http://" + host + "/v/" + id + "?version=3&fs=1"; a leading "https://" on the host keeps
+    // TLS.
     [[nodiscard]] static QString videoPageUrl(const QString &host, const QString &videoId);
 
 private:
