@@ -30,11 +30,6 @@ Controller *Controller::instance()
     return slot.get();
 }
 
-void Controller::resetInstance()
-{
-    instanceSlot() = std::make_unique<Controller>();
-}
-
 void Controller::gotoPage(const QString &page, quint32 id, const QVariant &params)
 {
     if (m_locked)
