@@ -39,6 +39,7 @@ const Option kTextOptions[] = {
 
 const Option kOtherOptions[] = {
     {"screen", "WxH", "screen size to lay out for"},
+    {"screen-set", "WxH,WxH,...", "with --preview: render at each size and write index.html"},
     {"package-timeout", "SECONDS", "transfer timeout of the package check"},
     {"download-timeout", "SECONDS", "transfer timeout of every other download"},
 };
@@ -56,6 +57,20 @@ bool parseScreen(const QString &text, QSize *size)
         return false;
     *size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
     return size->width() > 0 && size->height() > 0;
+}
+
+bool parseScreenSet(const QString &text, QList<QSize> *sizes)
+{
+    QList<QSize> parsed;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        QSize size;
+        if (!parseScreen(part, &size))
+            return false;
+        if (!parsed.contains(size))
+            parsed.append(size);
+    }
+    *sizes = parsed;
+    return true;
 }
 
 bool parseSeconds(const QString &text, int *milliseconds)
@@ -166,6 +181,14 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
     }
     if (lookup("screen", &value) && !parseScreen(value, &s.screen)) {
         *error = QStringLiteral("--screen wants WxH, for example 480x800, not: ") + value;
+        return false;
+    }
+    if (lookup("screen-set", &value) && !parseScreenSet(value, &s.screenSet)) {
+        *error = QStringLiteral("--screen-set wants sizes such as 320x480,480x800, not: ") + value;
+        return false;
+    }
+    if (!s.screenSet.isEmpty() && !s.isPreview()) {
+        *error = QStringLiteral("--screen-set needs --preview DIR");
         return false;
     }
     if (lookup("package-timeout", &value) && !parseSeconds(value, &s.packageTimeoutMs)) {

@@ -25,6 +25,8 @@ public:
     QString arch;
     QString logFile;
     QString preview;
+    // With preview: every size to render at, one subfolder each, gathered in DIR/index.html.
+    QList<QSize> screenSet;
     // Only the content store's start, without a window; quits once the content has loaded.
     bool headless = false;
     int packageTimeoutMs = 10000;
