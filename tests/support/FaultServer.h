@@ -35,6 +35,17 @@ public:
     {
         m_rules.insert(path, {fault, std::move(body)});
     }
+    // Extra header lines ("Name: value\r\n" each) of the 200 answers of one path.
+    void setHeaders(const QString &path, QByteArray lines)
+    {
+        m_headers.insert(path, std::move(lines));
+    }
+    // The fault for the first request of path only; later ones are served from the folder.
+    void setFaultOnce(const QString &path, Fault fault, QByteArray body = {})
+    {
+        m_rules.insert(path, {fault, std::move(body), 1});
+    }
+    void clearFaults() { m_rules.clear(); }
     [[nodiscard]] QString baseUrl() const
     {
         return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort());
@@ -46,6 +57,7 @@ private:
     {
         Fault fault = Fault::None;
         QByteArray body;
+        int times = -1; // -1: every request
     };
 
     void serve(QTcpSocket *socket)
@@ -66,6 +78,11 @@ private:
     {
         const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
         ++m_counts[path];
+        auto found = m_rules.find(path);
+        if (found != m_rules.end() && found->times == 0)
+            m_rules.erase(found);
+        else if (found != m_rules.end() && found->times > 0)
+            --found->times;
         Rule rule = m_rules.value(path);
         if (!m_rules.contains(path)) {
             QFile file(m_root + path);
@@ -78,7 +95,7 @@ private:
         }
         switch (rule.fault) {
         case Fault::None:
-            reply(socket, "200 OK", rule.body);
+            socket->write(header("200 OK", rule.body.size(), m_headers.value(path)) + rule.body);
             break;
         case Fault::ServerError:
             reply(socket, "500 Internal Server Error", rule.body);
@@ -113,10 +130,10 @@ private:
         }
     }
 
-    static QByteArray header(const char *status, qsizetype length)
+    static QByteArray header(const char *status, qsizetype length, const QByteArray &extra = {})
     {
         return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: application/octet-stream"
-            + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+            + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n" + extra + "\r\n";
     }
     static void reply(QTcpSocket *socket, const char *status, const QByteArray &body)
     {
@@ -125,5 +142,6 @@ private:
 
     QString m_root;
     QHash<QString, Rule> m_rules;
+    QHash<QString, QByteArray> m_headers;
     QHash<QString, int> m_counts;
 };
