@@ -6,6 +6,7 @@
 #include "pages/abstract/PageTypes.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace {
 std::unique_ptr<Controller> &instanceSlot()
@@ -143,6 +144,21 @@ void Controller::link(const QString &url)
         m_opener(target);
     } catch (...) {
         // A failing browser is nothing the user can act on.
+    }
+}
+
+bool Controller::openStorageFile(const QString &path, const QString &storageRoot)
+{
+    const QString root = QFileInfo(storageRoot).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString target = file.canonicalFilePath();
+    if (root.isEmpty() || target.isEmpty() || !QFileInfo(target).isFile()
+        || !target.startsWith(root + u'/') || !m_opener)
+        return false;
+    try {
+        return m_opener(QUrl::fromLocalFile(target));
+    } catch (...) {
+        return false;
     }
 }
 

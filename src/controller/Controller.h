@@ -51,6 +51,10 @@ public:
     void audioPause(int trackID = 0);
 
     void link(const QString &url);
+    // Hands a file the application wrote into its storage (a calendar entry) to the system's
+    // handler. Refused, with false, unless it is a regular file inside storageRoot once links
+    // are resolved: link() itself never opens file: URLs.
+    bool openStorageFile(const QString &path, const QString &storageRoot);
     void log(const QString &text);
 
     // Opens URLs in the system browser; replaced by tests.
