@@ -44,8 +44,9 @@ void ShowDetailsContainer::buildListItems()
     m_information = makeInformationRow();
     m_listItems.append(m_information);
     const QString mapsHost = m_model ? m_model->settings().mapsHost : QString();
-    for (TextItem *row : {makeLinkRow(QStringLiteral("Show Map"), m_show.mapLink(mapsHost)),
-                          makeLinkRow(QStringLiteral("Website"), m_show.venue().url())}) {
+    for (TextItem *row :
+         {makeLinkRow(m_model, QStringLiteral("Show Map"), m_show.mapLink(mapsHost)),
+          makeLinkRow(m_model, QStringLiteral("Website"), m_show.venue().url())}) {
         if (row)
             m_listItems.append(row);
     }
@@ -81,7 +82,7 @@ BaseListItem *ShowDetailsContainer::makeInformationRow()
         block->addChild(m_descriptionField);
     }
 
-    auto *row = new BaseListItem(false);
+    auto *row = new BaseListItem(m_model, false);
     row->isButton = false;
     row->addChild(block);
     if (!m_show.link().isEmpty())
@@ -109,11 +110,11 @@ void ShowDetailsContainer::addTicketButton(BaseListItem *row, const View *block)
     });
 }
 
-TextItem *ShowDetailsContainer::makeLinkRow(const QString &title, const QString &link)
+TextItem *ShowDetailsContainer::makeLinkRow(Model *model, const QString &title, const QString &link)
 {
     if (link.isEmpty())
         return nullptr;
-    auto *row = new TextItem(title);
+    auto *row = new TextItem(model, title);
     row->externalLink = link;
     return row;
 }

@@ -39,7 +39,8 @@ private:
     [[nodiscard]] BaseListItem *makeInformationRow();
     void addTicketButton(BaseListItem *row, const View *block);
     // A row opening an outside page; null without a link.
-    [[nodiscard]] static TextItem *makeLinkRow(const QString &title, const QString &link);
+    [[nodiscard]] static TextItem *makeLinkRow(Model *model, const QString &title,
+                                               const QString &link);
 
     Show m_show;
     Model *m_model = nullptr;

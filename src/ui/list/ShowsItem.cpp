@@ -9,7 +9,7 @@
 #include "ui/list/TextItem.h"
 
 ShowsItem::ShowsItem(Show show, Model *model, View *parent)
-    : BaseListItem(false, parent), m_show(std::move(show)), m_model(model)
+    : BaseListItem(model, false, parent), m_show(std::move(show)), m_model(model)
 {
     hasDisclosureIcon = true;
     const QVariantMap app = model ? model->app() : QVariantMap();
