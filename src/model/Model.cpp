@@ -9,6 +9,7 @@
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
 #include "platform/LoaderQueue.h"
+#include "platform/PictureNetwork.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -65,6 +66,11 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     }
     if (const int swept = Storage::sweepStaging(assets))
         log(QStringLiteral("Removed %1 staging files left by an earlier run").arg(swept));
+
+    m_pictureNetwork
+        = new PictureNetwork(m_storage.storageDir(), PictureNetwork::DEFAULT_MAX_BYTES, this);
+    m_pictures = new LoaderQueue(QStringLiteral("pictureQueue"),
+                                 LoaderQueue::CONNECTIONS_PER_MANAGER, m_pictureNetwork, this);
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });

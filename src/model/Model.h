@@ -29,6 +29,7 @@ class DBProxy;
 class LoaderItem;
 class LoaderQueue;
 class ModuleSync;
+class PictureNetwork;
 class QNetworkAccessManager;
 class YouTubeVideo;
 
@@ -93,6 +94,16 @@ public:
     void queueRemoteContent(LoaderItem *item);
     [[nodiscard]] LoaderQueue *localContentQueue() const;
     [[nodiscard]] LoaderQueue *remoteContentQueue() const;
+    // Every picture named by a feed (avatars, thumbnails, photos) loads through this queue: its
+    // network keeps them in one bounded disk cache in storage, so they show again offline.
+    [[nodiscard]] LoaderQueue *pictureQueue() const
+    {
+        return m_pictures;
+    }
+    [[nodiscard]] PictureNetwork *pictureNetwork() const
+    {
+        return m_pictureNetwork;
+    }
 
     [[nodiscard]] QVariantMap processJSONFile(const QByteArray &text) const;
 
@@ -121,6 +132,8 @@ private:
     Storage m_storage;
     LogSink m_sink;
     QNetworkAccessManager *m_network = nullptr;
+    PictureNetwork *m_pictureNetwork = nullptr;
+    LoaderQueue *m_pictures = nullptr;
     std::unique_ptr<DBProxy> m_db;
     std::unique_ptr<ModuleSync> m_moduleSync;
     std::unique_ptr<ContentSync> m_contentSync;
