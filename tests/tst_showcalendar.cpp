@@ -30,7 +30,7 @@ private Q_SLOTS:
 namespace {
 
 // A show at a venue in a time zone with daylight saving, as the shows feed holds it.
-QVariantMap show(const QString &id, const QString &wallClock, qint64 startDate)
+QVariantMap record(const QString &id, const QString &wallClock, qint64 startDate)
 {
     return {{QStringLiteral("id"), id},
             {QStringLiteral("startDate"), startDate},
@@ -39,7 +39,10 @@ QVariantMap show(const QString &id, const QString &wallClock, qint64 startDate)
              QStringLiteral("http://tickets.example/shows/%1?seat=a,b").arg(id)},
             {QStringLiteral("venue"),
              QVariantMap {{QStringLiteral("name"), QStringLiteral("The Lantern Room; Bar, Hall")},
-                          {QStringLiteral("city"), QStringLiteral("San Francisco")}}}};
+                          {QStringLiteral("address"), QStringLiteral("88 Embarcadero Lane")},
+                          {QStringLiteral("city"), QStringLiteral("San Francisco")},
+                          {QStringLiteral("state"), QStringLiteral("CA")},
+                          {QStringLiteral("phone"), QStringLiteral("(415) 555-0178")}}}};
 }
 
 } // namespace
@@ -126,12 +129,10 @@ void TestShowCalendar::fileParsesBackWithTheUtcStart()
     QFETCH(QString, utc);
     QTemporaryDir storage;
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1861920000, QTimeZone::utc());
-    const QString address
-        = QStringLiteral("88 Embarcadero Lane\nSan Francisco, CA\n(415) 555-0178");
     const ShowCalendar::Entry entry = ShowCalendar::fromShow(
-        show(QStringLiteral("9104"), wallClock, startDate),
+        Show(record(QStringLiteral("9104"), wallClock, startDate)),
         QStringLiteral("Isla Verrin, the \\ band with a very long name that folds the line"),
-        QStringLiteral("4712"), address, now);
+        QStringLiteral("4712"), now);
     QString error;
     const QString path = ShowCalendar::write(storage.path(), QStringLiteral("9104"), entry, &error);
     QVERIFY2(!path.isEmpty(), qPrintable(error));
@@ -171,25 +172,24 @@ for key in ('uid', 'summary', 'location', 'url'):
 
 void TestShowCalendar::recordsWithoutAStartOrIdGetNoEntry_data()
 {
-    QTest::addColumn<QVariantMap>("record");
-    QVariantMap noStart = show(QStringLiteral("9100"), {}, 0);
+    QTest::addColumn<QVariantMap>("fields");
+    QVariantMap noStart = record(QStringLiteral("9100"), {}, 0);
     noStart.remove(QStringLiteral("startDate"));
     QTest::addRow("no start") << noStart;
-    QTest::addRow("id that is a path") << show(QStringLiteral("../../x"), {}, 1862596800);
+    QTest::addRow("id that is a path") << record(QStringLiteral("../../x"), {}, 1862596800);
 }
 
 void TestShowCalendar::recordsWithoutAStartOrIdGetNoEntry()
 {
-    QFETCH(QVariantMap, record);
+    QFETCH(QVariantMap, fields);
     QTemporaryDir storage;
-    const ShowCalendar::Entry entry
-        = ShowCalendar::fromShow(record, QStringLiteral("Isla"), QStringLiteral("4712"), {},
-                                 QDateTime::currentDateTimeUtc());
+    const Show show(fields);
+    QVERIFY(!ShowCalendar::canAdd(show));
+    const ShowCalendar::Entry entry = ShowCalendar::fromShow(
+        show, QStringLiteral("Isla"), QStringLiteral("4712"), QDateTime::currentDateTimeUtc());
     QVERIFY(ShowCalendar::ics(entry).isEmpty());
     QString error;
-    QVERIFY(ShowCalendar::write(storage.path(), record.value(QStringLiteral("id")).toString(),
-                                entry, &error)
-                .isEmpty());
+    QVERIFY(ShowCalendar::write(storage.path(), show.showID(), entry, &error).isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(storage.path()).filePath(ShowCalendar::DIR)));
 }
 

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace {
 
 constexpr qsizetype MAX_OCTETS = 75;
@@ -102,26 +104,25 @@ QByteArray ShowCalendar::ics(const Entry &entry)
     return out;
 }
 
-ShowCalendar::Entry ShowCalendar::fromShow(const QVariantMap &record, const QString &appName,
-                                           const QString &appIdentifier, const QString &address,
-                                           const QDateTime &now)
+bool ShowCalendar::canAdd(const Show &show)
 {
-    const QString id = record.value(QStringLiteral("id")).toString();
-    bool numeric = false;
-    const qint64 seconds = record.value(QStringLiteral("startDate")).toLongLong(&numeric);
-    if (!isShowID(id) || !numeric)
+    return isShowID(show.showID()) && std::isfinite(show.startDate());
+}
+
+ShowCalendar::Entry ShowCalendar::fromShow(const Show &show, const QString &appName,
+                                           const QString &appIdentifier, const QDateTime &now)
+{
+    if (!canAdd(show))
         return {};
     Entry entry;
-    entry.uid = QStringLiteral("show-%1-%2@velmora").arg(id, appIdentifier);
+    entry.uid = QStringLiteral("show-%1-%2@velmora").arg(show.showID(), appIdentifier);
     // startDate is the moment itself; startDateString is only the venue's wall clock.
-    entry.start = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    entry.start = QDateTime::fromSecsSinceEpoch(qint64(show.startDate()), QTimeZone::utc());
     entry.stamp = now;
-    const QString venue
-        = record.value(QStringLiteral("venue")).toMap().value(QStringLiteral("name")).toString();
-    entry.summary = appName.simplified() + QStringLiteral(" at ") + venue.simplified();
-    entry.location = address;
-    entry.url = QUrl(record.value(QStringLiteral("purchaseTicketsLink")).toString().trimmed(),
-                     QUrl::StrictMode);
+    entry.summary
+        = appName.simplified() + QStringLiteral(" at ") + show.venue().name().simplified();
+    entry.location = show.fullAddress();
+    entry.url = QUrl(show.link().trimmed(), QUrl::StrictMode);
     return entry;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "model/shows/Show.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
-#include <QVariantMap>
 
 // One show as an iCalendar file (RFC 5545) for the system's calendar: a VCALENDAR with one
 // VEVENT, CRLF line ends, lines folded at 75 octets and text values escaped.
@@ -29,12 +30,12 @@ public:
 
     static inline const QString DIR = QStringLiteral("calendar");
 
-    // The entry of a show record of the shows feed: its UTC start from `startDate`, the summary
-    // "<app name> at <venue>", the address block as location and the ticket link as URL. No
-    // entry (empty uid) for a record without a numeric start or an id of digits.
-    [[nodiscard]] static Entry fromShow(const QVariantMap &record, const QString &appName,
-                                        const QString &appIdentifier, const QString &address,
-                                        const QDateTime &now);
+    // The entry of a show: its UTC start from `startDate`, the summary "<app name> at <venue>",
+    // the address block as location and the ticket link as URL. No entry (empty uid) for a show
+    // without a numeric start or an id of digits.
+    [[nodiscard]] static Entry fromShow(const Show &show, const QString &appName,
+                                        const QString &appIdentifier, const QDateTime &now);
+    [[nodiscard]] static bool canAdd(const Show &show);
     // Writes the entry to storageDir/calendar/show-<id>.ics, replacing any earlier file; the
     // file's path, or empty with the reason in error.
     [[nodiscard]] static QString write(const QString &storageDir, const QString &showID,
