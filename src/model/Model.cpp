@@ -6,11 +6,13 @@
 #include "model/DBProxy.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleLists.h"
+#include "model/photos/AlbumCollection.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Alert.h"
 #include "platform/Json.h"
 #include "platform/LoaderQueue.h"
+#include "platform/PictureNetwork.h"
 #include "platform/StorageBatch.h"
 
 #include <QDir>
@@ -52,6 +54,8 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     log(QStringLiteral("Starting App"));
 
     m_network = new QNetworkAccessManager(this);
+    m_pictures
+        = new PictureNetwork(m_storage.storageDir(), PictureNetwork::DEFAULT_MAX_BYTES, this);
     m_localContent
         = new LoaderQueue(QStringLiteral("localContentQueue"), LOCAL_READS, m_network, this);
     connect(m_localContent, &LoaderQueue::completed, this, &Model::onLocalContentLoaded);
@@ -86,6 +90,13 @@ Model::~Model()
 Model *Model::instance()
 {
     return s_instance;
+}
+
+AlbumCollection *Model::albumCollection()
+{
+    if (!m_albumCollection)
+        m_albumCollection = AlbumCollection::forStore(this);
+    return m_albumCollection;
 }
 
 const QStringList &Model::pageModuleNames()

@@ -14,10 +14,12 @@
 
 #include <memory>
 
+class AlbumCollection;
 class Controller;
 class DBProxy;
 class LoaderItem;
 class LoaderQueue;
+class PictureNetwork;
 class QNetworkAccessManager;
 class StorageBatch;
 class YouTubeVideo;
@@ -87,6 +89,10 @@ public:
     [[nodiscard]] static const QStringList &pageModuleNames();
 
     [[nodiscard]] DBProxy *db() const { return m_db.get(); }
+    // Feed pictures load through it, and its disk cache keeps them.
+    [[nodiscard]] PictureNetwork *pictureNetwork() const { return m_pictures; }
+    // The photo albums of the photos module; made on the first call.
+    [[nodiscard]] AlbumCollection *albumCollection();
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
@@ -148,6 +154,8 @@ private:
     LogSink m_sink;
     QNetworkAccessManager *m_network = nullptr;
     std::unique_ptr<DBProxy> m_db;
+    PictureNetwork *m_pictures = nullptr;
+    AlbumCollection *m_albumCollection = nullptr;
 
     QMap<QString, QVariantMap> m_modules;
     QMap<QString, QVariantMap> m_oldModules;

@@ -1,0 +1,26 @@
+#include "platform/PictureNetwork.h"
+
+#include <QDir>
+#include <QNetworkDiskCache>
+#include <QNetworkRequest>
+
+PictureNetwork::PictureNetwork(const QString &storageDir, qint64 maxBytes, QObject *parent)
+    : QNetworkAccessManager(parent), m_cache(new QNetworkDiskCache(this))
+{
+    m_cache->setCacheDirectory(QDir(storageDir).filePath(CACHE_DIR));
+    m_cache->setMaximumCacheSize(maxBytes);
+    setCache(m_cache);
+}
+
+bool PictureNetwork::holds(const QUrl &url) const
+{
+    return m_cache->metaData(url).isValid();
+}
+
+QNetworkReply *PictureNetwork::createRequest(Operation op, const QNetworkRequest &request,
+                                             QIODevice *outgoingData)
+{
+    QNetworkRequest cached(request);
+    cached.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    return QNetworkAccessManager::createRequest(op, cached, outgoingData);
+}
