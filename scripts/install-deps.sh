@@ -13,6 +13,7 @@ packages=(
   libsqlite3-dev sqlite3 libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
   sox libsox-fmt-mp3 lame librsvg2-bin
+  chromium
 )
 missing=()
 for p in "${packages[@]}"; do

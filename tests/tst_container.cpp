@@ -92,11 +92,9 @@ void ContainerTest::start(int albumCount, const QJsonObject &store, bool overflo
     m_driver = std::make_unique<ManualAnimationDriver>();
     m_container = std::make_unique<PageContainer>(m_model.get());
     m_windows = std::make_unique<WindowController>(m_controller.get(), QStringLiteral("v.test"));
-    m_controller->addEventListener(PageChangeEvent::PAGE_CHANGE, [this](Event &event) {
-        m_changes.append(static_cast<PageChangeEvent &>(event));
-    });
-    m_controller->addEventListener(GoBackEvent::GOBACK, [this](Event &event) {
-        const auto &goBack = static_cast<GoBackEvent &>(event);
+    m_controller->listen<PageChangeEvent>(PageChangeEvent::PAGE_CHANGE, this,
+                                          [this](PageChangeEvent &e) { m_changes.append(e); });
+    m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this, [this](GoBackEvent &goBack) {
         QVERIFY(goBack.isBack);
         m_goBacks.append(goBack.page + u':' + QString::number(goBack.id));
     });

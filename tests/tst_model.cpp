@@ -89,6 +89,9 @@ private Q_SLOTS:
     void lookupsAnswerOnlyForModulePages()
     {
         Model *model = m_fx->makeModel();
+        // Constructing a store does not make it the process-wide one; registering it does.
+        QCOMPARE(Model::instance(), nullptr);
+        model->registerAsInstance();
         QCOMPARE(Model::instance(), model);
         QVERIFY(m_fx->runData());
         QVERIFY(model->holdsModule("home"));

@@ -49,8 +49,8 @@ private:
         m_store->writeModule(QStringLiteral("QXSites"),
                              {{"navigationBarTitle", "fan  sites"}, {"tabBarImageURL", ""}});
         QVERIFY(m_store->load());
-        Controller::instance()->addEventListener(
-            GotoEvent::GOTO, [this](Event &e) { m_gotos << static_cast<GotoEvent &>(e).page; });
+        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, this,
+                                                 [this](GotoEvent &e) { m_gotos << e.page; });
         m_page = new MorePage(m_store->model(), QStringLiteral("more"));
         m_stage->root()->addChild(m_page);
         m_page->setVisible(true);

@@ -30,11 +30,6 @@ Controller *Controller::instance()
     return slot.get();
 }
 
-void Controller::resetInstance()
-{
-    instanceSlot() = std::make_unique<Controller>();
-}
-
 void Controller::gotoPage(const QString &page, quint32 id, const QVariant &params)
 {
     if (m_locked)
@@ -116,10 +111,10 @@ void Controller::audioPause()
 
 bool Controller::isOpenableUrl(const QUrl &url)
 {
-    static const QStringList schemes{
-            QStringLiteral("http"),   QStringLiteral("https"), QStringLiteral("mailto"),
-            QStringLiteral("tel"),    QStringLiteral("market"), QStringLiteral("itms"),
-            QStringLiteral("itms-apps")};
+    static const QStringList schemes {QStringLiteral("http"),     QStringLiteral("https"),
+                                      QStringLiteral("mailto"),   QStringLiteral("tel"),
+                                      QStringLiteral("market"),   QStringLiteral("itms"),
+                                      QStringLiteral("itms-apps")};
     return url.isValid() && !url.isRelative() && schemes.contains(url.scheme().toLower());
 }
 

@@ -18,9 +18,9 @@ public:
 
     Controller();
 
-    // The one instance, created on first use. Tests may replace it with a fresh one.
-    static Controller *instance();
-    static void resetInstance();
+    // The process-wide bus the application shell runs on, created on first use. Everything below
+    // the shell is handed its controller instead.
+    [[nodiscard]] static Controller *instance();
 
     void gotoPage(const QString &page, quint32 id = 0, const QVariant &params = {});
     bool back();

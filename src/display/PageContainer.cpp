@@ -56,13 +56,7 @@ PageContainer::PageContainer(Model *model, View *parent) : View(parent), m_model
     PageChangeEvent change(m_currentPage, nullptr, m_history);
     controller->dispatchEvent(change);
 
-    m_gotoListener = controller->addEventListener(
-        GotoEvent::GOTO, [this](Event &event) { onGoto(static_cast<GotoEvent &>(event)); });
-}
-
-PageContainer::~PageContainer()
-{
-    m_model->controller()->removeEventListener(m_gotoListener);
+    controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
 }
 
 void PageContainer::buildPages()

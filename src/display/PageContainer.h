@@ -1,6 +1,5 @@
 #pragma once
 
-#include "events/EventDispatcher.h"
 #include "platform/View.h"
 
 #include <QList>
@@ -19,7 +18,6 @@ class PageContainer : public View
 
 public:
     explicit PageContainer(Model *model, View *parent = nullptr);
-    ~PageContainer() override;
 
     [[nodiscard]] BasePage *currentPage() const { return m_currentPage; }
     // Most recent first; its front is where the title bar's back button leads.
@@ -47,5 +45,4 @@ private:
     QList<BasePage *> m_albums;
     BasePage *m_currentPage = nullptr;
     QList<BasePage *> m_history;
-    EventDispatcher::ListenerId m_gotoListener = 0;
 };

@@ -21,11 +21,10 @@ void PhotosPage::load(const QVariant &)
 
 void PhotosPage::showAlbums()
 {
-    const QVariantMap app = model()->app();
     for (IPhotoAlbum *album : model()->albumCollection()->albums()) {
         // Albums whose data could not be had are left out.
         if (album->count() != 0)
-            addToList(new PhotoAlbumItem(album, model()->controller(), app));
+            addToList(new PhotoAlbumItem(model(), album));
     }
     refreshScroller();
     loaded();

@@ -54,7 +54,7 @@ public:
         controller = std::make_unique<Controller>();
         events.clear();
         for (const QString &type : kEvents)
-            controller->addEventListener(type, [this](Event &e) { events << e.type(); });
+            controller->listen(type, &m_listening, [this](Event &e) { events << e.type(); });
         model = std::make_unique<Model>(settings, controller.get());
         return model.get();
     }
@@ -149,4 +149,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QObject m_listening;
 };

@@ -2,6 +2,7 @@
 
 #include "controller/Controller.h"
 #include "display/Style.h"
+#include "model/Model.h"
 #include "model/photos/IPhotoAlbum.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/TextField.h"
@@ -9,9 +10,10 @@
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
-PhotoAlbumItem::PhotoAlbumItem(IPhotoAlbum *album, Controller *controller, const QVariantMap &app,
-                               View *parent)
-    : BaseListItem(false, parent), m_album(album), m_controller(controller), m_app(app)
+PhotoAlbumItem::PhotoAlbumItem(Model *model, IPhotoAlbum *album, View *parent)
+    : BaseListItem(model, false, parent),
+      m_album(album),
+      m_app(model ? model->app() : QVariantMap())
 {
     hasDisclosureIcon = true;
     doDraw();
@@ -65,6 +67,6 @@ void PhotoAlbumItem::draw()
 
 void PhotoAlbumItem::click()
 {
-    if (m_controller)
-        m_controller->gotoPage(PageTypes::PHOTO_ALBUM, m_album->index());
+    if (model() && model()->controller())
+        model()->controller()->gotoPage(PageTypes::PHOTO_ALBUM, m_album->index());
 }

@@ -4,7 +4,6 @@
 
 #include <QVariantMap>
 
-class Controller;
 class IPhotoAlbum;
 class TextField;
 
@@ -18,9 +17,8 @@ public:
     // Characters of the description shown.
     static constexpr qsizetype DESCRIPTION_LENGTH = 120;
 
-    // app: the app module, for the row's colours and font sizes.
-    PhotoAlbumItem(IPhotoAlbum *album, Controller *controller, const QVariantMap &app,
-                   View *parent = nullptr);
+    // Colours and font sizes from the store's app module; taps go to the store's controller.
+    PhotoAlbumItem(Model *model, IPhotoAlbum *album, View *parent = nullptr);
 
     [[nodiscard]] IPhotoAlbum *album() const { return m_album; }
     [[nodiscard]] TextField *titleField() const { return m_title; }
@@ -37,7 +35,6 @@ private:
                                        bool html) const;
 
     IPhotoAlbum *m_album = nullptr;
-    Controller *m_controller = nullptr;
     QVariantMap m_app;
     TextField *m_title = nullptr;
     TextField *m_count = nullptr;
