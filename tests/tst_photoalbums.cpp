@@ -75,25 +75,11 @@ private:
         return s;
     }
 
-    // Request lines (method, target) nginx logged since the mark.
     [[nodiscard]] QStringList requestsSince(qint64 mark) const
     {
-        QFile log(m_state.path() + QStringLiteral("/access.log"));
-        if (!log.open(QIODevice::ReadOnly) || !log.seek(mark))
-            return {};
-        QStringList lines;
-        for (const QByteArray &line : log.readAll().split('\n')) {
-            const qsizetype open = line.indexOf('"');
-            const qsizetype close = line.indexOf('"', open + 1);
-            if (open >= 0 && close > open)
-                lines.append(QString::fromUtf8(line.mid(open + 1, close - open - 1)));
-        }
-        return lines;
+        return m_backend->requestsSince(mark);
     }
-    [[nodiscard]] qint64 logMark() const
-    {
-        return QFileInfo(m_state.path() + QStringLiteral("/access.log")).size();
-    }
+    [[nodiscard]] qint64 logMark() const { return m_backend->logMark(); }
 
     [[nodiscard]] QStringList storedKeys() const
     {

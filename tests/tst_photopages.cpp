@@ -2,6 +2,7 @@
 #include "ModuleFixture.h"
 #include "TestSupport.h"
 #include "TouchDriver.h"
+#include "ViewSearch.h"
 
 #include "model/DBProxy.h"
 #include "model/photos/AlbumCollection.h"
@@ -37,18 +38,6 @@ QJsonObject appModule()
             {QStringLiteral("tableMediumFontSize"), 13},
             {QStringLiteral("tableSmallFontSize"), 11},
             {QStringLiteral("tabBarButtons"), QJsonArray {QStringLiteral("photos")}}};
-}
-
-template<typename T>
-QList<T *> viewsOf(View *view)
-{
-    QList<T *> found;
-    for (View *child : view->children()) {
-        if (auto *match = qobject_cast<T *>(child))
-            found.append(match);
-        found += viewsOf<T>(child);
-    }
-    return found;
 }
 
 } // namespace
