@@ -2,6 +2,7 @@
 
 #include "controller/Controller.h"
 #include "model/ContentCheck.h"
+#include "model/DigestManifest.h"
 #include "model/Model.h"
 #include "model/ModuleSync.h"
 #include "platform/LoaderItem.h"
@@ -58,6 +59,8 @@ void ContentSync::start()
     if (m_started)
         return;
     m_started = true;
+    m_onDisk
+        = std::make_unique<DigestManifest>(m_store.storage().storageDir() + u'/' + DIGESTS_FILE);
     checkMD5s();
     updateContent();
 }
@@ -70,7 +73,16 @@ void ContentSync::checkMD5s()
     if (!showsFound)
         m_store.log(QStringLiteral("Updateable Content not found: shows.showsFeed"));
     for (const UpdateableContentVO &entry : entries) {
-        if (entry.path.isEmpty() || !entry.updated(m_store))
+        if (entry.path.isEmpty())
+            continue;
+        const QString file = m_store.localURL(entry.path);
+        if (file.isEmpty()) {
+            m_store.logRefused(entry.path);
+            continue;
+        }
+        if (!entry.newMD5.isEmpty())
+            m_expected.insert(file, entry.newMD5.toLower());
+        if (!entry.updated(m_store, *m_onDisk))
             continue;
         m_store.log(entry.path
                     + QStringLiteral(" is out of date. Adding to remote content queue."));
@@ -96,15 +108,33 @@ void ContentSync::checkMD5s()
 void ContentSync::updateContent()
 {
     if (m_remoteContent->isEmpty()) {
+        m_onDisk->save();
         m_localContent->start();
         return;
     }
     // Each download is written as it arrives; the files are replaced together at the end.
     m_contentBatch = std::make_unique<StorageBatch>();
-    connect(m_remoteContent.get(), &LoaderQueue::itemCompleted, this, [this](LoaderItem *item) {
-        m_contentBatch->add(m_store.localURL(item->name()), item->content());
+    connect(m_remoteContent.get(), &LoaderQueue::itemCompleted, this, &ContentSync::onDownloaded);
+    connect(m_remoteContent.get(), &LoaderQueue::itemFailed, this, [this](LoaderItem *item) {
+        m_store.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
+                    + item->errorString());
     });
     m_remoteContent->start();
+}
+
+void ContentSync::onDownloaded(LoaderItem *item)
+{
+    const QString file = m_store.localURL(item->name());
+    const QString digest = DigestManifest::md5(item->content());
+    const QString expected = m_expected.value(file);
+    // An error page, a cut-off body or another file's bytes: the old file stays.
+    if (!expected.isEmpty() && digest != expected) {
+        m_store.log(QStringLiteral("Refused ") + item->name() + QStringLiteral(": its MD5 ")
+                    + digest + QStringLiteral(" is not ") + expected);
+        return;
+    }
+    m_downloaded.insert(file, digest);
+    m_contentBatch->add(file, item->content());
 }
 
 void ContentSync::saveNewContent()
@@ -114,6 +144,9 @@ void ContentSync::saveNewContent()
     QStringList failed;
     const QStringList written = m_contentBatch->commit(&failed);
     m_contentBatch.reset();
+    for (const QString &path : written)
+        m_onDisk->record(path, m_downloaded.value(path));
+    m_onDisk->save();
     for (const QString &path : written) {
         if (Controller *controller = m_store.controller())
             controller->log(QStringLiteral("New Content: ") + path);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class DigestManifest;
 class LoaderItem;
 class LoaderQueue;
 class Model;
@@ -34,6 +36,9 @@ public:
     void queueLocal(LoaderItem *item);
     void queueRemote(LoaderItem *item);
 
+    // The file, in application storage, that keeps the digests of the assets on disk.
+    static inline const QString DIGESTS_FILE = QStringLiteral("assets-digests.json");
+
     // Once per start; later calls do nothing.
     void start();
 
@@ -44,6 +49,7 @@ Q_SIGNALS:
 private:
     void checkMD5s();
     void updateContent();
+    void onDownloaded(LoaderItem *item);
     void saveNewContent();
     void onLocalContentLoaded();
 
@@ -52,6 +58,10 @@ private:
     std::unique_ptr<LoaderQueue> m_localContent;
     std::unique_ptr<LoaderQueue> m_remoteContent;
     std::unique_ptr<StorageBatch> m_contentBatch;
+    std::unique_ptr<DigestManifest> m_onDisk;
+    // Digests the current modules give, and those of the downloads in the batch, by file.
+    QHash<QString, QString> m_expected;
+    QHash<QString, QString> m_downloaded;
     bool m_started = false;
     bool m_loaded = false;
 };

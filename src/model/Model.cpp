@@ -63,6 +63,8 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
         if (!Storage::copyDirectory(m_storage.installDir() + u'/' + ASSETS_DIR, assets, &error))
             log(QStringLiteral("First run copy failed: ") + error);
     }
+    if (const int swept = Storage::sweepStaging(assets))
+        log(QStringLiteral("Removed %1 staging files left by an earlier run").arg(swept));
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });

@@ -9,6 +9,7 @@
 #include "platform/Storage.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonObject>
 
 namespace {
@@ -62,6 +63,14 @@ LoaderQueue *ModuleSync::replaceQueue(QueuePtr &slot, const QString &name, int m
     // Parented as well, so that a queue still waiting for its deferred deletion goes with us.
     slot.reset(new LoaderQueue(name, maxConnections, m_network, this));
     return slot.get();
+}
+
+void ModuleSync::logFailure(const LoaderItem *item)
+{
+    m_store.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
+                + (item->errorString().isEmpty()
+                       ? QStringLiteral("stopped at the start-up deadline")
+                       : item->errorString()));
 }
 
 void ModuleSync::loadLocalMetadata()
@@ -161,6 +170,7 @@ void ModuleSync::updateData()
     LoaderQueue *queue = replaceQueue(m_serverQueue, QStringLiteral("remoteMetadataQueue"), 1);
     auto *item = new LoaderItem(LoaderItem::Kind::Bytes, QUrl(url), kPackage);
     item->setTimeout(m_store.settings().packageTimeoutMs);
+    queue->setRetryOnFreshConnection(true);
     queue->append(item);
     connect(queue, &LoaderQueue::completed, this, [this, item] { onRemoteMetadata(item); });
     queue->start();
@@ -168,8 +178,10 @@ void ModuleSync::updateData()
 
 void ModuleSync::onRemoteMetadata(LoaderItem *item)
 {
-    if (!item->isLoaded())
+    if (!item->isLoaded()) {
         m_store.log(QStringLiteral("no net connection"));
+        logFailure(item);
+    }
     if (!item->isLoaded() || item->content().trimmed().isEmpty()) {
         Q_EMIT serverUnavailable();
         loadLocalData();
@@ -177,9 +189,12 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
     }
     QString error;
     m_fetchedPackage = Json::parse(item->content(), &error);
-    if (!error.isEmpty() || !m_fetchedPackage.isObject()) {
+    // Written over the local package, anything else would stop every later check.
+    if (!error.isEmpty() || !m_fetchedPackage.isObject()
+        || !m_fetchedPackage.object().value(kTimeStamps).isObject()) {
         m_store.log(QStringLiteral("Error parsing: package"));
         m_fetchedPackage = {};
+        Q_EMIT serverUnavailable();
         loadLocalData();
         return;
     }
@@ -224,6 +239,7 @@ void ModuleSync::saveNewData(const QStringList &moduleNames)
     m_store.log(QStringLiteral("-- Loading remote data from queue --"));
     LoaderQueue *queue
         = replaceQueue(m_moduleQueue, QStringLiteral("remoteDataQueue"), REMOTE_DOWNLOADS);
+    queue->setRetryOnFreshConnection(true);
     for (LoaderItem *item : std::as_const(requests))
         queue->append(item);
     connect(queue, &LoaderQueue::completed, this, &ModuleSync::onRemoteDataLoaded);
@@ -234,26 +250,48 @@ void ModuleSync::onRemoteDataLoaded()
 {
     QList<Storage::Write> writes;
     const QList<LoaderItem *> items = m_moduleQueue->items();
+    QStringList failedModules;
+    QHash<QString, QString> moduleOf;
     for (const LoaderItem *item : items) {
-        if (!item->isLoaded())
+        if (!item->isLoaded()) {
+            logFailure(item);
+            failedModules.append(item->name());
             continue;
+        }
         QString error;
         const QJsonDocument document = Json::parse(item->content(), &error);
         if (!error.isEmpty() || !document.isObject()) {
             m_store.log(QStringLiteral("Error parsing: ")
                         + PageTypes::convertFromObjC(item->name()));
+            failedModules.append(item->name());
             continue;
         }
+        moduleOf.insert(moduleFile(item->name()), item->name());
         writes.append({moduleFile(item->name()), Json::toAscii(document)});
     }
-    // The package goes last: if the process stops midway, the next check still sees the
-    // modules not yet replaced as out of date.
-    writes.append({moduleFile(kPackage), Json::toAscii(m_fetchedPackage)});
     QStringList failed;
     const QStringList written = Storage::writeAll(writes, &failed);
-    for (const QString &path : written)
-        m_store.log(QStringLiteral("updating: ") + path);
     for (const QString &path : std::as_const(failed))
+        failedModules.append(moduleOf.value(path));
+    // The package is the record of what storage holds, written once the modules are: a
+    // module that did not arrive keeps its old timestamp, so the next check asks again.
+    QJsonObject package = m_fetchedPackage.object();
+    QJsonObject stamps = package.value(kTimeStamps).toObject();
+    const QVariantMap local
+        = m_oldModules.value(QStringLiteral("package")).value(kTimeStamps).toMap();
+    for (const QString &name : std::as_const(failedModules)) {
+        if (local.contains(name))
+            stamps.insert(name, QJsonValue::fromVariant(local.value(name)));
+        else
+            stamps.remove(name);
+    }
+    package.insert(kTimeStamps, stamps);
+    QStringList packageFailed;
+    const QStringList packageWritten = Storage::writeAll(
+        {{moduleFile(kPackage), Json::toAscii(QJsonDocument(package))}}, &packageFailed);
+    for (const QString &path : written + packageWritten)
+        m_store.log(QStringLiteral("updating: ") + path);
+    for (const QString &path : failed + packageFailed)
         m_store.log(QStringLiteral("Could not write: ") + path);
     loadLocalMetadata();
 }

@@ -48,6 +48,7 @@ private:
                                     QVariantMap *result);
     LoaderQueue *replaceQueue(QueuePtr &slot, const QString &name, int maxConnections);
 
+    void logFailure(const LoaderItem *item);
     void loadLocalMetadata();
     void onLocalMetadataRead();
     void loadLocalData();

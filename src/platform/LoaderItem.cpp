@@ -76,6 +76,12 @@ void LoaderItem::cancel()
     }
 }
 
+void LoaderItem::rewind()
+{
+    if (m_state == State::Failed)
+        m_state = State::Pending;
+}
+
 void LoaderItem::loadFile()
 {
     if (m_state != State::Loading)

@@ -53,6 +53,8 @@ public:
     void load(QNetworkAccessManager *network);
     // Stops a running load without a signal; a pending load will not start.
     void cancel();
+    // Makes a failed load pending again, to be loaded once more.
+    void rewind();
 
 Q_SIGNALS:
     void completed(LoaderItem *item);

@@ -74,9 +74,17 @@ void LoaderQueue::onItemEnded(LoaderItem *item, bool loaded)
 {
     if (!m_running)
         return;
-    --m_active;
     if (QNetworkAccessManager *manager = m_managerOf.take(item))
         --m_inFlight[manager];
+    if (!loaded && m_retry && !m_retried.contains(item) && !item->url().isLocalFile()) {
+        m_retried.insert(item);
+        if (!m_retryNetwork)
+            m_retryNetwork = new QNetworkAccessManager(this);
+        item->rewind();
+        item->load(m_retryNetwork);
+        return;
+    }
+    --m_active;
     if (loaded)
         Q_EMIT itemCompleted(item);
     else

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QNetworkAccessManager;
@@ -33,6 +34,10 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_items.isEmpty(); }
     [[nodiscard]] bool isRunning() const { return m_running; }
 
+    // A failed item is loaded once more, on a connection of its own, before it counts as
+    // failed: one broken answer can fail the other requests that shared its connection.
+    void setRetryOnFreshConnection(bool retry) { m_retry = retry; }
+
     // Loads every item not loaded yet; completed() follows from the event loop, also for an
     // empty queue.
     void start();
@@ -56,9 +61,12 @@ private:
     QList<QNetworkAccessManager *> m_ownNetworks;
     QHash<QNetworkAccessManager *, int> m_inFlight;
     QHash<LoaderItem *, QNetworkAccessManager *> m_managerOf;
+    QNetworkAccessManager *m_retryNetwork = nullptr;
+    QSet<LoaderItem *> m_retried;
     QList<LoaderItem *> m_items;
     QHash<QString, LoaderItem *> m_byName;
     qsizetype m_next = 0;
     int m_active = 0;
     bool m_running = false;
+    bool m_retry = false;
 };

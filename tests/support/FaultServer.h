@@ -35,6 +35,12 @@ public:
     {
         m_rules.insert(path, {fault, std::move(body)});
     }
+    // The fault for the first request of path only; later ones are served from the folder.
+    void setFaultOnce(const QString &path, Fault fault, QByteArray body = {})
+    {
+        m_rules.insert(path, {fault, std::move(body), 1});
+    }
+    void clearFaults() { m_rules.clear(); }
     [[nodiscard]] QString baseUrl() const
     {
         return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort());
@@ -46,6 +52,7 @@ private:
     {
         Fault fault = Fault::None;
         QByteArray body;
+        int times = -1; // -1: every request
     };
 
     void serve(QTcpSocket *socket)
@@ -66,6 +73,11 @@ private:
     {
         const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
         ++m_counts[path];
+        auto found = m_rules.find(path);
+        if (found != m_rules.end() && found->times == 0)
+            m_rules.erase(found);
+        else if (found != m_rules.end() && found->times > 0)
+            --found->times;
         Rule rule = m_rules.value(path);
         if (!m_rules.contains(path)) {
             QFile file(m_root + path);
