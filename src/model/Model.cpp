@@ -43,8 +43,6 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     log(QStringLiteral("Starting App"));
 
     m_network = new QNetworkAccessManager(this);
-    m_pictures
-        = new PictureNetwork(m_storage.storageDir(), PictureNetwork::DEFAULT_MAX_BYTES, this);
     m_moduleSync = std::make_unique<ModuleSync>(*this, m_network);
     connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this,
             [this] { dispatch(LOCAL_DATA_LOADED); });
@@ -65,6 +63,11 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     }
     if (const int swept = Storage::sweepStaging(assets))
         log(QStringLiteral("Removed %1 staging files left by an earlier run").arg(swept));
+
+    m_pictureNetwork
+        = new PictureNetwork(m_storage.storageDir(), PictureNetwork::DEFAULT_MAX_BYTES, this);
+    m_pictures = new LoaderQueue(QStringLiteral("pictureQueue"),
+                                 LoaderQueue::CONNECTIONS_PER_MANAGER, m_pictureNetwork, this);
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });

@@ -84,11 +84,6 @@ public:
     {
         return m_db.get();
     }
-    // Feed pictures load through it, and its disk cache keeps them.
-    [[nodiscard]] PictureNetwork *pictureNetwork() const
-    {
-        return m_pictures;
-    }
     // The photo albums of the photos module; made on the first call.
     [[nodiscard]] AlbumCollection *albumCollection();
 
@@ -101,6 +96,16 @@ public:
     void queueRemoteContent(LoaderItem *item);
     [[nodiscard]] LoaderQueue *localContentQueue() const;
     [[nodiscard]] LoaderQueue *remoteContentQueue() const;
+    // Every picture named by a feed (avatars, thumbnails, photos) loads through this queue: its
+    // network keeps them in one bounded disk cache in storage, so they show again offline.
+    [[nodiscard]] LoaderQueue *pictureQueue() const
+    {
+        return m_pictures;
+    }
+    [[nodiscard]] PictureNetwork *pictureNetwork() const
+    {
+        return m_pictureNetwork;
+    }
 
     [[nodiscard]] QVariantMap processJSONFile(const QByteArray &text) const;
 
@@ -128,8 +133,9 @@ private:
     Storage m_storage;
     LogSink m_sink;
     QNetworkAccessManager *m_network = nullptr;
+    PictureNetwork *m_pictureNetwork = nullptr;
+    LoaderQueue *m_pictures = nullptr;
     std::unique_ptr<DBProxy> m_db;
-    PictureNetwork *m_pictures = nullptr;
     AlbumCollection *m_albumCollection = nullptr;
     std::unique_ptr<ModuleSync> m_moduleSync;
     std::unique_ptr<ContentSync> m_contentSync;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QNetworkDiskCache>
-#include <QNetworkRequest>
 
 PictureNetwork::PictureNetwork(const QString &storageDir, qint64 maxBytes, QObject *parent)
     : QNetworkAccessManager(parent), m_cache(new QNetworkDiskCache(this))
@@ -15,12 +14,4 @@ PictureNetwork::PictureNetwork(const QString &storageDir, qint64 maxBytes, QObje
 bool PictureNetwork::holds(const QUrl &url) const
 {
     return m_cache->metaData(url).isValid();
-}
-
-QNetworkReply *PictureNetwork::createRequest(Operation op, const QNetworkRequest &request,
-                                             QIODevice *outgoingData)
-{
-    QNetworkRequest cached(request);
-    cached.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    return QNetworkAccessManager::createRequest(op, cached, outgoingData);
 }

@@ -35,6 +35,11 @@ public:
     {
         m_rules.insert(path, {fault, std::move(body)});
     }
+    // Extra header lines ("Name: value\r\n" each) of the 200 answers of one path.
+    void setHeaders(const QString &path, QByteArray lines)
+    {
+        m_headers.insert(path, std::move(lines));
+    }
     // The fault for the first request of path only; later ones are served from the folder.
     void setFaultOnce(const QString &path, Fault fault, QByteArray body = {})
     {
@@ -90,7 +95,7 @@ private:
         }
         switch (rule.fault) {
         case Fault::None:
-            reply(socket, "200 OK", rule.body);
+            socket->write(header("200 OK", rule.body.size(), m_headers.value(path)) + rule.body);
             break;
         case Fault::ServerError:
             reply(socket, "500 Internal Server Error", rule.body);
@@ -125,10 +130,10 @@ private:
         }
     }
 
-    static QByteArray header(const char *status, qsizetype length)
+    static QByteArray header(const char *status, qsizetype length, const QByteArray &extra = {})
     {
         return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: application/octet-stream"
-            + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+            + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n" + extra + "\r\n";
     }
     static void reply(QTcpSocket *socket, const char *status, const QByteArray &body)
     {
@@ -137,5 +142,6 @@ private:
 
     QString m_root;
     QHash<QString, Rule> m_rules;
+    QHash<QString, QByteArray> m_headers;
     QHash<QString, int> m_counts;
 };

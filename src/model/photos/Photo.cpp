@@ -36,6 +36,8 @@ void Photo::load()
         return;
     m_started = true;
     m_loader = new LoaderItem(LoaderItem::Kind::Image, m_url, m_url.toString(), this);
+    // A photo seen before comes back from the disk cache without a request.
+    m_loader->setPreferCache(true);
     connect(m_loader, &LoaderItem::completed, this, &Photo::onArrived);
     connect(m_loader, &LoaderItem::failed, this, &Photo::onFailed);
     m_loader->load(m_network);
