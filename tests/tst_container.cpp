@@ -170,9 +170,13 @@ void ContainerTest::photosRedirect()
     QCOMPARE(m_container->currentPage()->pageName(), shown);
     QCOMPARE(m_container->currentPage()->pageID(), 0u);
     // The controller's own request names what was shown, so its history will too.
-    QCOMPARE(m_controller->currentPageEvent->page, shown);
+    QCOMPARE(m_controller->currentRequest().page, shown);
+    // Asking for the photos again while they are shown is no new request.
+    m_controller->gotoPage(QStringLiteral("photos"));
+    QCOMPARE(m_controller->history().size(), 1);
+    QCOMPARE(m_container->currentPage()->pageName(), shown);
     go(QStringLiteral("music"));
-    QCOMPARE(m_controller->history.first()->page, shown);
+    QCOMPARE(m_controller->history().first()->page, shown);
 }
 
 void ContainerTest::linkPages_data()
@@ -202,8 +206,8 @@ void ContainerTest::linkPages()
         m_controller->gotoPage(page);
         QVERIFY(!m_controller->isLocked());
         QCOMPARE(m_container->currentPage(), music);
-        QCOMPARE(m_controller->history.size(), 1);
-        QCOMPARE(m_controller->currentPageEvent->page, QStringLiteral("music"));
+        QCOMPARE(m_controller->history().size(), 1);
+        QCOMPARE(m_controller->currentRequest().page, QStringLiteral("music"));
     }
     QCOMPARE(m_opened, opened);
     QCOMPARE(m_changes.size(), changes);

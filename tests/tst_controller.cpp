@@ -62,7 +62,7 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::HOME);
         QVERIFY(m_dispatched.isEmpty());
         QVERIFY(!m_controller->back());
-        QCOMPARE(m_controller->currentPageEvent->page, PageTypes::HOME);
+        QCOMPARE(m_controller->currentRequest().page, PageTypes::HOME);
     }
 
     void songDetailsReplacesCurrentRequestWithoutDispatch()
@@ -71,10 +71,10 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap {{"trackID", 1}});
         m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap {{"trackID", 2}});
         QCOMPARE(m_dispatched, QStringList({"music/0/0", "songDetails/0/0"}));
-        QCOMPARE(m_controller->history.size(), 2);
-        QCOMPARE(m_controller->history.at(0)->page, PageTypes::MUSIC);
-        QCOMPARE(m_controller->history.at(1)->page, PageTypes::HOME);
-        QCOMPARE(m_controller->currentPageEvent->params.toMap().value("trackID").toInt(), 2);
+        QCOMPARE(m_controller->history().size(), 2);
+        QCOMPARE(m_controller->history().at(0)->page, PageTypes::MUSIC);
+        QCOMPARE(m_controller->history().at(1)->page, PageTypes::HOME);
+        QCOMPARE(m_controller->currentRequest().params.toMap().value("trackID").toInt(), 2);
     }
 
     void samePageTwiceIsOneRequest()
@@ -82,7 +82,7 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::MUSIC);
         m_controller->gotoPage(PageTypes::MUSIC);
         QCOMPARE(m_dispatched.size(), 1);
-        QCOMPARE(m_controller->history.size(), 1);
+        QCOMPARE(m_controller->history().size(), 1);
     }
 
     void lockedControllerIgnoresRequests()
@@ -106,7 +106,7 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::MUSIC, 3);
         QVERIFY(m_controller->back());
         QCOMPARE(m_dispatched.last(), QStringLiteral("home/0/1"));
-        QVERIFY(m_controller->history.isEmpty());
+        QVERIFY(m_controller->history().isEmpty());
         QVERIFY(!m_controller->back());
         // Home is current again, so music can be requested once more.
         m_controller->gotoPage(PageTypes::MUSIC);
@@ -126,8 +126,8 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::STORE);
         m_controller->gotoPage(PageTypes::STORE);
         QCOMPARE(storeRequests, 2);
-        QCOMPARE(m_controller->history.size(), 1);
-        QCOMPARE(m_controller->currentPageEvent->page, PageTypes::MUSIC);
+        QCOMPARE(m_controller->history().size(), 1);
+        QCOMPARE(m_controller->currentRequest().page, PageTypes::MUSIC);
     }
 
     void dispatchOrderRules()

@@ -212,7 +212,7 @@ void PagesTest::transitions()
     }
     // Navigation waits for the transition.
     m_controller->gotoPage(QStringLiteral("shows"));
-    QVERIFY(m_controller->history.isEmpty());
+    QVERIFY(m_controller->history().isEmpty());
     QVERIFY(!m_controller->back());
     QCOMPARE(ends, 0);
 

@@ -275,7 +275,7 @@ private Q_SLOTS:
 
         tap(tabs[4]);
         QCOMPARE(m_requests.last(), PageTypes::MORE);
-        QCOMPARE(m_controller->currentPageEvent->id, 0u);
+        QCOMPARE(m_controller->currentRequest().id, 0u);
         QVERIFY(tabs[4]->isActive());
         QVERIFY(!tabs[1]->isLit());
 

@@ -166,8 +166,8 @@ private Q_SLOTS:
         QCOMPARE(m_bar->backButton()->label(), QStringLiteral("Music"));
 
         tap(m_bar->btnBack());
-        QCOMPARE(controller->currentPageEvent->page, PageTypes::MUSIC);
-        QVERIFY(controller->currentPageEvent->isBack);
+        QCOMPARE(controller->currentRequest().page, PageTypes::MUSIC);
+        QVERIFY(controller->currentRequest().isBack);
         pageChange(PageTypes::MUSIC, {PageTypes::HOME});
         QVERIFY(!m_bar->btnBack()->isVisible());
         QCOMPARE(m_bar->title(), QStringLiteral("Music"));
@@ -254,7 +254,7 @@ private Q_SLOTS:
                 < 1);
 
         tap(m_bar->btnCurrent());
-        QCOMPARE(controller->currentPageEvent->page, PageTypes::SONG_DETAILS);
+        QCOMPARE(controller->currentRequest().page, PageTypes::SONG_DETAILS);
         QVERIFY(!m_bar->btnPlayer()->isVisible());
         QVERIFY(controller->back());
         QVERIFY(m_bar->btnPlayer()->isVisible());

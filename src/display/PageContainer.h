@@ -31,9 +31,10 @@ public:
 private:
     void buildPages();
     void addPages();
-    void onGoto(GotoEvent &request);
-    // False when the request was handled here and must not show a page.
-    bool redirect(GotoEvent &request);
+    void onGoto(const GotoEvent &request);
+    // The page name and index a request shows; false when the request was handled here and must
+    // not show a page.
+    bool redirect(const GotoEvent &request, QString *name, quint32 *index);
     void openLinkPage(const QVariantMap &module);
     void announceGoBack(const GotoEvent &request);
     // The tab that stands for a page name: its own, More for the pages the More page lists,
