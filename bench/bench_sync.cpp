@@ -99,7 +99,7 @@ public:
             QDir().mkpath(m_dir.filePath("curl"));
             return;
         }
-        for (const QString &name : {"QXPackage.json", "QXTracks.json"}) {
+        for (const QString &name : QStringList {"QXPackage.json", "QXTracks.json"}) {
             QFile::remove(storage() + "/assets/" + name);
             QFile::copy(m_dir.filePath("install/assets/") + name, storage() + "/assets/" + name);
         }

@@ -33,7 +33,7 @@ private:
                              {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
                               {"backgroundColor", "(0,0,0,1)"}});
         m_store->writeModule(QStringLiteral("QXHome"), {{"layoutStyle", style}, {"buttons", rows}});
-        for (const QString &module : {"QXMusic", "QXShows", "QXTwitter", "QXPhotos"}) {
+        for (const QString &module : QStringList {"QXMusic", "QXShows", "QXTwitter", "QXPhotos"}) {
             const QSize size = sizes.value(module, QSize(100, 80));
             QVariantMap content {{"homeButtonBackgroundNormalURL",
                                   m_store->writeImage(module + ".png", size, Qt::blue)}};

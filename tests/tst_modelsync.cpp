@@ -281,7 +281,8 @@ private Q_SLOTS:
                 }
             }
 
-            for (const QString &module : {"QXPackage", "QXTracks", "QXHome", "QXShows"}) {
+            for (const QString &module :
+                 QStringList {"QXPackage", "QXTracks", "QXHome", "QXShows"}) {
                 QJsonParseError error;
                 const QByteArray text
                     = SyncFixture::readFile(m_fx->storageAssets() + module + ".json");

@@ -34,7 +34,7 @@ private:
                               {"tableSeparatorColor", "(60,60,60,1)"},
                               {"tableTitleTextColor", "(255,255,255,1)"},
                               {"tableLargeFontSize", 16}});
-        for (const QString &module : {"QXMusic", "QXShows", "QXPhotos"})
+        for (const QString &module : QStringList {"QXMusic", "QXShows", "QXPhotos"})
             m_store->writeModule(module, {{"navigationBarTitle", module.mid(2)}});
         // Opaque on its left half only.
         QImage half(40, 40, QImage::Format_ARGB32);

@@ -24,7 +24,7 @@ public:
     {
         QString page;
         quint32 id = 0;
-        QVariant params;
+        QVariant params {};
         bool photoWindow = false;
     };
 

@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "app/BuildDefaults.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -75,7 +77,8 @@ bool parseSeconds(const QString &text, int *milliseconds)
 {
     bool ok = false;
     const double seconds = text.trimmed().toDouble(&ok);
-    if (!ok || seconds <= 0 || seconds > 3600)
+    // Under a millisecond would become a zero transfer timeout, which means none at all.
+    if (!ok || seconds < 0.001 || seconds > 3600)
         return false;
     *milliseconds = int(seconds * 1000);
     return true;
@@ -86,24 +89,24 @@ bool parseSeconds(const QString &text, int *milliseconds)
 Settings Settings::defaults()
 {
     Settings s;
-    s.installDir = QStringLiteral(VELMORA_DEFAULT_INSTALL_DIR);
+    s.installDir = QString::fromUtf8(BuildDefaults::installDir);
     s.storageDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (s.storageDir.isEmpty())
         s.storageDir = QFileInfo(QStringLiteral(".velmora")).absoluteFilePath();
-    s.contentServer = QStringLiteral(VELMORA_DEFAULT_CONTENT_SERVER);
-    s.twitterSearchHost = QStringLiteral(VELMORA_DEFAULT_TWITTER_SEARCH_HOST);
-    s.twitterWebHost = QStringLiteral(VELMORA_DEFAULT_TWITTER_WEB_HOST);
-    s.youtubeApiHost = QStringLiteral(VELMORA_DEFAULT_YOUTUBE_API_HOST);
-    s.youtubeVideoHost = QStringLiteral(VELMORA_DEFAULT_YOUTUBE_VIDEO_HOST);
-    s.flickrHost = QStringLiteral(VELMORA_DEFAULT_FLICKR_HOST);
-    s.picasaHost = QStringLiteral(VELMORA_DEFAULT_PICASA_HOST);
-    s.mapsHost = QStringLiteral(VELMORA_DEFAULT_MAPS_HOST);
-    s.flickrApiKey = QStringLiteral(VELMORA_DEFAULT_FLICKR_API_KEY);
+    s.contentServer = QString::fromUtf8(BuildDefaults::contentServer);
+    s.twitterSearchHost = QString::fromUtf8(BuildDefaults::twitterSearchHost);
+    s.twitterWebHost = QString::fromUtf8(BuildDefaults::twitterWebHost);
+    s.youtubeApiHost = QString::fromUtf8(BuildDefaults::youtubeApiHost);
+    s.youtubeVideoHost = QString::fromUtf8(BuildDefaults::youtubeVideoHost);
+    s.flickrHost = QString::fromUtf8(BuildDefaults::flickrHost);
+    s.picasaHost = QString::fromUtf8(BuildDefaults::picasaHost);
+    s.mapsHost = QString::fromUtf8(BuildDefaults::mapsHost);
+    s.flickrApiKey = QString::fromUtf8(BuildDefaults::flickrApiKey);
     s.arch = QSysInfo::currentCpuArchitecture().startsWith(QLatin1String("arm"))
         ? QStringLiteral("ARM")
         : QSysInfo::currentCpuArchitecture();
-    parseSeconds(QStringLiteral(VELMORA_DEFAULT_PACKAGE_TIMEOUT), &s.packageTimeoutMs);
-    parseSeconds(QStringLiteral(VELMORA_DEFAULT_DOWNLOAD_TIMEOUT), &s.downloadTimeoutMs);
+    parseSeconds(QString::fromUtf8(BuildDefaults::packageTimeout), &s.packageTimeoutMs);
+    parseSeconds(QString::fromUtf8(BuildDefaults::downloadTimeout), &s.downloadTimeoutMs);
     return s;
 }
 

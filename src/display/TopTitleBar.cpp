@@ -86,7 +86,6 @@ void TopTitleBar::hold(View *holder, View *button)
 
 void TopTitleBar::initTitleBar()
 {
-    const qreal w = ResizeUtil::getScreenWidth();
     const qreal h = currentStandardHeight();
 
     m_barImage->setVisible(false);
