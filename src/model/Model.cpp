@@ -4,9 +4,11 @@
 #include "events/LogEvent.h"
 #include "model/ContentSync.h"
 #include "model/DBProxy.h"
+#include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleSync.h"
 #include "model/photos/AlbumCollection.h"
+#include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
 #include "platform/LoaderQueue.h"
@@ -71,6 +73,7 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });
+    m_feeds = std::make_unique<FeedLoader>(m_db.get(), m_pictures, m_settings.downloadTimeoutMs);
     if (m_controller)
         m_controller->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }
@@ -184,6 +187,14 @@ QVariantMap Model::processJSONFile(const QByteArray &text) const
 void Model::log(const QString &text)
 {
     m_sink.write(text);
+}
+
+TimelineCollection *Model::timelines()
+{
+    if (!m_timelines)
+        m_timelines = std::make_unique<TimelineCollection>(
+            [this] { return twitter(); }, m_feeds.get(), m_settings.twitterSearchHost);
+    return m_timelines.get();
 }
 
 std::shared_ptr<YouTubeVideo> Model::getVideo(const QString &id) const

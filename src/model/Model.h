@@ -26,11 +26,13 @@ class AlbumCollection;
 class ContentSync;
 class Controller;
 class DBProxy;
+class FeedLoader;
 class LoaderItem;
 class LoaderQueue;
 class ModuleSync;
 class PictureNetwork;
 class QNetworkAccessManager;
+class TimelineCollection;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
@@ -86,6 +88,13 @@ public:
     }
     // The photo albums of the photos module; made on the first call.
     [[nodiscard]] AlbumCollection *albumCollection();
+    // Requests of the outside services, through the feed cache, and the pictures they name.
+    [[nodiscard]] FeedLoader *feeds() const
+    {
+        return m_feeds.get();
+    }
+    // Made on first use.
+    [[nodiscard]] TimelineCollection *timelines();
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
@@ -139,6 +148,8 @@ private:
     AlbumCollection *m_albumCollection = nullptr;
     std::unique_ptr<ModuleSync> m_moduleSync;
     std::unique_ptr<ContentSync> m_contentSync;
+    std::unique_ptr<FeedLoader> m_feeds;
+    std::unique_ptr<TimelineCollection> m_timelines;
 
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
     bool m_alertShown = false;
