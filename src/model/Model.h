@@ -9,10 +9,12 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
 
+class AlbumCollection;
 // The page names that have a module of their own: each gets an accessor (`home()`, ...) and an
 // entry in Model::pageModuleNames().
 // clang-format off
@@ -85,6 +87,8 @@ public:
     {
         return m_db.get();
     }
+    // The photo albums of the photos module; made on the first call.
+    [[nodiscard]] AlbumCollection *albumCollection();
     // Requests of the outside services, through the feed cache, and the pictures they name.
     [[nodiscard]] FeedLoader *feeds() const
     {
@@ -133,6 +137,7 @@ private:
     [[nodiscard]] QVariantMap module(const QString &pageName) const;
     void dispatch(const QString &type);
     void showNetworkAlert();
+    void onDeadline();
 
     Settings m_settings;
     Controller *m_controller = nullptr;
@@ -142,11 +147,14 @@ private:
     PictureNetwork *m_pictureNetwork = nullptr;
     LoaderQueue *m_pictures = nullptr;
     std::unique_ptr<DBProxy> m_db;
+    AlbumCollection *m_albumCollection = nullptr;
     std::unique_ptr<ModuleSync> m_moduleSync;
     std::unique_ptr<ContentSync> m_contentSync;
     std::unique_ptr<FeedLoader> m_feeds;
     std::unique_ptr<TimelineCollection> m_timelines;
 
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
+    // One limit for the whole start, however many requests stall.
+    QTimer m_deadline;
     bool m_alertShown = false;
 };
