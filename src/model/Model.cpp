@@ -4,8 +4,10 @@
 #include "events/LogEvent.h"
 #include "model/ContentSync.h"
 #include "model/DBProxy.h"
+#include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleSync.h"
+#include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
 #include "platform/LoaderQueue.h"
@@ -50,8 +52,12 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     m_contentSync = std::make_unique<ContentSync>(*this, *m_moduleSync, m_network);
     connect(m_contentSync.get(), &ContentSync::remoteContentLoaded, this,
             [this] { dispatch(REMOTE_CONTENT_LOADED); });
-    connect(m_contentSync.get(), &ContentSync::contentLoaded, this,
-            [this] { dispatch(CONTENT_LOADED); });
+    connect(m_contentSync.get(), &ContentSync::contentLoaded, this, [this] {
+        m_deadline.stop();
+        dispatch(CONTENT_LOADED);
+    });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &Model::onDeadline);
 
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
     if (!QFileInfo::exists(assets)) {
@@ -70,6 +76,7 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });
+    m_feeds = std::make_unique<FeedLoader>(m_db.get(), m_pictures, m_settings.downloadTimeoutMs);
     if (m_controller)
         m_controller->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }
@@ -178,6 +185,14 @@ void Model::log(const QString &text)
     m_sink.write(text);
 }
 
+TimelineCollection *Model::timelines()
+{
+    if (!m_timelines)
+        m_timelines = std::make_unique<TimelineCollection>(
+            [this] { return twitter(); }, m_feeds.get(), m_settings.twitterSearchHost);
+    return m_timelines.get();
+}
+
 std::shared_ptr<YouTubeVideo> Model::getVideo(const QString &id) const
 {
     return m_videos.value(id);
@@ -204,7 +219,18 @@ void Model::logRefused(const QString &name)
 
 void Model::loadData()
 {
+    const int limit = m_settings.packageTimeoutMs + m_settings.downloadTimeoutMs;
+    if (m_settings.packageTimeoutMs > 0 && m_settings.downloadTimeoutMs > 0)
+        m_deadline.start(limit);
     m_moduleSync->start();
+}
+
+void Model::onDeadline()
+{
+    log(QStringLiteral("Start-up deadline of %1 ms passed; going on with what has arrived")
+            .arg(m_deadline.interval()));
+    m_moduleSync->stopWaiting();
+    m_contentSync->stopWaiting();
 }
 
 void Model::loadContent()

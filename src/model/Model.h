@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
@@ -25,11 +26,13 @@
 class ContentSync;
 class Controller;
 class DBProxy;
+class FeedLoader;
 class LoaderItem;
 class LoaderQueue;
 class ModuleSync;
 class PictureNetwork;
 class QNetworkAccessManager;
+class TimelineCollection;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
@@ -83,6 +86,13 @@ public:
     {
         return m_db.get();
     }
+    // Requests of the outside services, through the feed cache, and the pictures they name.
+    [[nodiscard]] FeedLoader *feeds() const
+    {
+        return m_feeds.get();
+    }
+    // Made on first use.
+    [[nodiscard]] TimelineCollection *timelines();
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
@@ -124,6 +134,7 @@ private:
     [[nodiscard]] QVariantMap module(const QString &pageName) const;
     void dispatch(const QString &type);
     void showNetworkAlert();
+    void onDeadline();
 
     Settings m_settings;
     Controller *m_controller = nullptr;
@@ -135,7 +146,11 @@ private:
     std::unique_ptr<DBProxy> m_db;
     std::unique_ptr<ModuleSync> m_moduleSync;
     std::unique_ptr<ContentSync> m_contentSync;
+    std::unique_ptr<FeedLoader> m_feeds;
+    std::unique_ptr<TimelineCollection> m_timelines;
 
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
+    // One limit for the whole start, however many requests stall.
+    QTimer m_deadline;
     bool m_alertShown = false;
 };

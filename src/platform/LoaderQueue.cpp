@@ -56,6 +56,27 @@ void LoaderQueue::cancel()
     m_managerOf.clear();
 }
 
+void LoaderQueue::release(LoaderItem *item)
+{
+    const qsizetype index = m_items.indexOf(item);
+    if (index < 0 || !item->hasEnded())
+        return;
+    m_items.removeAt(index);
+    if (index < m_next)
+        --m_next;
+    if (m_byName.value(item->name()) == item) {
+        m_byName.remove(item->name());
+        for (LoaderItem *other : std::as_const(m_items)) {
+            if (other->name() == item->name()) {
+                m_byName.insert(other->name(), other);
+                break;
+            }
+        }
+    }
+    disconnect(item, nullptr, this, nullptr);
+    item->setParent(nullptr);
+}
+
 void LoaderQueue::pump()
 {
     while (m_running && m_active < m_maxConnections && m_next < m_items.size()) {

@@ -43,6 +43,10 @@ public:
     void start();
     // Stops every running load and drops the pending ones, silently.
     void cancel();
+    // Takes an ended item out of the queue, so that a long-lived queue does not keep every
+    // answer it ever loaded; the caller owns the item from then on. Call it from a handler
+    // connected after append().
+    void release(LoaderItem *item);
 
 Q_SIGNALS:
     void itemCompleted(LoaderItem *item);

@@ -22,7 +22,9 @@ public:
         MultipleChoices, // 300 with the body, a 3xx that is not followed
         Stall, // accepts and never answers
         Trickle, // the body one byte every 50 ms
+        Slow, // 200 with the body, after SLOW_MS
     };
+    static constexpr int SLOW_MS = 300;
 
     explicit FaultServer(QString root = {}) : m_root(std::move(root))
     {
@@ -33,6 +35,7 @@ public:
         listen(QHostAddress::LocalHost);
     }
 
+    // path alone, or path and query as they arrive ("/search.json?q=%23x"), which wins.
     void setFault(const QString &path, Fault fault, QByteArray body = {})
     {
         m_rules.insert(path, {fault, std::move(body)});
@@ -52,7 +55,10 @@ public:
     {
         return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort());
     }
+    // Requests for the path, any query; or for that path and query exactly.
     [[nodiscard]] int requests(const QString &path) const { return m_counts.value(path); }
+    // Request targets in the order they arrived, as sent (path and query, still encoded).
+    [[nodiscard]] QList<QByteArray> targets() const { return m_targets; }
 
 private:
     struct Rule
@@ -71,22 +77,28 @@ private:
                 return;
             const QList<QByteArray> line = buffer->left(buffer->indexOf("\r\n")).split(' ');
             buffer->clear();
-            answer(socket, line.value(1).split('?').first());
+            answer(socket, line.value(1));
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    void answer(QTcpSocket *socket, const QByteArray &rawPath)
+    void answer(QTcpSocket *socket, const QByteArray &target)
     {
-        const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
+        m_targets.append(target);
+        const QString path
+            = QString::fromUtf8(QByteArray::fromPercentEncoding(target.split('?').first()));
+        const QString full = QString::fromLatin1(target);
         ++m_counts[path];
-        auto found = m_rules.find(path);
+        if (full != path)
+            ++m_counts[full];
+        const QString key = m_rules.contains(full) ? full : path;
+        auto found = m_rules.find(key);
         if (found != m_rules.end() && found->times == 0)
             m_rules.erase(found);
         else if (found != m_rules.end() && found->times > 0)
             --found->times;
-        Rule rule = m_rules.value(path);
-        if (!m_rules.contains(path)) {
+        Rule rule = m_rules.value(key);
+        if (!m_rules.contains(key)) {
             QFile file(m_root + path);
             if (m_root.isEmpty() || path.contains(QLatin1String(".."))
                 || !file.open(QIODevice::ReadOnly)) {
@@ -122,6 +134,10 @@ private:
             break;
         case Fault::Stall:
             break;
+        case Fault::Slow:
+            QTimer::singleShot(SLOW_MS, socket,
+                               [socket, body = rule.body] { reply(socket, "200 OK", body); });
+            break;
         case Fault::Trickle: {
             socket->write(header("200 OK", rule.body.size()));
             auto *timer = new QTimer(socket);
@@ -153,4 +169,5 @@ private:
     QHash<QString, Rule> m_rules;
     QHash<QString, QByteArray> m_headers;
     QHash<QString, int> m_counts;
+    QList<QByteArray> m_targets;
 };

@@ -57,8 +57,18 @@ public:
         settings.downloadTimeoutMs = 2000;
         settings.arch = QStringLiteral("x86_64");
         settings.logFile = m_storage.path() + QStringLiteral("/log.txt");
+        if (!m_serviceHost.isEmpty()) {
+            for (QString *host :
+                 {&settings.twitterSearchHost, &settings.twitterWebHost, &settings.youtubeApiHost,
+                  &settings.youtubeVideoHost, &settings.flickrHost, &settings.picasaHost})
+                *host = m_serviceHost;
+        }
         return settings;
     }
+
+    // Every outside service at this host ("127.0.0.1:PORT"), for stores made afterwards.
+    void setServiceHost(const QString &host) { m_serviceHost = host; }
+    [[nodiscard]] QString storageDir() const { return m_storage.path(); }
 
     // A store on the given controller that has announced "dataLoaded" (and "contentLoaded" when
     // content is true).
@@ -144,6 +154,7 @@ private:
     QTemporaryDir m_install;
     QTemporaryDir m_storage;
     QMap<QString, int> m_modules;
+    QString m_serviceHost;
     std::unique_ptr<Controller> m_controller;
     std::unique_ptr<Model> m_model;
 };
