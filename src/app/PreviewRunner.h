@@ -11,6 +11,7 @@
 
 class Model;
 class Stage;
+class TabBarButton;
 class Velmora;
 
 // Runs the whole start-up on an offscreen screen, then asks for each page in turn as a user
@@ -57,6 +58,7 @@ Q_SIGNALS:
 private:
     void onReady();
     void nextStep();
+    [[nodiscard]] TabBarButton *tabFor(const Step &step) const;
     void poll();
     void capture();
     void fail(const QString &message);
