@@ -37,7 +37,8 @@ std::unique_ptr<Model> makeStore(const QTemporaryDir &install, const QTemporaryD
     settings.logFile = storage.path() + QLatin1String("/log.txt");
     auto model = std::make_unique<Model>(settings, Controller::instance());
     QEventLoop loop;
-    Controller::instance()->addEventListener(Model::DATA_LOADED, [&loop](Event &) { loop.quit(); });
+    Controller::instance()->listenOnce(Model::DATA_LOADED, &loop,
+                                       [&loop](Event &) { loop.quit(); });
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     model->loadData();
     loop.exec();
@@ -55,7 +56,8 @@ Model *store()
 void fill(ScrollablePage &page, int rows)
 {
     for (int i = 0; i < rows; ++i)
-        page.addToList(new TextItem(QStringLiteral("Track number %1").arg(i), "songDetails"));
+        page.addToList(
+            new TextItem(page.model(), QStringLiteral("Track number %1").arg(i), "songDetails"));
 }
 
 } // namespace

@@ -99,7 +99,7 @@ public:
             QDir().mkpath(m_dir.filePath("curl"));
             return;
         }
-        for (const QString &name : {"QXPackage.json", "QXTracks.json"}) {
+        for (const QString &name : QStringList {"QXPackage.json", "QXTracks.json"}) {
             QFile::remove(storage() + "/assets/" + name);
             QFile::copy(m_dir.filePath("install/assets/") + name, storage() + "/assets/" + name);
         }
@@ -138,9 +138,11 @@ void BM_StartDownloading1000Assets(benchmark::State &state)
         Controller controller;
         bool done = false;
         QEventLoop loop;
-        controller.addEventListener(Model::DATA_LOADED,
-                                    [&](Event &) { Model::instance()->loadContent(); });
-        controller.addEventListener(Model::CONTENT_LOADED, [&](Event &) {
+        QObject listening;
+        Model *started = nullptr;
+        controller.listenOnce(Model::DATA_LOADED, &listening,
+                              [&](Event &) { started->loadContent(); });
+        controller.listenOnce(Model::CONTENT_LOADED, &listening, [&](Event &) {
             done = true;
             loop.quit();
         });
@@ -148,6 +150,7 @@ void BM_StartDownloading1000Assets(benchmark::State &state)
         state.ResumeTiming();
 
         Model model(backend().settings(), &controller);
+        started = &model;
         model.loadData();
         loop.exec();
         if (!done)

@@ -3,7 +3,7 @@
 # Does nothing when they are all present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6 qt6-svg-dev qt6-multimedia-dev
   libqt6opengl6-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
@@ -13,6 +13,7 @@ packages=(
   libsqlite3-dev sqlite3 libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
   sox libsox-fmt-mp3 lame librsvg2-bin
+  chromium
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -92,11 +92,9 @@ void ContainerTest::start(int albumCount, const QJsonObject &store, bool overflo
     m_driver = std::make_unique<ManualAnimationDriver>();
     m_container = std::make_unique<PageContainer>(m_model.get());
     m_windows = std::make_unique<WindowController>(m_controller.get(), QStringLiteral("v.test"));
-    m_controller->addEventListener(PageChangeEvent::PAGE_CHANGE, [this](Event &event) {
-        m_changes.append(static_cast<PageChangeEvent &>(event));
-    });
-    m_controller->addEventListener(GoBackEvent::GOBACK, [this](Event &event) {
-        const auto &goBack = static_cast<GoBackEvent &>(event);
+    m_controller->listen<PageChangeEvent>(PageChangeEvent::PAGE_CHANGE, this,
+                                          [this](PageChangeEvent &e) { m_changes.append(e); });
+    m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this, [this](GoBackEvent &goBack) {
         QVERIFY(goBack.isBack);
         m_goBacks.append(goBack.page + u':' + QString::number(goBack.id));
     });
@@ -172,9 +170,13 @@ void ContainerTest::photosRedirect()
     QCOMPARE(m_container->currentPage()->pageName(), shown);
     QCOMPARE(m_container->currentPage()->pageID(), 0u);
     // The controller's own request names what was shown, so its history will too.
-    QCOMPARE(m_controller->currentPageEvent->page, shown);
+    QCOMPARE(m_controller->currentRequest().page, shown);
+    // Asking for the photos again while they are shown is no new request.
+    m_controller->gotoPage(QStringLiteral("photos"));
+    QCOMPARE(m_controller->history().size(), 1);
+    QCOMPARE(m_container->currentPage()->pageName(), shown);
     go(QStringLiteral("music"));
-    QCOMPARE(m_controller->history.first()->page, shown);
+    QCOMPARE(m_controller->history().first()->page, shown);
 }
 
 void ContainerTest::linkPages_data()
@@ -204,8 +206,8 @@ void ContainerTest::linkPages()
         m_controller->gotoPage(page);
         QVERIFY(!m_controller->isLocked());
         QCOMPARE(m_container->currentPage(), music);
-        QCOMPARE(m_controller->history.size(), 1);
-        QCOMPARE(m_controller->currentPageEvent->page, QStringLiteral("music"));
+        QCOMPARE(m_controller->history().size(), 1);
+        QCOMPARE(m_controller->currentRequest().page, QStringLiteral("music"));
     }
     QCOMPARE(m_opened, opened);
     QCOMPARE(m_changes.size(), changes);

@@ -28,8 +28,7 @@ private Q_SLOTS:
             m_opened.append(url);
             return true;
         });
-        m_controller->addEventListener(GotoEvent::GOTO, [this](Event &e) {
-            const auto &g = static_cast<GotoEvent &>(e);
+        m_controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &g) {
             m_dispatched << QStringLiteral("%1/%2/%3").arg(g.page).arg(g.id).arg(g.isBack);
         });
     }
@@ -63,7 +62,7 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::HOME);
         QVERIFY(m_dispatched.isEmpty());
         QVERIFY(!m_controller->back());
-        QCOMPARE(m_controller->currentPageEvent->page, PageTypes::HOME);
+        QCOMPARE(m_controller->currentRequest().page, PageTypes::HOME);
     }
 
     void songDetailsReplacesCurrentRequestWithoutDispatch()
@@ -72,10 +71,10 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap {{"trackID", 1}});
         m_controller->gotoPage(PageTypes::SONG_DETAILS, 0, QVariantMap {{"trackID", 2}});
         QCOMPARE(m_dispatched, QStringList({"music/0/0", "songDetails/0/0"}));
-        QCOMPARE(m_controller->history.size(), 2);
-        QCOMPARE(m_controller->history.at(0)->page, PageTypes::MUSIC);
-        QCOMPARE(m_controller->history.at(1)->page, PageTypes::HOME);
-        QCOMPARE(m_controller->currentPageEvent->params.toMap().value("trackID").toInt(), 2);
+        QCOMPARE(m_controller->history().size(), 2);
+        QCOMPARE(m_controller->history().at(0)->page, PageTypes::MUSIC);
+        QCOMPARE(m_controller->history().at(1)->page, PageTypes::HOME);
+        QCOMPARE(m_controller->currentRequest().params.toMap().value("trackID").toInt(), 2);
     }
 
     void samePageTwiceIsOneRequest()
@@ -83,17 +82,15 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::MUSIC);
         m_controller->gotoPage(PageTypes::MUSIC);
         QCOMPARE(m_dispatched.size(), 1);
-        QCOMPARE(m_controller->history.size(), 1);
+        QCOMPARE(m_controller->history().size(), 1);
     }
 
     void lockedControllerIgnoresRequests()
     {
         m_controller->gotoPage(PageTypes::MUSIC);
         QStringList transitions;
-        m_controller->addEventListener(TransitionEvent::PAGE_START,
-                                       [&](Event &e) { transitions << e.type(); });
-        m_controller->addEventListener(TransitionEvent::PAGE_END,
-                                       [&](Event &e) { transitions << e.type(); });
+        for (const QString &type : {TransitionEvent::PAGE_START, TransitionEvent::PAGE_END})
+            m_controller->listen(type, this, [&](Event &e) { transitions << e.type(); });
         m_controller->startPageTransition();
         m_controller->gotoPage(PageTypes::SHOWS);
         QVERIFY(!m_controller->back());
@@ -109,7 +106,7 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::MUSIC, 3);
         QVERIFY(m_controller->back());
         QCOMPARE(m_dispatched.last(), QStringLiteral("home/0/1"));
-        QVERIFY(m_controller->history.isEmpty());
+        QVERIFY(m_controller->history().isEmpty());
         QVERIFY(!m_controller->back());
         // Home is current again, so music can be requested once more.
         m_controller->gotoPage(PageTypes::MUSIC);
@@ -119,8 +116,8 @@ private Q_SLOTS:
     void withdrawnLinkPageCanBeRequestedAgain()
     {
         int storeRequests = 0;
-        m_controller->addEventListener(GotoEvent::GOTO, [&](Event &e) {
-            if (static_cast<GotoEvent &>(e).page == PageTypes::STORE) {
+        m_controller->listen<GotoEvent>(GotoEvent::GOTO, this, [&](GotoEvent &e) {
+            if (e.page == PageTypes::STORE) {
                 ++storeRequests;
                 m_controller->withdrawRequest();
             }
@@ -129,8 +126,8 @@ private Q_SLOTS:
         m_controller->gotoPage(PageTypes::STORE);
         m_controller->gotoPage(PageTypes::STORE);
         QCOMPARE(storeRequests, 2);
-        QCOMPARE(m_controller->history.size(), 1);
-        QCOMPARE(m_controller->currentPageEvent->page, PageTypes::MUSIC);
+        QCOMPARE(m_controller->history().size(), 1);
+        QCOMPARE(m_controller->currentRequest().page, PageTypes::MUSIC);
     }
 
     void dispatchOrderRules()
@@ -138,13 +135,14 @@ private Q_SLOTS:
         const QString type = QStringLiteral("x");
         QStringList calls;
         Event event(type);
-        EventDispatcher::ListenerId self = 0;
-        self = m_controller->addEventListener(type, [&](Event &) {
+        // The first listener's owner goes while it runs, and it adds another listener.
+        auto *self = new QObject;
+        m_controller->listen(type, self, [&](Event &) {
             calls << "first";
-            m_controller->removeEventListener(self);
-            m_controller->addEventListener(type, [&](Event &) { calls << "late"; });
+            delete self;
+            m_controller->listen(type, this, [&](Event &) { calls << "late"; });
         });
-        m_controller->addEventListener(type, [&](Event &) { calls << "second"; });
+        m_controller->listen(type, this, [&](Event &) { calls << "second"; });
         m_controller->dispatchEvent(event);
         QCOMPARE(calls, QStringList({"first", "second"}));
         calls.clear();
@@ -156,12 +154,12 @@ private Q_SLOTS:
     {
         const QString type = QStringLiteral("y");
         QStringList calls;
-        EventDispatcher::ListenerId second = 0;
-        m_controller->addEventListener(type, [&](Event &) {
+        auto second = std::make_unique<QObject>();
+        m_controller->listen(type, this, [&](Event &) {
             calls << "first";
-            m_controller->removeEventListener(second);
+            second.reset();
         });
-        second = m_controller->addEventListener(type, [&](Event &) { calls << "second"; });
+        m_controller->listen(type, second.get(), [&](Event &) { calls << "second"; });
         Event event(type);
         m_controller->dispatchEvent(event);
         QCOMPARE(calls, QStringList({"first"}));
@@ -173,9 +171,9 @@ private Q_SLOTS:
         double volume = 0;
         for (const auto &type : {MusicEvent::PLAY_TRACK, MusicEvent::PAUSE_TRACK,
                                  MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
-            m_controller->addEventListener(type, [&](Event &e) {
+            m_controller->listen<MusicEvent>(type, this, [&](MusicEvent &e) {
                 types << e.type();
-                volume = static_cast<MusicEvent &>(e).volumeVal;
+                volume = e.volumeVal;
             });
         }
         m_controller->playMusic();
@@ -219,11 +217,11 @@ private Q_SLOTS:
     {
         WindowController windows(m_controller.get(), QStringLiteral("videos.example"));
         QStringList order;
-        m_controller->addEventListener(GotoEvent::GOTO, [&](Event &) { order << "goto"; });
-        m_controller->addEventListener(PhotoWindowEvent::SHOW_PAGE, [&](Event &e) {
-            const auto &p = static_cast<PhotoWindowEvent &>(e);
-            order << QStringLiteral("photo %1/%2").arg(p.album).arg(p.photo);
-        });
+        m_controller->listen(GotoEvent::GOTO, this, [&](Event &) { order << "goto"; });
+        m_controller->listen<PhotoWindowEvent>(
+            PhotoWindowEvent::SHOW_PAGE, this, [&](PhotoWindowEvent &p) {
+                order << QStringLiteral("photo %1/%2").arg(p.album).arg(p.photo);
+            });
         PhotoWindowEvent show(PhotoWindowEvent::SHOW, 1, 4);
         m_controller->dispatchEvent(show);
         m_controller->dispatchEvent(show); // already on the preview: only the photo changes

@@ -53,7 +53,7 @@ private Q_SLOTS:
     void showsPictureOnceContentLoads()
     {
         QStringList order;
-        DynamicImage image(QStringLiteral("qxconfig:///home/button.png"), {},
+        DynamicImage image(m_model.get(), QStringLiteral("qxconfig:///home/button.png"), {},
                            [&] { order << QStringLiteral("onComplete"); });
         connect(&image, &DynamicImage::complete, this,
                 [&] { order << QStringLiteral("complete"); });
@@ -83,7 +83,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariantMap, options);
         QFETCH(QSizeF, size);
-        DynamicImage image(QStringLiteral("qxconfig:///home/button.png"), options);
+        DynamicImage image(m_model.get(), QStringLiteral("qxconfig:///home/button.png"), options);
         QCOMPARE(image.options().value("name").toString(),
                  QStringLiteral("qxconfig:///home/button.png"));
         loadContent();
@@ -99,8 +99,8 @@ private Q_SLOTS:
     void missingPictureStaysEmpty()
     {
         QFETCH(QString, url);
-        DynamicImage image(url);
-        DynamicImage good(QStringLiteral("qxconfig:///home/button.png"));
+        DynamicImage image(m_model.get(), url);
+        DynamicImage good(m_model.get(), QStringLiteral("qxconfig:///home/button.png"));
         QSignalSpy complete(&image, &DynamicImage::complete);
         loadContent();
         QVERIFY(good.isLoaded());

@@ -33,7 +33,7 @@ private:
                              {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
                               {"backgroundColor", "(0,0,0,1)"}});
         m_store->writeModule(QStringLiteral("QXHome"), {{"layoutStyle", style}, {"buttons", rows}});
-        for (const QString &module : {"QXMusic", "QXShows", "QXTwitter", "QXPhotos"}) {
+        for (const QString &module : QStringList {"QXMusic", "QXShows", "QXTwitter", "QXPhotos"}) {
             const QSize size = sizes.value(module, QSize(100, 80));
             QVariantMap content {{"homeButtonBackgroundNormalURL",
                                   m_store->writeImage(module + ".png", size, Qt::blue)}};
@@ -56,8 +56,6 @@ private Q_SLOTS:
 
     void init()
     {
-        HomeButton::WIDTH = 106;
-        HomeButton::HEIGHT = 90;
         m_store = std::make_unique<ModuleFixture>();
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
@@ -84,6 +82,10 @@ private Q_SLOTS:
         QTest::addRow("top, a spacer in a row of three")
             << "QXHomeLayoutStyleTop" << Rows {Rows {"QXMusic", QVariant(), "QXShows"}} << normal
             << Rects {{45, 0, 100, 80}, {190, 0, 100, 80}, {335, 0, 100, 80}};
+        const qreal blankGap = (W - 2 * 106) / 3;
+        QTest::addRow("blanks without a button keep the default size")
+            << "QXHomeLayoutStyleTop" << Rows {Rows {QVariant(), ""}} << normal
+            << Rects {{blankGap, 0, 106, 90}, {2 * blankGap + 106, 0, 106, 90}};
         QTest::addRow("an unknown module drops out, a blank keeps its place")
             << "QXHomeLayoutStyleTop" << Rows {Rows {"QXMusic", "QXNews", "", "QXShows"}} << normal
             << Rects {{45, 0, 100, 80}, {190, 0, 100, 80}, {335, 0, 100, 80}};
@@ -155,13 +157,11 @@ private Q_SLOTS:
         QCOMPARE(third->width(), 100.0);
     }
 
-    void noButtonsKeepsTheDefaultSize()
+    void noButtonsPlacesNothing()
     {
         build("QXHomeLayoutStyleTop", Rows {}, {});
         QVERIFY(m_store->loadContent());
         QVERIFY(m_page->buttons().isEmpty());
-        QCOMPARE(HomeButton::WIDTH, 106.0);
-        QCOMPARE(HomeButton::HEIGHT, 90.0);
     }
 
     void buttonHighlightsAndNavigates()
@@ -169,8 +169,9 @@ private Q_SLOTS:
         build("QXHomeLayoutStyleTop", Rows {Rows {"QXMusic"}}, {}, true);
         QVERIFY(m_store->loadContent());
         QStringList gotos;
-        Controller::instance()->addEventListener(
-            GotoEvent::GOTO, [&gotos](Event &e) { gotos << static_cast<GotoEvent &>(e).page; });
+        QObject listening;
+        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, &listening,
+                                                 [&gotos](GotoEvent &e) { gotos << e.page; });
         auto *button = qobject_cast<HomeButton *>(m_page->buttons().value(0));
         QVERIFY(button);
         TouchDriver touch(m_stage.get());

@@ -63,12 +63,12 @@ private Q_SLOTS:
         QVERIFY(m_store->load());
         m_gotos.clear();
         m_opened.clear();
-        Controller::instance()->setUrlOpener([this](const QUrl &url) {
+        m_store->controller()->setUrlOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
         });
-        Controller::instance()->addEventListener(
-            GotoEvent::GOTO, [this](Event &e) { m_gotos << static_cast<GotoEvent &>(e).page; });
+        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, this,
+                                                 [this](GotoEvent &e) { m_gotos << e.page; });
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
         m_touch = std::make_unique<TouchDriver>(m_stage.get());
@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void textRowGeometry()
     {
-        auto *row = place(new TextItem(QStringLiteral("Tour dates")));
+        auto *row = place(new TextItem(m_store->model(), QStringLiteral("Tour dates")));
         const TextField *title = row->titleField();
         const qreal t = title->height();
         QVERIFY(t >= 10);
@@ -114,7 +114,7 @@ private Q_SLOTS:
     {
         QFETCH(qreal, contentHeight);
         QFETCH(qreal, rowHeight);
-        auto *row = new BaseListItem(false);
+        auto *row = new BaseListItem(m_store->model(), false);
         auto *content = new Shape;
         content->drawRect(QRectF(0, 0, 300, contentHeight), Shape::color(0xFFFFFF));
         row->addChild(content);
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(QStringList, gotos);
         QFETCH(int, opened);
-        auto *row = place(new TextItem(QStringLiteral("Row"), page));
+        auto *row = place(new TextItem(m_store->model(), QStringLiteral("Row"), page));
         row->externalLink = link;
         m_touch->press(QPointF(200, 110));
         m_animation->run(400);
@@ -165,7 +165,8 @@ private Q_SLOTS:
 
     void disclosureArrowBrightensWhilePressed()
     {
-        auto *row = place(new DisclosureTextItem(QStringLiteral("Biography"), "biography"));
+        auto *row = place(
+            new DisclosureTextItem(m_store->model(), QStringLiteral("Biography"), "biography"));
         Bitmap *arrow = row->arrow();
         QVERIFY(arrow);
         QCOMPARE(arrow->x() + arrow->width(), BasePage::currentWidth() - 10);
@@ -179,7 +180,7 @@ private Q_SLOTS:
         m_animation->run(500);
         QCOMPARE(arrow->exposure(), 1.0);
         QVERIFY(m_gotos.isEmpty());
-        QVERIFY(!place(new TextItem(QStringLiteral("Plain")), 300)->arrow());
+        QVERIFY(!place(new TextItem(m_store->model(), QStringLiteral("Plain")), 300)->arrow());
     }
 
     void subheading()

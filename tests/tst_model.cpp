@@ -7,6 +7,15 @@
 
 Q_DECLARE_METATYPE(FaultServer::Fault)
 
+namespace {
+
+QString md5(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
 // The store's lookups, and how a start copes with a content server that misbehaves (an
 // in-process fault server stands in for it).
 class TestModel : public QObject
@@ -89,6 +98,9 @@ private Q_SLOTS:
     void lookupsAnswerOnlyForModulePages()
     {
         Model *model = m_fx->makeModel();
+        // Constructing a store does not make it the process-wide one; registering it does.
+        QCOMPARE(Model::instance(), nullptr);
+        model->registerAsInstance();
         QCOMPARE(Model::instance(), model);
         QVERIFY(m_fx->runData());
         QVERIFY(model->holdsModule("home"));
@@ -254,6 +266,116 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_fx->root() + "/escaped.png"));
         QVERIFY(!QFile::exists(m_fx->root() + "/QXEscape.json"));
         QCOMPARE(m_server->requests("/escaped.png"), 0);
+    }
+
+    // One fault during a start, then healthy starts: storage ends equal to the server.
+    void faultThenHealthyStartsLevelStorage_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addRow("asset damaged on disk") << "damaged";
+        QTest::addRow("asset deleted from disk") << "deleted";
+        QTest::addRow("error page served for an asset") << "error page";
+        QTest::addRow("another file's bytes served") << "other bytes";
+        QTest::addRow("stopped after the modules were written") << "stopped";
+        QTest::addRow("module answer cut short") << "module cut";
+        QTest::addRow("package without timestamps") << "empty package";
+        QTest::addRow("module new on the server") << "new module";
+    }
+    void faultThenHealthyStartsLevelStorage()
+    {
+        QFETCH(QString, fault);
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_fx->differingFromServer(), QStringList());
+
+        const QString background = QStringLiteral("QXHome-backgroundImage.png");
+        const QString served = "/42/" + background;
+        const QByteArray before = SyncFixture::readFile(m_fx->storageAssets() + background);
+        // A new background published: new bytes, digest and timestamp.
+        auto publish = [&] {
+            const QByteArray fresh("a new background");
+            SyncFixture::writeFile(m_fx->serverDir() + u'/' + background, fresh);
+            m_fx->editServerModule(
+                "QXHome", [&](QJsonObject &o) { o.insert("backgroundImageMD5", md5(fresh)); });
+            m_fx->setServerStamp("QXHome", 200);
+        };
+        if (fault == "damaged") {
+            SyncFixture::writeFile(m_fx->storageAssets() + background, "garbage");
+        } else if (fault == "deleted") {
+            QFile::remove(m_fx->storageAssets() + background);
+        } else if (fault == "error page" || fault == "other bytes") {
+            publish();
+            m_server->setFault(
+                served, FaultServer::Fault::None,
+                fault == "error page"
+                    ? QByteArray("<html>502 Bad Gateway</html>")
+                    : SyncFixture::readFile(m_fx->serverDir() + "/albums/7-cover.png"));
+            QVERIFY(m_fx->start());
+            QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + background), before);
+            QCOMPARE(m_fx->logStartingWith("Refused qxconfig:///" + background).size(), 1);
+        } else if (fault == "stopped") {
+            publish();
+            m_fx->makeModel();
+            QVERIFY(m_fx->runData());
+        } else if (fault == "module cut") {
+            publish();
+            m_fx->editServerModule("QXBiography",
+                                   [](QJsonObject &o) { o.insert("navigationBarTitle", "New"); });
+            m_fx->setServerStamp("QXBiography", 200);
+            m_server->setFault("/42/QXHome.json", FaultServer::Fault::Truncated,
+                               SyncFixture::readFile(m_fx->serverDir() + "/QXHome.json"));
+            QVERIFY(m_fx->start());
+            // The failed module keeps its old timestamp in the written package.
+            const QJsonObject stamps
+                = Json::parse(SyncFixture::readFile(m_fx->storageAssets() + "QXPackage.json"))
+                      .object()
+                      .value("moduleTimeStamps")
+                      .toObject();
+            QCOMPARE(stamps.value("QXHome").toInt(), 100);
+            QCOMPARE(stamps.value("QXBiography").toInt(), 200);
+        } else if (fault == "empty package") {
+            publish();
+            m_server->setFault("/42/QXPackage.json", FaultServer::Fault::None, "{}");
+            m_fx->makeModel();
+            QSignalSpy alerts(m_fx->model.get(), &Model::alertRaised);
+            QVERIFY(m_fx->runData() && m_fx->runContent());
+            QCOMPARE(alerts.size(), 1);
+            QVERIFY(m_fx->differingFromServer().contains("QXPackage.json"));
+        } else if (fault == "new module") {
+            const QByteArray text("{\"playableTrackIDs\":[1]}");
+            SyncFixture::writeFile(m_fx->serverDir() + "/QXMusic.json", text);
+            m_fx->setServerStamp("QXMusic", 300);
+            publish();
+        }
+        m_server->clearFaults();
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_fx->differingFromServer(), QStringList());
+    }
+
+    // A module answer that breaks once is asked for again on a fresh connection.
+    void brokenModuleAnswerIsRetriedOnce_data()
+    {
+        QTest::addColumn<bool>("twice");
+        QTest::addRow("breaks once") << false;
+        QTest::addRow("breaks twice") << true;
+    }
+    void brokenModuleAnswerIsRetriedOnce()
+    {
+        QFETCH(bool, twice);
+        QVERIFY(m_fx->start());
+        m_fx->editServerModule("QXHome",
+                               [](QJsonObject &o) { o.insert("navigationBarTitle", "New"); });
+        m_fx->setServerStamp("QXHome", 200);
+        const QByteArray served = SyncFixture::readFile(m_fx->serverDir() + "/QXHome.json");
+        if (twice)
+            m_server->setFault("/42/QXHome.json", FaultServer::Fault::ResetMidBody, served);
+        else
+            m_server->setFaultOnce("/42/QXHome.json", FaultServer::Fault::ResetMidBody, served);
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_server->requests("/42/QXHome.json"), 2);
+        QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
+                 twice ? QStringLiteral("Home") : QStringLiteral("New"));
+        QCOMPARE(m_fx->logStartingWith("Could not download QXHome: ").size(), twice ? 1 : 0);
     }
 
 private:

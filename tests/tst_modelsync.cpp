@@ -1,6 +1,7 @@
 #include "DemoBackend.h"
 #include "SyncFixture.h"
 #include "platform/LoaderQueue.h"
+#include "platform/StorageBatch.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -8,6 +9,11 @@
 #include <QtTest>
 
 namespace {
+
+QString md5(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
 
 const QString kLocal = Model::LOCAL_DATA_LOADED;
 const QString kData = Model::DATA_LOADED;
@@ -159,9 +165,8 @@ private Q_SLOTS:
         // The album cover changed on the server too, but its digest did not: it stays.
         SyncFixture::writeFile(m_fx->serverDir() + "/albums/7-cover.png", "other cover");
         m_fx->setServerStamp("QXHome", 200);
-        m_fx->editServerModule("QXHome", [](QJsonObject &o) {
-            o.insert("backgroundImageMD5", "99999999999999999999999999999999");
-        });
+        m_fx->editServerModule("QXHome",
+                               [&](QJsonObject &o) { o.insert("backgroundImageMD5", md5(fresh)); });
         m_fx->clearLog();
         QVERIFY(m_fx->start());
         const QString path = QStringLiteral("qxconfig:///QXHome-backgroundImage.png");
@@ -210,26 +215,27 @@ private Q_SLOTS:
     }
 
     // The app is killed at random moments of syncs that replace modules and 200 assets; every
-    // file is then one whole version or another, never a mix or a stub.
+    // file is then one whole version or another, never a mix or a stub, and the next healthy
+    // start brings storage level with the server and leaves no staging file behind.
     void killedMidSyncLeavesEveryFileOldOrNew()
     {
         const QString app = QCoreApplication::applicationDirPath() + "/../velmora";
         if (!QFile::exists(app))
             QSKIP("velmora executable not built");
         constexpr int kTracks = 200;
-        auto tracks = [&](const QString &digest) {
+        auto lyrics = [](const QString &version, int i) -> QByteArray {
+            return (version + QStringLiteral(" %1 ").arg(i)).toUtf8() + QByteArray(4000, 'x');
+        };
+        auto tracks = [&](const QString &version) {
             QJsonObject o;
             for (int i = 0; i < kTracks; ++i) {
                 o.insert(
                     QStringLiteral("QXTrack[%1]").arg(i),
                     QJsonObject {{"name", "T"},
                                  {"lyricsURL", QStringLiteral("qxconfig:///lyrics/%1.html").arg(i)},
-                                 {"lyricsMD5", digest}});
+                                 {"lyricsMD5", md5(lyrics(version, i))}});
             }
             return QJsonDocument(o).toJson();
-        };
-        auto lyrics = [](const QString &version, int i) -> QByteArray {
-            return (version + QStringLiteral(" %1 ").arg(i)).toUtf8() + QByteArray(4000, 'x');
         };
         const QString install = m_fx->installDir() + "/assets/";
         SyncFixture::writeFile(install + "QXTracks.json", tracks("old"));
@@ -242,7 +248,8 @@ private Q_SLOTS:
         QStringList versions {"old"};
         QRandomGenerator random(20261223);
         qint64 fullRun = 0;
-        for (int round = 0; round < 12; ++round) {
+        const int rounds = qEnvironmentVariableIntValue("VELMORA_KILL_ROUNDS");
+        for (int round = 0; round < qMax(rounds, 12); ++round) {
             const QString version = QStringLiteral("v%1").arg(round);
             versions << version;
             SyncFixture::writeFile(m_fx->serverDir() + "/QXTracks.json", tracks(version));
@@ -257,9 +264,8 @@ private Q_SLOTS:
             QProcess process;
             process.start(app,
                           {"--headless", "--install-dir", m_fx->installDir(), "--storage-dir",
-                           m_fx->storageDir(),
-                           "--content-server", m_fx->settings.contentServer, "--log-file",
-                           m_fx->settings.logFile});
+                           m_fx->storageDir(), "--content-server", m_fx->settings.contentServer,
+                           "--log-file", m_fx->settings.logFile});
             QVERIFY(process.waitForStarted());
             QElapsedTimer clock;
             clock.start();
@@ -275,7 +281,8 @@ private Q_SLOTS:
                 }
             }
 
-            for (const QString &module : {"QXPackage", "QXTracks", "QXHome", "QXShows"}) {
+            for (const QString &module :
+                 QStringList {"QXPackage", "QXTracks", "QXHome", "QXShows"}) {
                 QJsonParseError error;
                 const QByteArray text
                     = SyncFixture::readFile(m_fx->storageAssets() + module + ".json");
@@ -289,6 +296,12 @@ private Q_SLOTS:
                 QVERIFY2(versions.contains(head) && text == lyrics(head, i),
                          qPrintable(QString::number(i)));
             }
+
+            QVERIFY(m_fx->start());
+            m_fx->model.reset();
+            StorageBatch::waitForCleanup();
+            QCOMPARE(m_fx->differingFromServer(), QStringList());
+            QCOMPARE(m_fx->stagingFiles(), QStringList());
         }
     }
 

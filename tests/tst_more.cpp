@@ -34,7 +34,7 @@ private:
                               {"tableSeparatorColor", "(60,60,60,1)"},
                               {"tableTitleTextColor", "(255,255,255,1)"},
                               {"tableLargeFontSize", 16}});
-        for (const QString &module : {"QXMusic", "QXShows", "QXPhotos"})
+        for (const QString &module : QStringList {"QXMusic", "QXShows", "QXPhotos"})
             m_store->writeModule(module, {{"navigationBarTitle", module.mid(2)}});
         // Opaque on its left half only.
         QImage half(40, 40, QImage::Format_ARGB32);
@@ -49,8 +49,8 @@ private:
         m_store->writeModule(QStringLiteral("QXSites"),
                              {{"navigationBarTitle", "fan  sites"}, {"tabBarImageURL", ""}});
         QVERIFY(m_store->load());
-        Controller::instance()->addEventListener(
-            GotoEvent::GOTO, [this](Event &e) { m_gotos << static_cast<GotoEvent &>(e).page; });
+        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, this,
+                                                 [this](GotoEvent &e) { m_gotos << e.page; });
         m_page = new MorePage(m_store->model(), QStringLiteral("more"));
         m_stage->root()->addChild(m_page);
         m_page->setVisible(true);

@@ -198,8 +198,9 @@ void PagesTest::transitions()
     oldPage.setVisible(true);
     int starts = 0;
     int ends = 0;
-    m_controller->addEventListener(TransitionEvent::PAGE_START, [&](Event &) { ++starts; });
-    m_controller->addEventListener(TransitionEvent::PAGE_END, [&](Event &) { ++ends; });
+    QObject counting;
+    m_controller->listen(TransitionEvent::PAGE_START, &counting, [&](Event &) { ++starts; });
+    m_controller->listen(TransitionEvent::PAGE_END, &counting, [&](Event &) { ++ends; });
 
     oldPage.hide(dir);
     newPage.show(dir);
@@ -222,7 +223,7 @@ void PagesTest::transitions()
     }
     // Navigation waits for the transition.
     m_controller->gotoPage(QStringLiteral("shows"));
-    QVERIFY(m_controller->history.isEmpty());
+    QVERIFY(m_controller->history().isEmpty());
     QVERIFY(!m_controller->back());
     QCOMPARE(ends, 0);
 

@@ -79,8 +79,8 @@ private Q_SLOTS:
                               {"tableLargeFontSize", 16}});
         QVERIFY(m_store->load());
         m_gotos.clear();
-        Controller::instance()->addEventListener(
-            GotoEvent::GOTO, [this](Event &e) { m_gotos << static_cast<GotoEvent &>(e).page; });
+        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, this,
+                                                 [this](GotoEvent &e) { m_gotos << e.page; });
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
         m_touch = std::make_unique<TouchDriver>(m_stage.get());
@@ -270,7 +270,8 @@ private Q_SLOTS:
     void rowsMoveWithTheFingerAndDoNotOpen()
     {
         for (int i = 0; i < 20; ++i)
-            m_page->addToList(new TextItem(QStringLiteral("Row %1").arg(i), "songDetails"));
+            m_page->addToList(
+                new TextItem(m_store->model(), QStringLiteral("Row %1").arg(i), "songDetails"));
         m_page->scrollArea()->setY(-100);
         const QPointF on(200, 200);
         m_touch->drag(on, {-6, -6});
@@ -285,7 +286,7 @@ private Q_SLOTS:
     {
         auto *picture = new Shape;
         picture->drawRect(QRectF(0, 0, 100, 80), Shape::color(0xFFFFFF));
-        EmptyPagePlaceholder placeholder(picture, QStringLiteral("No Shows"),
+        EmptyPagePlaceholder placeholder(m_store->model(), picture, QStringLiteral("No Shows"),
                                          QStringLiteral("No new shows have been posted."));
         const qreal w = ScrollablePage::currentWidth();
         const qreal h = ScrollablePage::currentHeight();
@@ -305,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(second->color(), 0x808080u);
         QCOMPARE(second->text(), QStringLiteral("No new shows have been posted."));
 
-        EmptyPagePlaceholder oneLine(nullptr, QStringLiteral("No Videos"));
+        EmptyPagePlaceholder oneLine(m_store->model(), nullptr, QStringLiteral("No Videos"));
         QVERIFY(!oneLine.secondLine()->visible());
     }
 };

@@ -72,9 +72,8 @@ private Q_SLOTS:
     {
         ResizeUtil::setScreenSize(QSize(480, 800));
         m_controller = std::make_unique<Controller>();
-        m_controller->addEventListener(GotoEvent::GOTO, [this](Event &event) {
-            m_requests.append(static_cast<GotoEvent &>(event).page);
-        });
+        m_controller->listen<GotoEvent>(GotoEvent::GOTO, this,
+                                        [this](GotoEvent &e) { m_requests.append(e.page); });
         m_requests.clear();
         m_stage = std::make_unique<Stage>(QSize(480, 800));
         m_stage->show();
@@ -207,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(store.load());
 
         // Read when the modules have loaded, built once the content has.
-        auto *bar = new BottomTabBar;
+        auto *bar = new BottomTabBar(store.controller(), BarModules(store.model()));
         m_stage->root()->addChild(bar);
         bar->requestUpdate();
         QVERIFY(bar->buttonData().value(PageTypes::MUSIC).picture);
@@ -222,8 +221,8 @@ private Q_SLOTS:
         QCOMPARE(look.pixel(side / 4, side / 2), qRgba(0x99, 0x99, 0x99, 255));
         QCOMPARE(qAlpha(look.pixel(side * 3 / 4, side / 2)), 0);
 
-        // Made without a controller of its own, the bar follows the process-wide one.
-        Controller::instance()->startPageTransition();
+        // Locked by the store's controller during a transition.
+        store.controller()->startPageTransition();
         tap(bar->controllers().at(1));
         QVERIFY(!bar->controllers().at(1)->isLit());
         delete bar;
@@ -276,7 +275,7 @@ private Q_SLOTS:
 
         tap(tabs[4]);
         QCOMPARE(m_requests.last(), PageTypes::MORE);
-        QCOMPARE(m_controller->currentPageEvent->id, 0u);
+        QCOMPARE(m_controller->currentRequest().id, 0u);
         QVERIFY(tabs[4]->isActive());
         QVERIFY(!tabs[1]->isLit());
 

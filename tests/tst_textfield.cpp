@@ -307,7 +307,9 @@ private Q_SLOTS:
         Model model(settings, nullptr);
         model.loadData();
         QTRY_VERIFY(!model.app().isEmpty());
-        // The first component is the blue byte.
+        // The process-wide style reads the registered store; the first component is the blue byte.
+        QCOMPARE(Style::instance()->bgColor(), 0u);
+        model.registerAsInstance();
         QCOMPARE(Style::instance()->bgColor(), 0x40AFFAu);
         QCOMPARE(Style(&model).bgColor(), 0x40AFFAu);
     }

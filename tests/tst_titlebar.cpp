@@ -53,17 +53,14 @@ private:
         m_store->writeModule(QStringLiteral("QXMusic"), music);
         QVERIFY(m_store->load());
 
-        m_bar = new TopTitleBar;
+        Controller *controller = m_store->controller();
+        m_bar = new TopTitleBar(controller, BarModules(m_store->model()));
         m_stage->root()->addChild(m_bar);
         m_bar->initTitleBar();
-        Controller *controller = Controller::instance();
-        for (const QString &type : {MusicEvent::PLAY_TRACK, GotoEvent::GOTO}) {
-            controller->addEventListener(type, [this](Event &event) {
-                m_events.append(event.type() == GotoEvent::GOTO
-                                    ? static_cast<GotoEvent &>(event).page
-                                    : event.type());
-            });
-        }
+        controller->listen(MusicEvent::PLAY_TRACK, this,
+                           [this](Event &e) { m_events.append(e.type()); });
+        controller->listen<GotoEvent>(GotoEvent::GOTO, this,
+                                      [this](GotoEvent &e) { m_events.append(e.page); });
     }
 
     BasePage *page(const QString &name)
@@ -81,7 +78,7 @@ private:
             pages.append(page(name));
         PageChangeEvent event(page(current),
                               hasLast ? page(history.value(0, PageTypes::HOME)) : nullptr, pages);
-        Controller::instance()->dispatchEvent(event);
+        m_store->controller()->dispatchEvent(event);
     }
 
     void tap(View *view)
@@ -159,7 +156,7 @@ private Q_SLOTS:
     void backButtonLeadsBackAndHidesOnTabPages()
     {
         setUp(kFiveTabs);
-        Controller *controller = Controller::instance();
+        Controller *controller = m_store->controller();
         controller->gotoPage(PageTypes::MUSIC);
         pageChange(PageTypes::MUSIC, {PageTypes::HOME});
         QVERIFY(!m_bar->btnBack()->isVisible());
@@ -169,8 +166,8 @@ private Q_SLOTS:
         QCOMPARE(m_bar->backButton()->label(), QStringLiteral("Music"));
 
         tap(m_bar->btnBack());
-        QCOMPARE(controller->currentPageEvent->page, PageTypes::MUSIC);
-        QVERIFY(controller->currentPageEvent->isBack);
+        QCOMPARE(controller->currentRequest().page, PageTypes::MUSIC);
+        QVERIFY(controller->currentRequest().isBack);
         pageChange(PageTypes::MUSIC, {PageTypes::HOME});
         QVERIFY(!m_bar->btnBack()->isVisible());
         QCOMPARE(m_bar->title(), QStringLiteral("Music"));
@@ -228,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(m_bar->hasMusic(), hasMusic);
         QCOMPARE(m_bar->btnPlayer()->isVisible(), hasMusic);
         QVERIFY(m_bar->btnPlay()->isVisibleTo(m_bar->btnPlayer()));
-        Controller *controller = Controller::instance();
+        Controller *controller = m_store->controller();
         controller->gotoPage(PageTypes::MUSIC);
         QCOMPARE(m_bar->btnPlayer()->isVisible(), hasMusic);
         controller->gotoPage(PageTypes::SONG_DETAILS);
@@ -240,7 +237,7 @@ private Q_SLOTS:
     void playerFollowsPlayback()
     {
         setUp(kFiveTabs);
-        Controller *controller = Controller::instance();
+        Controller *controller = m_store->controller();
         controller->gotoPage(PageTypes::MUSIC);
         m_events.clear();
 
@@ -257,7 +254,7 @@ private Q_SLOTS:
                 < 1);
 
         tap(m_bar->btnCurrent());
-        QCOMPARE(controller->currentPageEvent->page, PageTypes::SONG_DETAILS);
+        QCOMPARE(controller->currentRequest().page, PageTypes::SONG_DETAILS);
         QVERIFY(!m_bar->btnPlayer()->isVisible());
         QVERIFY(controller->back());
         QVERIFY(m_bar->btnPlayer()->isVisible());
@@ -272,7 +269,7 @@ private Q_SLOTS:
     void noTouchesDuringATransition()
     {
         setUp(kFiveTabs);
-        Controller *controller = Controller::instance();
+        Controller *controller = m_store->controller();
         controller->gotoPage(PageTypes::MUSIC);
         controller->gotoPage(PageTypes::SONG_DETAILS);
         pageChange(PageTypes::SONG_DETAILS, {PageTypes::MUSIC, PageTypes::HOME});
@@ -302,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(m_bar->txtPageTitle()->text().endsWith(QStringLiteral("...")));
         const QRectF title = onScreen(m_bar->txtPageTitle());
         QVERIFY(title.right() <= onScreen(m_bar->btnPlay()).left());
-        Controller::instance()->audioPlay();
+        m_store->controller()->audioPlay();
         QVERIFY(title.right() <= onScreen(m_bar->btnCurrent()).left());
 
         // A short title stands centred on the bar; a long back label does not move the area.
@@ -344,7 +341,7 @@ private Q_SLOTS:
         ResizeUtil::setScreenSize(screen);
         setUp(kFiveTabs);
         pageChange(PageTypes::SONG_DETAILS, {PageTypes::MUSIC});
-        Controller::instance()->audioPlay();
+        m_store->controller()->audioPlay();
 
         const qreal middle = TopTitleBar::currentStandardHeight() / 2;
         QVERIFY(qAbs(onScreen(m_bar->backButton()->mcBg()).center().y() - middle) < 0.5);

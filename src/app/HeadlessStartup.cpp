@@ -7,28 +7,18 @@ HeadlessStartup::HeadlessStartup(const Settings &settings, Controller *controlle
     : QObject(parent), m_controller(controller)
 {
     m_model = std::make_unique<Model>(settings, controller);
+    m_model->registerAsInstance();
 }
 
-HeadlessStartup::~HeadlessStartup()
-{
-    if (m_dataListener)
-        m_controller->removeEventListener(m_dataListener);
-    if (m_contentListener)
-        m_controller->removeEventListener(m_contentListener);
-}
+HeadlessStartup::~HeadlessStartup() = default;
 
 void HeadlessStartup::start()
 {
-    m_dataListener = m_controller->addEventListener(Model::DATA_LOADED, [this](Event &) {
-        m_controller->removeEventListener(m_dataListener);
-        m_dataListener = 0;
+    m_controller->listenOnce(Model::DATA_LOADED, this, [this](Event &) {
         Q_EMIT dataLoaded();
         m_model->loadContent();
     });
-    m_contentListener = m_controller->addEventListener(Model::CONTENT_LOADED, [this](Event &) {
-        m_controller->removeEventListener(m_contentListener);
-        m_contentListener = 0;
-        Q_EMIT contentLoaded();
-    });
+    m_controller->listenOnce(Model::CONTENT_LOADED, this,
+                             [this](Event &) { Q_EMIT contentLoaded(); });
     m_model->loadData();
 }

@@ -29,6 +29,4 @@ Q_SIGNALS:
 private:
     Controller *m_controller = nullptr;
     std::unique_ptr<Model> m_model;
-    quint64 m_dataListener = 0;
-    quint64 m_contentListener = 0;
 };

@@ -70,16 +70,6 @@ PreviewRunner::PreviewRunner(Velmora *shell, Stage *stage, QString dir, int star
     connect(&m_pollTimer, &QTimer::timeout, this, &PreviewRunner::poll);
 }
 
-PreviewRunner::~PreviewRunner()
-{
-    if (Controller *controller = m_shell->model() ? m_shell->model()->controller() : nullptr) {
-        for (const auto id : {m_startListener, m_endListener}) {
-            if (id)
-                controller->removeEventListener(id);
-        }
-    }
-}
-
 bool PreviewRunner::prepareOffscreen(QSize screen, QString *error)
 {
     // Lives until the process ends; the platform reads it when the application starts.
@@ -174,10 +164,10 @@ void PreviewRunner::start()
 void PreviewRunner::onReady()
 {
     Controller *controller = m_shell->model()->controller();
-    m_startListener = controller->addEventListener(TransitionEvent::PAGE_START,
-                                                   [this](Event &) { m_transitionStarted = true; });
-    m_endListener = controller->addEventListener(TransitionEvent::PAGE_END,
-                                                 [this](Event &) { m_transitionEnded = true; });
+    controller->listen(TransitionEvent::PAGE_START, this,
+                       [this](Event &) { m_transitionStarted = true; });
+    controller->listen(TransitionEvent::PAGE_END, this,
+                       [this](Event &) { m_transitionEnded = true; });
     m_steps = plan(m_shell->model());
     // The home page is written before any navigation.
     QTimer::singleShot(SETTLE_MS, this, [this] {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "events/EventDispatcher.h"
-
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
@@ -27,7 +25,7 @@ public:
     {
         QString page;
         quint32 id = 0;
-        QVariant params;
+        QVariant params {};
         bool photoWindow = false;
     };
 
@@ -39,7 +37,6 @@ public:
     // transfer timeouts.
     PreviewRunner(Velmora *shell, Stage *stage, QString dir, int startupTimeout = 0,
                   QObject *parent = nullptr);
-    ~PreviewRunner() override;
 
     // Selects the offscreen platform with a screen of that size; call before the application
     // object is made.
@@ -76,7 +73,5 @@ private:
     QElapsedTimer m_stepClock;
     bool m_transitionStarted = false;
     bool m_transitionEnded = false;
-    EventDispatcher::ListenerId m_startListener = 0;
-    EventDispatcher::ListenerId m_endListener = 0;
     bool m_done = false;
 };

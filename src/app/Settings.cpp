@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "app/BuildDefaults.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -18,27 +20,28 @@ struct Option
 };
 
 const Option kTextOptions[] = {
-        {"install-dir", "DIR", "folder that holds the shipped assets/", &Settings::installDir},
-        {"storage-dir", "DIR", "application storage", &Settings::storageDir},
-        {"content-server", "URL", "content server base URL, ending in /", &Settings::contentServer},
-        {"twitter-search-host", "HOST", "Twitter search host", &Settings::twitterSearchHost},
-        {"twitter-web-host", "HOST", "Twitter web host", &Settings::twitterWebHost},
-        {"youtube-api-host", "HOST", "YouTube data API host", &Settings::youtubeApiHost},
-        {"youtube-video-host", "HOST", "YouTube video page host", &Settings::youtubeVideoHost},
-        {"flickr-host", "HOST", "Flickr REST host", &Settings::flickrHost},
-        {"picasa-host", "HOST", "Picasa feed host", &Settings::picasaHost},
-        {"maps-host", "HOST", "maps host", &Settings::mapsHost},
-        {"flickr-api-key", "KEY", "the application's Flickr key", &Settings::flickrApiKey},
-        {"arch", "NAME", "processor architecture to assume (ARM: back key, keep awake)",
-         &Settings::arch},
-        {"log-file", "PATH", "log sink, appended to (default: standard error)", &Settings::logFile},
-        {"preview", "DIR", "render every page into DIR as PNG and quit", &Settings::preview},
+    {"install-dir", "DIR", "folder that holds the shipped assets/", &Settings::installDir},
+    {"storage-dir", "DIR", "application storage", &Settings::storageDir},
+    {"content-server", "URL", "content server base URL, ending in /", &Settings::contentServer},
+    {"twitter-search-host", "HOST", "Twitter search host", &Settings::twitterSearchHost},
+    {"twitter-web-host", "HOST", "Twitter web host", &Settings::twitterWebHost},
+    {"youtube-api-host", "HOST", "YouTube data API host", &Settings::youtubeApiHost},
+    {"youtube-video-host", "HOST", "YouTube video page host", &Settings::youtubeVideoHost},
+    {"flickr-host", "HOST", "Flickr REST host", &Settings::flickrHost},
+    {"picasa-host", "HOST", "Picasa feed host", &Settings::picasaHost},
+    {"maps-host", "HOST", "maps host", &Settings::mapsHost},
+    {"flickr-api-key", "KEY", "the application's Flickr key", &Settings::flickrApiKey},
+    {"arch", "NAME", "processor architecture to assume (ARM: back key, keep awake)",
+     &Settings::arch},
+    {"log-file", "PATH", "log sink, appended to (default: standard error)", &Settings::logFile},
+    {"preview", "DIR", "render every page into DIR as PNG and quit", &Settings::preview},
 };
 
 const Option kOtherOptions[] = {
-        {"screen", "WxH", "screen size to lay out for"},
-        {"package-timeout", "SECONDS", "transfer timeout of the package check"},
-        {"download-timeout", "SECONDS", "transfer timeout of every other download"},
+    {"screen", "WxH", "screen size to lay out for"},
+    {"screen-set", "WxH,WxH,...", "with --preview: render at each size and write index.html"},
+    {"package-timeout", "SECONDS", "transfer timeout of the package check"},
+    {"download-timeout", "SECONDS", "transfer timeout of every other download"},
 };
 
 QString envName(const char *option)
@@ -56,11 +59,26 @@ bool parseScreen(const QString &text, QSize *size)
     return size->width() > 0 && size->height() > 0;
 }
 
+bool parseScreenSet(const QString &text, QList<QSize> *sizes)
+{
+    QList<QSize> parsed;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        QSize size;
+        if (!parseScreen(part, &size))
+            return false;
+        if (!parsed.contains(size))
+            parsed.append(size);
+    }
+    *sizes = parsed;
+    return true;
+}
+
 bool parseSeconds(const QString &text, int *milliseconds)
 {
     bool ok = false;
     const double seconds = text.trimmed().toDouble(&ok);
-    if (!ok || seconds <= 0 || seconds > 3600)
+    // Under a millisecond would become a zero transfer timeout, which means none at all.
+    if (!ok || seconds < 0.001 || seconds > 3600)
         return false;
     *milliseconds = int(seconds * 1000);
     return true;
@@ -71,24 +89,24 @@ bool parseSeconds(const QString &text, int *milliseconds)
 Settings Settings::defaults()
 {
     Settings s;
-    s.installDir = QStringLiteral(VELMORA_DEFAULT_INSTALL_DIR);
+    s.installDir = QString::fromUtf8(BuildDefaults::installDir);
     s.storageDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (s.storageDir.isEmpty())
         s.storageDir = QFileInfo(QStringLiteral(".velmora")).absoluteFilePath();
-    s.contentServer = QStringLiteral(VELMORA_DEFAULT_CONTENT_SERVER);
-    s.twitterSearchHost = QStringLiteral(VELMORA_DEFAULT_TWITTER_SEARCH_HOST);
-    s.twitterWebHost = QStringLiteral(VELMORA_DEFAULT_TWITTER_WEB_HOST);
-    s.youtubeApiHost = QStringLiteral(VELMORA_DEFAULT_YOUTUBE_API_HOST);
-    s.youtubeVideoHost = QStringLiteral(VELMORA_DEFAULT_YOUTUBE_VIDEO_HOST);
-    s.flickrHost = QStringLiteral(VELMORA_DEFAULT_FLICKR_HOST);
-    s.picasaHost = QStringLiteral(VELMORA_DEFAULT_PICASA_HOST);
-    s.mapsHost = QStringLiteral(VELMORA_DEFAULT_MAPS_HOST);
-    s.flickrApiKey = QStringLiteral(VELMORA_DEFAULT_FLICKR_API_KEY);
+    s.contentServer = QString::fromUtf8(BuildDefaults::contentServer);
+    s.twitterSearchHost = QString::fromUtf8(BuildDefaults::twitterSearchHost);
+    s.twitterWebHost = QString::fromUtf8(BuildDefaults::twitterWebHost);
+    s.youtubeApiHost = QString::fromUtf8(BuildDefaults::youtubeApiHost);
+    s.youtubeVideoHost = QString::fromUtf8(BuildDefaults::youtubeVideoHost);
+    s.flickrHost = QString::fromUtf8(BuildDefaults::flickrHost);
+    s.picasaHost = QString::fromUtf8(BuildDefaults::picasaHost);
+    s.mapsHost = QString::fromUtf8(BuildDefaults::mapsHost);
+    s.flickrApiKey = QString::fromUtf8(BuildDefaults::flickrApiKey);
     s.arch = QSysInfo::currentCpuArchitecture().startsWith(QLatin1String("arm"))
-            ? QStringLiteral("ARM")
-            : QSysInfo::currentCpuArchitecture();
-    parseSeconds(QStringLiteral(VELMORA_DEFAULT_PACKAGE_TIMEOUT), &s.packageTimeoutMs);
-    parseSeconds(QStringLiteral(VELMORA_DEFAULT_DOWNLOAD_TIMEOUT), &s.downloadTimeoutMs);
+        ? QStringLiteral("ARM")
+        : QSysInfo::currentCpuArchitecture();
+    parseSeconds(QString::fromUtf8(BuildDefaults::packageTimeout), &s.packageTimeoutMs);
+    parseSeconds(QString::fromUtf8(BuildDefaults::downloadTimeout), &s.downloadTimeoutMs);
     return s;
 }
 
@@ -98,13 +116,12 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Velmora, a fan application for one artist"));
     parser.addHelpOption();
-    const QCommandLineOption settingsFile(QStringLiteral("settings"),
-                                          QStringLiteral("INI file of settings"),
-                                          QStringLiteral("FILE"));
+    const QCommandLineOption settingsFile(
+        QStringLiteral("settings"), QStringLiteral("INI file of settings"), QStringLiteral("FILE"));
     parser.addOption(settingsFile);
     const QCommandLineOption headless(
-            QStringLiteral("headless"),
-            QStringLiteral("synchronise the content without a window, then quit"));
+        QStringLiteral("headless"),
+        QStringLiteral("synchronise the content without a window, then quit"));
     parser.addOption(headless);
     for (const auto &option : kTextOptions)
         parser.addOption({QString::fromLatin1(option.name), QString::fromLatin1(option.description),
@@ -166,6 +183,14 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
         *error = QStringLiteral("--screen wants WxH, for example 480x800, not: ") + value;
         return false;
     }
+    if (lookup("screen-set", &value) && !parseScreenSet(value, &s.screenSet)) {
+        *error = QStringLiteral("--screen-set wants sizes such as 320x480,480x800, not: ") + value;
+        return false;
+    }
+    if (!s.screenSet.isEmpty() && !s.isPreview()) {
+        *error = QStringLiteral("--screen-set needs --preview DIR");
+        return false;
+    }
     if (lookup("package-timeout", &value) && !parseSeconds(value, &s.packageTimeoutMs)) {
         *error = QStringLiteral("--package-timeout wants a number of seconds, not: ") + value;
         return false;
@@ -179,7 +204,7 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
     } else if (lookup("headless", &value)) {
         const QString flag = value.trimmed().toLower();
         s.headless = flag == QLatin1String("1") || flag == QLatin1String("true")
-                || flag == QLatin1String("yes");
+            || flag == QLatin1String("yes");
     }
     if (!s.contentServer.endsWith(u'/'))
         s.contentServer += u'/';

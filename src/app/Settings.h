@@ -21,10 +21,12 @@ public:
     QString picasaHost;
     QString mapsHost;
     QString flickrApiKey;
-    QSize screen{480, 800};
+    QSize screen {480, 800};
     QString arch;
     QString logFile;
     QString preview;
+    // With preview: every size to render at, one subfolder each, gathered in DIR/index.html.
+    QList<QSize> screenSet;
     // Only the content store's start, without a window; quits once the content has loaded.
     bool headless = false;
     int packageTimeoutMs = 10000;
@@ -43,5 +45,8 @@ public:
     [[nodiscard]] static QString serviceBaseUrl(const QString &host);
 
     [[nodiscard]] bool isPreview() const { return !preview.isEmpty(); }
-    [[nodiscard]] bool isArm() const { return arch.compare(QLatin1String("ARM"), Qt::CaseInsensitive) == 0; }
+    [[nodiscard]] bool isArm() const
+    {
+        return arch.compare(QLatin1String("ARM"), Qt::CaseInsensitive) == 0;
+    }
 };

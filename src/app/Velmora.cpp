@@ -38,13 +38,7 @@ Velmora::Velmora(const Settings &settings, Controller *controller, Device *devic
     buildLayout();
 }
 
-Velmora::~Velmora()
-{
-    for (const auto id : {m_dataListener, m_contentListener, m_goBackListener}) {
-        if (id)
-            m_controller->removeEventListener(id);
-    }
-}
+Velmora::~Velmora() = default;
 
 void Velmora::buildLayout()
 {
@@ -89,9 +83,9 @@ void Velmora::initApp()
     m_mainContent->addChildAt(area, 0);
 
     m_model = new Model(m_settings, m_controller, this);
+    m_model->registerAsInstance();
 
-    const BarModules modules(
-        [model = m_model](const QString &page) { return model->moduleForPage(page); });
+    const BarModules modules(m_model);
     m_titleBar = new TopTitleBar(m_controller, modules);
     m_titleBar->setVisible(false);
     m_titleBar->setAlpha(0);
@@ -102,11 +96,9 @@ void Velmora::initApp()
     m_tabBar->setY(TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
     m_appContent->addChild(m_tabBar);
 
-    m_dataListener
-        = m_controller->addEventListener(Model::DATA_LOADED, [this](Event &) { onDataLoaded(); });
-    m_goBackListener = m_controller->addEventListener(GoBackEvent::GOBACK, [this](Event &event) {
-        activateHome(static_cast<GoBackEvent &>(event).page);
-    });
+    m_controller->listenOnce(Model::DATA_LOADED, this, [this](Event &) { onDataLoaded(); });
+    m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this,
+                                      [this](GoBackEvent &e) { activateHome(e.page); });
     m_model->loadData();
 
     showLaunchPicture();
@@ -151,28 +143,17 @@ void Velmora::showLaunchPicture()
 
 void Velmora::onDataLoaded()
 {
-    if (!m_dataListener)
-        return;
-    m_controller->removeEventListener(m_dataListener);
-    m_dataListener = 0;
-
     m_tabBar->requestUpdate();
     m_container = new PageContainer(m_model);
     m_container->setClipArea(screenRect());
     m_contentLayer->addChild(m_container);
 
-    m_contentListener = m_controller->addEventListener(Model::CONTENT_LOADED,
-                                                       [this](Event &) { onContentLoaded(); });
+    m_controller->listenOnce(Model::CONTENT_LOADED, this, [this](Event &) { onContentLoaded(); });
     m_model->loadContent();
 }
 
 void Velmora::onContentLoaded()
 {
-    if (!m_contentListener)
-        return;
-    m_controller->removeEventListener(m_contentListener);
-    m_contentListener = 0;
-
     m_windowController
         = std::make_unique<WindowController>(m_controller, m_settings.youtubeVideoHost);
 

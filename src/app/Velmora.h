@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Settings.h"
-#include "events/EventDispatcher.h"
 #include "platform/View.h"
 
 #include <memory>
@@ -82,8 +81,5 @@ private:
     BottomTabBar *m_tabBar = nullptr;
     View *m_closeButton = nullptr;
 
-    EventDispatcher::ListenerId m_dataListener = 0;
-    EventDispatcher::ListenerId m_contentListener = 0;
-    EventDispatcher::ListenerId m_goBackListener = 0;
     int m_fadesRunning = 0;
 };

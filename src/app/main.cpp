@@ -1,5 +1,6 @@
 #include "app/HeadlessStartup.h"
 #include "app/PreviewRunner.h"
+#include "app/ScreenSetPreview.h"
 #include "app/Settings.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
@@ -21,6 +22,15 @@ int main(int argc, char *argv[])
     if (!Settings::parse(arguments, QProcessEnvironment::systemEnvironment(), &settings, &error)) {
         QTextStream(stderr) << error << Qt::endl;
         return 2;
+    }
+    if (!settings.screenSet.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        ScreenSetPreview sheet(QCoreApplication::applicationFilePath(), arguments.mid(1),
+                               settings.preview, settings.screenSet);
+        QObject::connect(&sheet, &ScreenSetPreview::finished, &app,
+                         [](int code) { QCoreApplication::exit(code); });
+        sheet.start();
+        return app.exec();
     }
     // The offscreen platform has to be chosen before the application object exists.
     if (settings.isPreview() && !PreviewRunner::prepareOffscreen(settings.screen, &error)) {

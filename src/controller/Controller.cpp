@@ -16,7 +16,7 @@ std::unique_ptr<Controller> &instanceSlot()
 } // namespace
 
 Controller::Controller()
-    : currentPageEvent(std::make_shared<GotoEvent>(PageTypes::HOME)),
+    : m_currentRequest(std::make_shared<GotoEvent>(PageTypes::HOME)),
       m_currentPage(PageTypes::HOME),
       m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
@@ -30,48 +30,49 @@ Controller *Controller::instance()
     return slot.get();
 }
 
-void Controller::resetInstance()
-{
-    instanceSlot() = std::make_unique<Controller>();
-}
-
 void Controller::gotoPage(const QString &page, quint32 id, const QVariant &params)
 {
     if (m_locked)
         return;
-    if (history.isEmpty() && page == PageTypes::HOME)
+    if (m_history.isEmpty() && page == PageTypes::HOME)
         return;
     if (page == m_currentPage) {
         // The song page moving to another track while shown: remember the track, show nothing new.
         if (page == PageTypes::SONG_DETAILS)
-            currentPageEvent = std::make_shared<GotoEvent>(page, id, params);
+            m_currentRequest = std::make_shared<GotoEvent>(page, id, params);
         return;
     }
     m_currentPage = page;
-    history.prepend(currentPageEvent);
-    currentPageEvent = std::make_shared<GotoEvent>(page, id, params);
-    const GotoRequest request = currentPageEvent;
+    m_history.prepend(m_currentRequest);
+    m_currentRequest = std::make_shared<GotoEvent>(page, id, params);
+    const GotoRequest request = m_currentRequest;
     dispatchEvent(*request);
 }
 
 bool Controller::back()
 {
-    if (m_locked || history.isEmpty())
+    if (m_locked || m_history.isEmpty())
         return false;
-    currentPageEvent = history.takeFirst();
-    m_currentPage = currentPageEvent->page;
-    currentPageEvent->isBack = true;
-    const GotoRequest request = currentPageEvent;
+    m_currentRequest = m_history.takeFirst();
+    m_currentPage = m_currentRequest->page;
+    m_currentRequest->isBack = true;
+    const GotoRequest request = m_currentRequest;
     dispatchEvent(*request);
     return true;
 }
 
+void Controller::redirectCurrentRequest(const QString &page, quint32 id)
+{
+    m_currentRequest->page = page;
+    m_currentRequest->id = id;
+}
+
 void Controller::withdrawRequest()
 {
-    if (history.isEmpty())
+    if (m_history.isEmpty())
         return;
-    currentPageEvent = history.takeFirst();
-    m_currentPage = currentPageEvent->page;
+    m_currentRequest = m_history.takeFirst();
+    m_currentPage = m_currentRequest->page;
 }
 
 void Controller::startPageTransition()
@@ -116,10 +117,10 @@ void Controller::audioPause()
 
 bool Controller::isOpenableUrl(const QUrl &url)
 {
-    static const QStringList schemes{
-            QStringLiteral("http"),   QStringLiteral("https"), QStringLiteral("mailto"),
-            QStringLiteral("tel"),    QStringLiteral("market"), QStringLiteral("itms"),
-            QStringLiteral("itms-apps")};
+    static const QStringList schemes {QStringLiteral("http"),     QStringLiteral("https"),
+                                      QStringLiteral("mailto"),   QStringLiteral("tel"),
+                                      QStringLiteral("market"),   QStringLiteral("itms"),
+                                      QStringLiteral("itms-apps")};
     return url.isValid() && !url.isRelative() && schemes.contains(url.scheme().toLower());
 }
 

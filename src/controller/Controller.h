@@ -18,15 +18,23 @@ public:
 
     Controller();
 
-    // The one instance, created on first use. Tests may replace it with a fresh one.
-    static Controller *instance();
-    static void resetInstance();
+    // The process-wide bus the application shell runs on, created on first use. Everything below
+    // the shell is handed its controller instead.
+    [[nodiscard]] static Controller *instance();
 
     void gotoPage(const QString &page, quint32 id = 0, const QVariant &params = {});
     bool back();
     // Takes back the request just dispatched: the history, the current request and the current
     // page name are again what they were before it.
     void withdrawRequest();
+    // Points the request being shown at another page, so that its history entry records the page
+    // really shown. The page name asked for stays current: asking for it again is no new request.
+    void redirectCurrentRequest(const QString &page, quint32 id);
+
+    // The request being shown.
+    [[nodiscard]] const GotoEvent &currentRequest() const { return *m_currentRequest; }
+    // The requests before it, most recent first.
+    [[nodiscard]] const QList<GotoRequest> &history() const { return m_history; }
 
     void lock() { m_locked = true; }
     void unlock() { m_locked = false; }
@@ -46,13 +54,11 @@ public:
     void setUrlOpener(UrlOpener opener) { m_opener = std::move(opener); }
     [[nodiscard]] static bool isOpenableUrl(const QUrl &url);
 
-    // Most recent first.
-    QList<GotoRequest> history;
-    GotoRequest currentPageEvent;
-
 private:
     void dispatchMusic(const QString &type);
 
+    QList<GotoRequest> m_history;
+    GotoRequest m_currentRequest;
     QString m_currentPage;
     bool m_locked = false;
     UrlOpener m_opener;

@@ -8,27 +8,22 @@
 
 #include <QUrl>
 
-WindowController::WindowController(Controller *controller, QString youtubeVideoHost)
-    : m_controller(controller), m_videoHost(std::move(youtubeVideoHost))
+WindowController::WindowController(Controller *controller, QString youtubeVideoHost,
+                                   QObject *parent)
+    : QObject(parent), m_controller(controller), m_videoHost(std::move(youtubeVideoHost))
 {
-    m_photoListener = m_controller->addEventListener(PhotoWindowEvent::SHOW, [this](Event &e) {
-        const auto &request = static_cast<PhotoWindowEvent &>(e);
-        // The page first, then the photo: the preview page listens for the second event.
-        m_controller->gotoPage(PageTypes::PHOTO_PREVIEW);
-        PhotoWindowEvent show(PhotoWindowEvent::SHOW_PAGE, request.album, request.photo);
-        m_controller->dispatchEvent(show);
-    });
-    m_videoListener = m_controller->addEventListener(VideoWindowEvent::SHOW, [this](Event &e) {
-        const auto &request = static_cast<VideoWindowEvent &>(e);
-        if (request.video)
-            m_controller->link(videoPageUrl(m_videoHost, request.video->id()));
-    });
-}
-
-WindowController::~WindowController()
-{
-    m_controller->removeEventListener(m_photoListener);
-    m_controller->removeEventListener(m_videoListener);
+    m_controller->listen<PhotoWindowEvent>(
+        PhotoWindowEvent::SHOW, this, [this](PhotoWindowEvent &request) {
+            // The page first, then the photo: the preview page listens for the second event.
+            m_controller->gotoPage(PageTypes::PHOTO_PREVIEW);
+            PhotoWindowEvent show(PhotoWindowEvent::SHOW_PAGE, request.album, request.photo);
+            m_controller->dispatchEvent(show);
+        });
+    m_controller->listen<VideoWindowEvent>(
+        VideoWindowEvent::SHOW, this, [this](VideoWindowEvent &request) {
+            if (request.video)
+                m_controller->link(videoPageUrl(m_videoHost, request.video->id()));
+        });
 }
 
 QString WindowController::videoPageUrl(const QString &host, const QString &videoId)
@@ -36,6 +31,6 @@ QString WindowController::videoPageUrl(const QString &host, const QString &video
     const bool tls = host.startsWith(QLatin1String("https://"));
     const QString bareHost = tls ? host.mid(8) : host;
     return (tls ? QLatin1String("https://") : QLatin1String("http://")) + bareHost
-            + QLatin1String("/v/") + QString::fromUtf8(QUrl::toPercentEncoding(videoId))
-            + QLatin1String("?version=3&fs=1");
+        + QLatin1String("/v/") + QString::fromUtf8(QUrl::toPercentEncoding(videoId))
+        + QLatin1String("?version=3&fs=1");
 }

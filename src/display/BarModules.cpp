@@ -2,14 +2,17 @@
 
 #include "model/Model.h"
 
+BarModules::BarModules(Model *store)
+    : m_store(store),
+      m_lookup([store](const QString &pageName) { return store->moduleForPage(pageName); })
+{
+}
+
 BarModules::BarModules(Lookup lookup) : m_lookup(std::move(lookup)) { }
 
 QVariantMap BarModules::module(const QString &pageName) const
 {
-    if (m_lookup)
-        return m_lookup(pageName);
-    const Model *model = Model::instance();
-    return model ? model->moduleForPage(pageName) : QVariantMap();
+    return m_lookup ? m_lookup(pageName) : QVariantMap();
 }
 
 QVariantMap BarModules::app() const

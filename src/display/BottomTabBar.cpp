@@ -49,11 +49,9 @@ QString BottomTabBar::builtinIcon(const QString &pageType)
     return PageTypes::convertToObjC(pageType) + QStringLiteral("TabBarIcon.png");
 }
 
-BottomTabBar::BottomTabBar(View *parent) : BottomTabBar(nullptr, BarModules(), parent) { }
-
 BottomTabBar::BottomTabBar(Controller *controller, BarModules modules, View *parent)
     : View(parent),
-      m_listeners(controller),
+      m_controller(controller),
       m_modules(std::move(modules)),
       m_barImage(new View(this)),
       m_barColor(new Shape(this)),
@@ -82,7 +80,7 @@ void BottomTabBar::requestUpdate()
         data.builtinIcon = icon;
         const QString url = module.value(QStringLiteral("tabBarImageURL")).toString();
         if (!url.isEmpty())
-            data.picture = std::make_shared<DynamicImage>(url);
+            data.picture = std::make_shared<DynamicImage>(m_modules.store(), url);
         m_buttonData.insert(entry, data);
     }
 }
@@ -118,8 +116,8 @@ void BottomTabBar::initTabBar()
     if (!m_controllers.isEmpty())
         m_controllers.first()->setActive();
 
-    m_listeners.listen(TransitionEvent::PAGE_START, [this](Event &) { setLocked(true); });
-    m_listeners.listen(TransitionEvent::PAGE_END, [this](Event &) { setLocked(false); });
+    m_controller->listen(TransitionEvent::PAGE_START, this, [this](Event &) { setLocked(true); });
+    m_controller->listen(TransitionEvent::PAGE_END, this, [this](Event &) { setLocked(false); });
 }
 
 void BottomTabBar::addTab(const QString &pageType, const TabData &data, qreal width)
@@ -134,7 +132,7 @@ void BottomTabBar::addTab(const QString &pageType, const TabData &data, qreal wi
     connect(tab, &View::tap, this, [this, tab, pageType] {
         if (marksItself(pageType))
             setTabStatus(tab);
-        controller()->gotoPage(pageType);
+        m_controller->gotoPage(pageType);
     });
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "controller/ControllerListeners.h"
-
 #include "display/BarModules.h"
 #include "events/EventDispatcher.h"
 #include "platform/View.h"
@@ -46,8 +44,6 @@ public:
     // The built-in icon of a page type that can have a tab; empty for any other.
     [[nodiscard]] static QString builtinIcon(const QString &pageType);
 
-    explicit BottomTabBar(View *parent = nullptr);
-    // A controller and module records of the caller's own instead of the process-wide ones.
     BottomTabBar(Controller *controller, BarModules modules, View *parent = nullptr);
 
     void requestUpdate();
@@ -65,12 +61,11 @@ public:
     [[nodiscard]] Shape *barColor() const { return m_barColor; }
 
 private:
-    [[nodiscard]] Controller *controller() { return m_listeners.controller(); }
     void addTab(const QString &pageType, const TabData &data, qreal width);
     void setTabStatus(TabBarButton *tab);
     void setLocked(bool locked);
 
-    ControllerListeners m_listeners;
+    Controller *m_controller = nullptr;
     BarModules m_modules;
 
     QVariantMap m_appData;

@@ -9,15 +9,15 @@
 #include "utils/TextUtils.h"
 
 namespace {
-quint32 appColor(const QString &key)
+quint32 appColor(const Model *model, const QString &key)
 {
-    const Model *model = Model::instance();
     return model ? ColorUtils::fromIPhoneRGBA(model->app().value(key).toString()) : 0;
 }
 } // namespace
 
-EmptyPagePlaceholder::EmptyPagePlaceholder(View *picture, const QString &firstLine,
-                                           const QString &secondLine, View *parent)
+EmptyPagePlaceholder::EmptyPagePlaceholder(const Model *model, View *picture,
+                                           const QString &firstLine, const QString &secondLine,
+                                           View *parent)
     : View(parent), m_picture(picture)
 {
     auto *area = new Shape;
@@ -40,21 +40,21 @@ EmptyPagePlaceholder::EmptyPagePlaceholder(View *picture, const QString &firstLi
          {QStringLiteral("size"), 16},
          {QStringLiteral("bold"), true},
          {QStringLiteral("embedFonts"), false},
-         {QStringLiteral("color"), appColor(QStringLiteral("tableTitleTextColor"))}});
+         {QStringLiteral("color"), appColor(model, QStringLiteral("tableTitleTextColor"))}});
     m_firstLine->setPos(w / 2 - m_firstLine->width() / 2, h / 2 - m_firstLine->height() / 2 + 50);
     addChild(m_firstLine);
 
     // The second line explains the first; it wraps rather than running off a narrow screen.
     const qreal lineWidth = w - 40;
-    m_secondLine
-        = TextUtils::field(secondLine,
-                           {{QStringLiteral("font"), Style::FONT},
-                            {QStringLiteral("size"), 13},
-                            {QStringLiteral("embedFonts"), false},
-                            {QStringLiteral("multiline"), true},
-                            {QStringLiteral("width"), lineWidth},
-                            {QStringLiteral("align"), QStringLiteral("center")},
-                            {QStringLiteral("color"), appColor(QStringLiteral("subTextColor"))}});
+    m_secondLine = TextUtils::field(
+        secondLine,
+        {{QStringLiteral("font"), Style::FONT},
+         {QStringLiteral("size"), 13},
+         {QStringLiteral("embedFonts"), false},
+         {QStringLiteral("multiline"), true},
+         {QStringLiteral("width"), lineWidth},
+         {QStringLiteral("align"), QStringLiteral("center")},
+         {QStringLiteral("color"), appColor(model, QStringLiteral("subTextColor"))}});
     m_secondLine->setPos(20, m_firstLine->y() + m_firstLine->height() + 4);
     m_secondLine->setVisible(!secondLine.isEmpty());
     addChild(m_secondLine);

@@ -2,6 +2,7 @@
 
 #include "platform/View.h"
 
+class Model;
 class TextField;
 
 // The picture and caption a list page shows when it has nothing to list. It has the page's
@@ -11,8 +12,9 @@ class EmptyPagePlaceholder : public View
     Q_OBJECT
 
 public:
-    explicit EmptyPagePlaceholder(View *picture, const QString &firstLine = {},
-                                  const QString &secondLine = {}, View *parent = nullptr);
+    // The store's app module gives the caption its colours; without a store they are black.
+    EmptyPagePlaceholder(const Model *model, View *picture, const QString &firstLine = {},
+                         const QString &secondLine = {}, View *parent = nullptr);
 
     [[nodiscard]] View *picture() const { return m_picture; }
     [[nodiscard]] TextField *firstLine() const { return m_firstLine; }

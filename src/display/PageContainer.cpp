@@ -56,13 +56,7 @@ PageContainer::PageContainer(Model *model, View *parent) : View(parent), m_model
     PageChangeEvent change(m_currentPage, nullptr, m_history);
     controller->dispatchEvent(change);
 
-    m_gotoListener = controller->addEventListener(
-        GotoEvent::GOTO, [this](Event &event) { onGoto(static_cast<GotoEvent &>(event)); });
-}
-
-PageContainer::~PageContainer()
-{
-    m_model->controller()->removeEventListener(m_gotoListener);
+    controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
 }
 
 void PageContainer::buildPages()
@@ -123,12 +117,15 @@ QList<BasePage *> PageContainer::pages() const
     return all + m_albums;
 }
 
-bool PageContainer::redirect(GotoEvent &request)
+bool PageContainer::redirect(const GotoEvent &request, QString *name, quint32 *index)
 {
+    *name = request.page;
+    *index = request.id;
     if (request.page == PageTypes::PHOTOS && photoAlbums(m_model).size() == 1) {
-        // The request the controller holds is rewritten, so its history records the album.
-        request.page = PageTypes::PHOTO_ALBUM;
-        request.id = 0;
+        // The controller's request is redirected too, so its history records the album.
+        *name = PageTypes::PHOTO_ALBUM;
+        *index = 0;
+        m_model->controller()->redirectCurrentRequest(*name, *index);
         return true;
     }
     if (request.page == PageTypes::BROWSER) {
@@ -149,16 +146,18 @@ void PageContainer::openLinkPage(const QVariantMap &module)
     controller->withdrawRequest();
 }
 
-void PageContainer::onGoto(GotoEvent &request)
+void PageContainer::onGoto(const GotoEvent &request)
 {
-    if (!redirect(request))
+    QString name;
+    quint32 index = 0;
+    if (!redirect(request, &name, &index))
         return;
-    BasePage *target = page(request.page, request.id);
+    BasePage *target = page(name, index);
     Controller *controller = m_model->controller();
     if (!target) {
         // Page types without a page (discography, news, blog) or an album that does not exist:
         // nothing to show, so the request must not stay in the history either.
-        qCDebug(lcContainer) << "no page for" << request.page << request.id;
+        qCDebug(lcContainer) << "no page for" << name << index;
         if (!request.isBack)
             controller->withdrawRequest();
         return;
@@ -212,7 +211,7 @@ void PageContainer::announceGoBack(const GotoEvent &request)
         controller->dispatchEvent(event);
         return;
     }
-    for (const Controller::GotoRequest &entry : std::as_const(controller->history)) {
+    for (const Controller::GotoRequest &entry : controller->history()) {
         const QString walked
             = tabFor(entry->page == PageTypes::PHOTO_ALBUM ? PageTypes::PHOTOS : entry->page);
         if (!walked.isEmpty()) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "events/EventDispatcher.h"
 #include "platform/View.h"
 
 #include <QList>
@@ -19,7 +18,6 @@ class PageContainer : public View
 
 public:
     explicit PageContainer(Model *model, View *parent = nullptr);
-    ~PageContainer() override;
 
     [[nodiscard]] BasePage *currentPage() const { return m_currentPage; }
     // Most recent first; its front is where the title bar's back button leads.
@@ -33,9 +31,10 @@ public:
 private:
     void buildPages();
     void addPages();
-    void onGoto(GotoEvent &request);
-    // False when the request was handled here and must not show a page.
-    bool redirect(GotoEvent &request);
+    void onGoto(const GotoEvent &request);
+    // The page name and index a request shows; false when the request was handled here and must
+    // not show a page.
+    bool redirect(const GotoEvent &request, QString *name, quint32 *index);
     void openLinkPage(const QVariantMap &module);
     void announceGoBack(const GotoEvent &request);
     // The tab that stands for a page name: its own, More for the pages the More page lists,
@@ -47,5 +46,4 @@ private:
     QList<BasePage *> m_albums;
     BasePage *m_currentPage = nullptr;
     QList<BasePage *> m_history;
-    EventDispatcher::ListenerId m_gotoListener = 0;
 };

@@ -12,7 +12,7 @@ PageLoadingScreen::PageLoadingScreen(Model *model, View *parent) : View(parent)
 {
     auto *fill = new Shape;
     fill->drawRect(QRectF(0, 0, BasePage::currentWidth(), BasePage::currentHeight()),
-                   ColorUtils::toQColor(Style::instance()->bgColor()));
+                   ColorUtils::toQColor(Style(model).bgColor()));
     addChild(fill);
 
     QVariantMap options {{QStringLiteral("multiline"), false},

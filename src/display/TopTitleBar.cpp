@@ -57,11 +57,9 @@ qreal TopTitleBar::currentStandardHeight()
     return ResizeUtil::getResizedHeightDimension(41);
 }
 
-TopTitleBar::TopTitleBar(View *parent) : TopTitleBar(nullptr, BarModules(), parent) { }
-
 TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *parent)
     : View(parent),
-      m_listeners(controller),
+      m_controller(controller),
       m_modules(std::move(modules)),
       m_barImage(new View(this)),
       m_barColor(new Shape(this)),
@@ -88,7 +86,6 @@ void TopTitleBar::hold(View *holder, View *button)
 
 void TopTitleBar::initTitleBar()
 {
-    const qreal w = ResizeUtil::getScreenWidth();
     const qreal h = currentStandardHeight();
 
     m_barImage->setVisible(false);
@@ -125,15 +122,14 @@ void TopTitleBar::initTitleBar()
 
     setTitleBarContent();
 
-    m_listeners.listen(PageChangeEvent::PAGE_CHANGE, [this](Event &event) {
-        onPageChange(static_cast<PageChangeEvent &>(event));
-    });
-    m_listeners.listen(MusicEvent::AUDIO_PAUSE, [this](Event &) { setPlaying(false); });
-    m_listeners.listen(MusicEvent::AUDIO_PLAY, [this](Event &) { setPlaying(true); });
-    m_listeners.listen(GotoEvent::GOTO,
-                       [this](Event &event) { onGoto(static_cast<GotoEvent &>(event).page); });
-    m_listeners.listen(TransitionEvent::PAGE_START, [this](Event &) { setLocked(true); });
-    m_listeners.listen(TransitionEvent::PAGE_END, [this](Event &) { setLocked(false); });
+    m_controller->listen<PageChangeEvent>(PageChangeEvent::PAGE_CHANGE, this,
+                                          [this](PageChangeEvent &e) { onPageChange(e); });
+    m_controller->listen(MusicEvent::AUDIO_PAUSE, this, [this](Event &) { setPlaying(false); });
+    m_controller->listen(MusicEvent::AUDIO_PLAY, this, [this](Event &) { setPlaying(true); });
+    m_controller->listen<GotoEvent>(GotoEvent::GOTO, this,
+                                    [this](GotoEvent &e) { onGoto(e.page); });
+    m_controller->listen(TransitionEvent::PAGE_START, this, [this](Event &) { setLocked(true); });
+    m_controller->listen(TransitionEvent::PAGE_END, this, [this](Event &) { setLocked(false); });
 }
 
 void TopTitleBar::setTitleBarContent()
@@ -223,7 +219,7 @@ void TopTitleBar::onPageChange(const PageChangeEvent &event)
 
 void TopTitleBar::onBackButonClick()
 {
-    controller()->back();
+    m_controller->back();
 }
 
 void TopTitleBar::onGoto(const QString &page)
@@ -244,9 +240,9 @@ void TopTitleBar::setPlaying(bool playing)
 void TopTitleBar::playerAction()
 {
     if (m_isMusicPlaying)
-        controller()->gotoPage(PageTypes::SONG_DETAILS);
+        m_controller->gotoPage(PageTypes::SONG_DETAILS);
     else
-        controller()->playMusic();
+        m_controller->playMusic();
 }
 
 void TopTitleBar::layoutPlayer()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "controller/ControllerListeners.h"
-
 #include "display/BarModules.h"
 #include "events/EventDispatcher.h"
 #include "platform/View.h"
@@ -30,8 +28,6 @@ public:
 
     [[nodiscard]] static qreal currentStandardHeight();
 
-    explicit TopTitleBar(View *parent = nullptr);
-    // A controller and module records of the caller's own instead of the process-wide ones.
     TopTitleBar(Controller *controller, BarModules modules, View *parent = nullptr);
 
     void initTitleBar();
@@ -62,7 +58,6 @@ public:
     [[nodiscard]] qreal titleRoom() const { return m_titleRoom; }
 
 private:
-    [[nodiscard]] Controller *controller() { return m_listeners.controller(); }
     void onPageChange(const PageChangeEvent &event);
     void onGoto(const QString &page);
     void setPlaying(bool playing);
@@ -74,7 +69,7 @@ private:
     // Puts a button into its holder at the bar's scale and shrinks the holder.
     void hold(View *holder, View *button);
 
-    ControllerListeners m_listeners;
+    Controller *m_controller = nullptr;
     BarModules m_modules;
 
     bool m_hasMusic = false;

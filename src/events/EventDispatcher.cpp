@@ -16,36 +16,13 @@ void EventDispatcher::add(const QString &type, const QObject *owner, Listener li
     }
 }
 
-EventDispatcher::ListenerId EventDispatcher::addEventListener(const QString &type,
-                                                              Listener listener)
-{
-    auto entry = std::make_shared<Entry>();
-    entry->id = m_nextId++;
-    entry->listener = std::move(listener);
-    m_listeners[type].push_back(entry);
-    return entry->id;
-}
-
-void EventDispatcher::removeEventListener(ListenerId id)
-{
-    for (auto &entries : m_listeners) {
-        const auto it = std::find_if(entries.begin(), entries.end(),
-                                     [id](const auto &entry) { return entry->id == id; });
-        if (it != entries.end()) {
-            (*it)->active = false;
-            entries.erase(it);
-            return;
-        }
-    }
-}
-
 void EventDispatcher::removeOwner(const QObject *owner)
 {
     m_owners.remove(owner);
     for (auto &entries : m_listeners) {
         const auto gone
             = std::remove_if(entries.begin(), entries.end(), [owner](const auto &entry) {
-                  if (entry->id != 0 || entry->owner != owner)
+                  if (entry->owner != owner)
                       return false;
                   entry->active = false;
                   return true;

@@ -37,11 +37,6 @@ public:
         add(type, owner, typed<E>(std::move(listener)), true);
     }
 
-    // Unowned listeners removed by id: being replaced by listen() everywhere.
-    using ListenerId = quint64;
-    ListenerId addEventListener(const QString &type, Listener listener);
-    void removeEventListener(ListenerId id);
-
     void dispatchEvent(Event &event);
     [[nodiscard]] bool hasEventListener(const QString &type) const;
 
@@ -49,7 +44,6 @@ private:
     struct Entry
     {
         const QObject *owner = nullptr;
-        ListenerId id = 0;
         Listener listener;
         bool once = false;
         bool active = true;
@@ -71,5 +65,4 @@ private:
 
     QHash<QString, std::vector<std::shared_ptr<Entry>>> m_listeners;
     QSet<const QObject *> m_owners;
-    ListenerId m_nextId = 1;
 };

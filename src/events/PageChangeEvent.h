@@ -13,7 +13,9 @@ public:
     static inline const QString PAGE_CHANGE = QStringLiteral("pageChange");
 
     PageChangeEvent(BasePage *currentPage, BasePage *lastPage, QList<BasePage *> history)
-        : Event(PAGE_CHANGE), currentPage(currentPage), lastPage(lastPage),
+        : Event(PAGE_CHANGE),
+          currentPage(currentPage),
+          lastPage(lastPage),
           history(std::move(history))
     {
     }

@@ -15,22 +15,15 @@ void append(QList<UpdateableContentVO> &list, const QVariantMap &current, const 
     }
 }
 
-// Records of a regrouped collection ("album", "track") on both sides, by identifier.
+// Records of a regrouped collection ("album", "track"), with their previous selves by identifier.
 void appendRecords(QList<UpdateableContentVO> &list, const ContentCheck::Modules &current,
                    const ContentCheck::Modules &old, const QString &module,
                    const QString &collection, const QStringList &fields)
 {
-    const auto now = current.constFind(module);
-    const auto before = old.constFind(module);
-    if (now == current.constEnd() || before == old.constEnd())
-        return;
-    const QVariantMap records = now->value(collection).toMap();
-    const QVariantMap oldRecords = before->value(collection).toMap();
-    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
-        const auto previous = oldRecords.constFind(it.key());
-        if (previous != oldRecords.constEnd())
-            append(list, it.value().toMap(), previous.value().toMap(), fields);
-    }
+    const QVariantMap records = current.value(module).value(collection).toMap();
+    const QVariantMap oldRecords = old.value(module).value(collection).toMap();
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it)
+        append(list, it.value().toMap(), oldRecords.value(it.key()).toMap(), fields);
 }
 
 } // namespace
@@ -40,25 +33,20 @@ QList<UpdateableContentVO> ContentCheck::build(const Modules &current, const Mod
 {
     QList<UpdateableContentVO> list;
     const QString biography = QStringLiteral("biography");
-    if (current.contains(biography) && old.contains(biography)) {
-        append(list, current.value(biography), old.value(biography),
-               {QStringLiteral("biographyText"), QStringLiteral("biographyImage")});
-    }
+    append(list, current.value(biography), old.value(biography),
+           {QStringLiteral("biographyText"), QStringLiteral("biographyImage")});
     const QStringList common = {QStringLiteral("tabBarImage"), QStringLiteral("backgroundImage"),
                                 QStringLiteral("homeButtonBackgroundNormal"),
                                 QStringLiteral("homeButtonBackgroundHighlighted")};
-    for (auto it = current.constBegin(); it != current.constEnd(); ++it) {
-        const auto before = old.constFind(it.key());
-        if (before != old.constEnd())
-            append(list, it.value(), before.value(), common);
-    }
+    for (auto it = current.constBegin(); it != current.constEnd(); ++it)
+        append(list, it.value(), old.value(it.key()), common);
     appendRecords(list, current, old, QStringLiteral("albums"), QStringLiteral("album"),
                   {QStringLiteral("credits"), QStringLiteral("artwork")});
     appendRecords(list, current, old, QStringLiteral("tracks"), QStringLiteral("track"),
                   {QStringLiteral("lyrics")});
 
     const QString shows = QStringLiteral("shows");
-    const bool found = current.contains(shows) && old.contains(shows);
+    const bool found = current.contains(shows);
     if (showsFound)
         *showsFound = found;
     if (found) {

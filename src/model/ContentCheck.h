@@ -7,10 +7,9 @@
 #include <QString>
 #include <QVariantMap>
 
-// Lists the assets whose digests changed between the modules before and after a module
-// download: the biography's, the four common asset pairs of every module, the albums' credits
-// and artwork and the tracks' lyrics, then the shows feed. Entries whose module or record is
-// missing on either side are left out.
+// Lists the assets the current modules name: the biography's, the four common asset pairs of
+// every module, the albums' credits and artwork, the tracks' lyrics, then the shows feed; each
+// with the digest the previous modules gave it, where they had the same module or record.
 class ContentCheck
 {
 public:
@@ -18,7 +17,7 @@ public:
 
     using Modules = QMap<QString, QVariantMap>;
 
-    // showsFound is false when either side lacks the shows module.
+    // showsFound is false when the current modules lack the shows module.
     [[nodiscard]] static QList<UpdateableContentVO> build(const Modules &current,
                                                           const Modules &old, bool *showsFound);
 };

@@ -6,7 +6,6 @@
 #include "platform/Storage.h"
 
 #include <QHash>
-#include <QJsonDocument>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -14,12 +13,25 @@
 
 #include <memory>
 
+// The page names that have a module of their own: each gets an accessor (`home()`, ...) and an
+// entry in Model::pageModuleNames().
+// clang-format off
+#define VELMORA_PAGE_MODULES(X)                                                                  \
+    X(app) X(client) X(update) X(more) X(home) X(photos) X(videos) X(shows) X(blog) X(twitter)   \
+    X(news) X(store) X(biography) X(mailingList) X(discography) X(albums) X(tracks) X(sites)     \
+    X(music) X(browser)
+// clang-format on
+
+class ContentSync;
 class Controller;
 class DBProxy;
+class FeedLoader;
 class LoaderItem;
 class LoaderQueue;
+class ModuleSync;
+class PictureNetwork;
 class QNetworkAccessManager;
-class StorageBatch;
+class TimelineCollection;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
@@ -39,17 +51,14 @@ public:
     static inline const QString NETWORK_ALERT_TEXT = QStringLiteral(
         "An internet connection is not available. Some features may not be accessible and "
         "content may be stale.");
-    // Module files read at once.
-    static constexpr int LOCAL_READS = 12;
-    // Asset downloads at once, spread over two network managers (Qt opens at most six
-    // connections to one server per manager).
-    static constexpr int REMOTE_DOWNLOADS = 12;
 
     Model(const Settings &settings, Controller *controller, QObject *parent = nullptr);
     ~Model() override;
 
-    // The last store constructed, nullptr before.
-    static Model *instance();
+    // The process-wide store: the one the application shell registered, nullptr before and once
+    // it is gone.
+    [[nodiscard]] static Model *instance();
+    void registerAsInstance();
 
     [[nodiscard]] const Settings &settings() const { return m_settings; }
     [[nodiscard]] Controller *controller() const { return m_controller; }
@@ -57,36 +66,32 @@ public:
     // NODE_URL: the content server's base URL, ending in "/".
     [[nodiscard]] QString nodeUrl() const { return m_settings.contentServer; }
 
-    [[nodiscard]] QVariantMap app() const { return module(QStringLiteral("app")); }
-    [[nodiscard]] QVariantMap client() const { return module(QStringLiteral("client")); }
-    [[nodiscard]] QVariantMap update() const { return module(QStringLiteral("update")); }
-    [[nodiscard]] QVariantMap more() const { return module(QStringLiteral("more")); }
-    [[nodiscard]] QVariantMap home() const { return module(QStringLiteral("home")); }
-    [[nodiscard]] QVariantMap photos() const { return module(QStringLiteral("photos")); }
-    [[nodiscard]] QVariantMap videos() const { return module(QStringLiteral("videos")); }
-    [[nodiscard]] QVariantMap shows() const { return module(QStringLiteral("shows")); }
-    [[nodiscard]] QVariantMap blog() const { return module(QStringLiteral("blog")); }
-    [[nodiscard]] QVariantMap twitter() const { return module(QStringLiteral("twitter")); }
-    [[nodiscard]] QVariantMap news() const { return module(QStringLiteral("news")); }
-    [[nodiscard]] QVariantMap store() const { return module(QStringLiteral("store")); }
-    [[nodiscard]] QVariantMap biography() const { return module(QStringLiteral("biography")); }
-    [[nodiscard]] QVariantMap mailingList() const { return module(QStringLiteral("mailingList")); }
-    [[nodiscard]] QVariantMap discography() const { return module(QStringLiteral("discography")); }
-    [[nodiscard]] QVariantMap albums() const { return module(QStringLiteral("albums")); }
-    [[nodiscard]] QVariantMap tracks() const { return module(QStringLiteral("tracks")); }
-    [[nodiscard]] QVariantMap sites() const { return module(QStringLiteral("sites")); }
-    [[nodiscard]] QVariantMap music() const { return module(QStringLiteral("music")); }
-    [[nodiscard]] QVariantMap browser() const { return module(QStringLiteral("browser")); }
+    // clang-format off
+#define VELMORA_MODULE_ACCESSOR(name)                                                            \
+    [[nodiscard]] QVariantMap name() const { return module(QStringLiteral(#name)); }
+    // clang-format on
+    VELMORA_PAGE_MODULES(VELMORA_MODULE_ACCESSOR)
+#undef VELMORA_MODULE_ACCESSOR
 
     // The module of one of the twenty page names above, when held; empty otherwise.
     [[nodiscard]] QVariantMap moduleForPage(const QString &pageName) const;
     [[nodiscard]] bool holdsModule(const QString &pageName) const;
     // Every module held, "package" included, by page name.
-    [[nodiscard]] QMap<QString, QVariantMap> modules() const { return m_modules; }
-    [[nodiscard]] QMap<QString, QVariantMap> oldModules() const { return m_oldModules; }
+    [[nodiscard]] QMap<QString, QVariantMap> modules() const;
+    [[nodiscard]] QMap<QString, QVariantMap> oldModules() const;
     [[nodiscard]] static const QStringList &pageModuleNames();
 
-    [[nodiscard]] DBProxy *db() const { return m_db.get(); }
+    [[nodiscard]] DBProxy *db() const
+    {
+        return m_db.get();
+    }
+    // Requests of the outside services, through the feed cache, and the pictures they name.
+    [[nodiscard]] FeedLoader *feeds() const
+    {
+        return m_feeds.get();
+    }
+    // Made on first use.
+    [[nodiscard]] TimelineCollection *timelines();
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
@@ -95,8 +100,18 @@ public:
 
     void queueLocalContent(LoaderItem *item);
     void queueRemoteContent(LoaderItem *item);
-    [[nodiscard]] LoaderQueue *localContentQueue() const { return m_localContent; }
-    [[nodiscard]] LoaderQueue *remoteContentQueue() const { return m_remoteContent; }
+    [[nodiscard]] LoaderQueue *localContentQueue() const;
+    [[nodiscard]] LoaderQueue *remoteContentQueue() const;
+    // Every picture named by a feed (avatars, thumbnails, photos) loads through this queue: its
+    // network keeps them in one bounded disk cache in storage, so they show again offline.
+    [[nodiscard]] LoaderQueue *pictureQueue() const
+    {
+        return m_pictures;
+    }
+    [[nodiscard]] PictureNetwork *pictureNetwork() const
+    {
+        return m_pictureNetwork;
+    }
 
     [[nodiscard]] QVariantMap processJSONFile(const QByteArray &text) const;
 
@@ -104,6 +119,8 @@ public:
     void loadContent();
 
     void log(const QString &text);
+    // Logs a name from a module or the server that would leave application storage.
+    void logRefused(const QString &name);
 
     [[nodiscard]] std::shared_ptr<YouTubeVideo> getVideo(const QString &id) const;
     void addVideo(std::shared_ptr<YouTubeVideo> video);
@@ -113,59 +130,23 @@ Q_SIGNALS:
     void alertRaised(const QString &title, const QString &text);
 
 private:
-    [[nodiscard]] QVariantMap module(const QString &pageName) const
-    {
-        return m_modules.value(pageName);
-    }
+    [[nodiscard]] QVariantMap module(const QString &pageName) const;
     void dispatch(const QString &type);
-    [[nodiscard]] QString moduleFile(const QString &moduleName) const;
-    [[nodiscard]] bool decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
-                                    QVariantMap *result);
-
-    void loadLocalMetadata();
-    void onLocalMetadataRead();
-    void loadLocalData();
-    void onLocalModuleFailed(LoaderItem *item);
-    void processLocalData();
-    void updateData();
-    void onRemoteMetadata(LoaderItem *item);
-    void saveNewData(const QStringList &moduleNames);
-    void onRemoteDataLoaded();
     void showNetworkAlert();
-
-    void checkMD5s();
-    void updateContent();
-    void saveNewContent();
-
-    void startLocalContent();
-    void onLocalContentLoaded();
-    void logRefused(const QString &name);
-    void replaceQueue(LoaderQueue *&slot, const QString &name, int maxConnections);
 
     Settings m_settings;
     Controller *m_controller = nullptr;
     Storage m_storage;
     LogSink m_sink;
     QNetworkAccessManager *m_network = nullptr;
+    PictureNetwork *m_pictureNetwork = nullptr;
+    LoaderQueue *m_pictures = nullptr;
     std::unique_ptr<DBProxy> m_db;
+    std::unique_ptr<ModuleSync> m_moduleSync;
+    std::unique_ptr<ContentSync> m_contentSync;
+    std::unique_ptr<FeedLoader> m_feeds;
+    std::unique_ptr<TimelineCollection> m_timelines;
 
-    QMap<QString, QVariantMap> m_modules;
-    QMap<QString, QVariantMap> m_oldModules;
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
-
-    LoaderQueue *m_readQueue = nullptr;
-    LoaderQueue *m_serverQueue = nullptr;
-    LoaderQueue *m_localContent = nullptr;
-    LoaderQueue *m_remoteContent = nullptr;
-    LoaderQueue *m_moduleQueue = nullptr;
-    std::unique_ptr<StorageBatch> m_contentBatch;
-    QJsonDocument m_fetchedPackage;
-
-    quint64 m_logListener = 0;
-    bool m_localFailed = false;
-    bool m_serverChecked = false;
-    bool m_dataLoaded = false;
-    bool m_contentStarted = false;
-    bool m_contentLoaded = false;
     bool m_alertShown = false;
 };

@@ -1,18 +1,21 @@
 #include "model/UpdateableContentVO.h"
 
+#include "model/DigestManifest.h"
 #include "model/Model.h"
 #include "platform/LoaderItem.h"
 
 #include <QFileInfo>
 
-bool UpdateableContentVO::updated(const Model &store) const
+bool UpdateableContentVO::updated(const Model &store, DigestManifest &onDisk) const
 {
-    if (!oldMD5.isEmpty() && oldMD5 != newMD5)
-        return true;
     if (path.isEmpty())
         return false;
     const QString file = store.localURL(path);
-    return !file.isEmpty() && !QFileInfo::exists(file);
+    if (file.isEmpty())
+        return false;
+    if (!QFileInfo::exists(file))
+        return true;
+    return !newMD5.isEmpty() && onDisk.digestOf(file).compare(newMD5, Qt::CaseInsensitive) != 0;
 }
 
 void UpdateableContentVO::queue(Model &store) const

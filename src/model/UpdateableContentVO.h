@@ -2,9 +2,11 @@
 
 #include <QString>
 
+class DigestManifest;
 class Model;
 
-// One asset to check against the previous modules: its content URL and the two digests.
+// One asset named by the current modules: its content URL, the digest the current module gives
+// it and the one the previous module gave it.
 class UpdateableContentVO
 {
 public:
@@ -13,8 +15,8 @@ public:
     {
     }
 
-    // The digest changed, or the file is missing from storage.
-    [[nodiscard]] bool updated(const Model &store) const;
+    // The file is missing from storage, or its content does not match the current digest.
+    [[nodiscard]] bool updated(const Model &store, DigestManifest &onDisk) const;
     // Queues a download of the asset on the store's remote content queue.
     void queue(Model &store) const;
 

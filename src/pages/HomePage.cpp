@@ -16,10 +16,10 @@ const QString RIGHT = QStringLiteral("QXHomeLayoutStyleRight");
 const QString CENTER_VERTICAL = QStringLiteral("QXHomeLayoutStyleCenterVertical");
 
 // Invisible, but it keeps a button-sized place in its row or column.
-void sizeSpacer(Shape *spacer, qreal width, qreal height)
+void sizeSpacer(Shape *spacer, QSizeF size)
 {
     spacer->clear();
-    spacer->drawRect(QRectF(0, 0, width, height), Shape::color(0x000000, 0));
+    spacer->drawRect(QRectF(QPointF(0, 0), size), Shape::color(0x000000, 0));
 }
 
 bool isBlank(const QVariant &entry)
@@ -34,15 +34,9 @@ HomePage::HomePage(Model *model, const QString &pageName, quint32 index)
     generateButtons(model ? model->home().value(QStringLiteral("buttons")).toList()
                           : QVariantList());
     if (model && model->controller()) {
-        m_contentListener = model->controller()->addEventListener(
-            Model::CONTENT_LOADED, [this](Event &) { arrangeButtons(); });
+        model->controller()->listenOnce(Model::CONTENT_LOADED, this,
+                                        [this](Event &) { arrangeButtons(); });
     }
-}
-
-HomePage::~HomePage()
-{
-    if (m_contentListener)
-        model()->controller()->removeEventListener(m_contentListener);
 }
 
 void HomePage::generateButtons(const QVariantList &rows)
@@ -64,7 +58,7 @@ void HomePage::addEntries(const QVariantList &entries, QList<View *> &row)
         View *view = nullptr;
         if (isBlank(entry)) {
             auto *spacer = new Shape;
-            sizeSpacer(spacer, HomeButton::WIDTH, HomeButton::HEIGHT);
+            sizeSpacer(spacer, HomeButton::DEFAULT_SIZE);
             view = spacer;
         } else {
             view = new HomeButton(entry.toString(), model());
@@ -76,27 +70,20 @@ void HomePage::addEntries(const QVariantList &entries, QList<View *> &row)
 
 void HomePage::arrangeButtons()
 {
-    if (m_contentListener) {
-        model()->controller()->removeEventListener(m_contentListener);
-        m_contentListener = 0;
-    }
-    if (m_arranged)
-        return;
     m_arranged = true;
 
     // Twice, so that spacers before the first button also take a button's size.
-    setButtonSizes();
-    setButtonSizes();
+    const QSizeF size = setButtonSizes(setButtonSizes(HomeButton::DEFAULT_SIZE));
 
     const QString style = model()->home().value(QStringLiteral("layoutStyle")).toString();
     if (style == LEFT)
         placeColumn(0);
     else if (style == RIGHT)
-        placeColumn(currentWidth() - HomeButton::WIDTH);
+        placeColumn(currentWidth() - size.width());
     else if (style == CENTER_VERTICAL)
-        placeColumn(currentWidth() / 2 - HomeButton::WIDTH / 2);
+        placeColumn(currentWidth() / 2 - size.width() / 2);
     else
-        placeRows(style);
+        placeRows(style, size.height());
 
     QList<View *> flat = m_rows.value(0);
     flat << m_rows.value(1);
@@ -104,24 +91,22 @@ void HomePage::arrangeButtons()
     m_rows.clear();
 }
 
-void HomePage::setButtonSizes()
+QSizeF HomePage::setButtonSizes(QSizeF size)
 {
     for (const QList<View *> &row : std::as_const(m_rows)) {
         for (View *entry : row) {
-            if (auto *button = qobject_cast<HomeButton *>(entry)) {
-                HomeButton::WIDTH = button->width();
-                HomeButton::HEIGHT = button->height();
-            } else if (auto *spacer = qobject_cast<Shape *>(entry)) {
-                sizeSpacer(spacer, HomeButton::WIDTH, HomeButton::HEIGHT);
-            }
+            if (auto *button = qobject_cast<HomeButton *>(entry))
+                size = QSizeF(button->width(), button->height());
+            else if (auto *spacer = qobject_cast<Shape *>(entry))
+                sizeSpacer(spacer, size);
         }
     }
+    return size;
 }
 
-void HomePage::placeRows(const QString &style)
+void HomePage::placeRows(const QString &style, qreal bh)
 {
     const qreal h = currentHeight();
-    const qreal bh = HomeButton::HEIGHT;
     qreal first = 0;
     qreal second = 0;
     if (style == SPLIT) {

@@ -12,7 +12,6 @@ class HomePage : public BasePage
 
 public:
     HomePage(Model *model, const QString &pageName, quint32 index = 0);
-    ~HomePage() override;
 
     // After the arrangement: the first row's entries followed by the second's.
     [[nodiscard]] const QList<View *> &buttons() const { return m_buttons; }
@@ -22,12 +21,14 @@ private:
     void generateButtons(const QVariantList &rows);
     void addEntries(const QVariantList &entries, QList<View *> &row);
     void arrangeButtons();
-    void setButtonSizes();
-    void placeRows(const QString &style);
+    // One sizing pass in row order, starting from size: each spacer takes the size of the last
+    // button before it. Returns the size of the last button, or size when there is none.
+    [[nodiscard]] QSizeF setButtonSizes(QSizeF size);
+    // bh: the height of the buttons the rows are laid out for.
+    void placeRows(const QString &style, qreal bh);
     void placeColumn(qreal left);
 
     QList<QList<View *>> m_rows;
     QList<View *> m_buttons;
     bool m_arranged = false;
-    quint64 m_contentListener = 0;
 };

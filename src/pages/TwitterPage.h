@@ -9,4 +9,10 @@ class TwitterPage : public ScrollablePage
 
 public:
     TwitterPage(Model *model, const QString &pageName, quint32 index = 0);
+
+    // The title with its first "%@" replaced by the name.
+    [[nodiscard]] static QString fillName(QString title, const QString &name);
+
+private:
+    void build();
 };

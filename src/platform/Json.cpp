@@ -12,7 +12,7 @@ QJsonDocument parse(const QByteArray &text, QString *error)
     if (parseError.error != QJsonParseError::NoError) {
         if (error)
             *error = parseError.errorString() + QLatin1String(" at offset ")
-                    + QString::number(parseError.offset);
+                + QString::number(parseError.offset);
         return {};
     }
     return document;

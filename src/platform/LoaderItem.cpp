@@ -1,5 +1,6 @@
 #include "platform/LoaderItem.h"
 
+#include <QAbstractNetworkCache>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
@@ -20,7 +21,8 @@ LoaderItem::LoaderItem(Kind kind, QUrl url, QString name, QObject *parent)
         reply->disconnect(this);
         reply->abort();
         reply->deleteLater();
-        fail(QStringLiteral("timed out after %1 ms").arg(m_timeoutMs));
+        if (!loadFromCache())
+            fail(QStringLiteral("timed out after %1 ms").arg(m_timeoutMs));
     });
 }
 
@@ -52,13 +54,31 @@ void LoaderItem::load(QNetworkAccessManager *network)
             this, [this] { fail(QStringLiteral("cannot load this URL")); }, Qt::QueuedConnection);
         return;
     }
+    m_network = network;
+    m_fromCache = false;
+    get(QNetworkRequest::PreferNetwork);
+}
+
+void LoaderItem::get(QNetworkRequest::CacheLoadControl control)
+{
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_reply = network->get(request);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, control);
+    m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &LoaderItem::onReplyFinished);
     if (m_timeoutMs > 0)
         m_deadline.start(m_timeoutMs);
+}
+
+bool LoaderItem::loadFromCache()
+{
+    if (m_fromCache || !m_network || !m_network->cache()
+        || !m_network->cache()->metaData(m_url).isValid())
+        return false;
+    m_fromCache = true;
+    get(QNetworkRequest::AlwaysCache);
+    return true;
 }
 
 void LoaderItem::cancel()
@@ -74,6 +94,12 @@ void LoaderItem::cancel()
         reply->abort();
         reply->deleteLater();
     }
+}
+
+void LoaderItem::rewind()
+{
+    if (m_state == State::Failed)
+        m_state = State::Pending;
 }
 
 void LoaderItem::loadFile()
@@ -105,7 +131,11 @@ void LoaderItem::onReplyFinished()
     reply->deleteLater();
 
     if (reply->error() != QNetworkReply::NoError) {
-        fail(reply->errorString());
+        // No status means the server never answered: offline, refused or cut off.
+        const bool unanswered
+            = !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        if (!unanswered || !loadFromCache())
+            fail(reply->errorString());
         return;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -2,13 +2,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 // One named load: a local file or an HTTP GET. A load ends exactly once, with completed() or
@@ -49,10 +50,13 @@ public:
     [[nodiscard]] int timeout() const { return m_timeoutMs; }
 
     // Starts the load; HTTP loads go through network. Completion always arrives later, from the
-    // event loop.
+    // event loop. When the server cannot be reached (no answer at all, or none in time) and the
+    // network's cache holds a copy, the load takes that copy instead.
     void load(QNetworkAccessManager *network);
     // Stops a running load without a signal; a pending load will not start.
     void cancel();
+    // Makes a failed load pending again, to be loaded once more.
+    void rewind();
 
 Q_SIGNALS:
     void completed(LoaderItem *item);
@@ -60,7 +64,10 @@ Q_SIGNALS:
 
 private:
     void loadFile();
+    void get(QNetworkRequest::CacheLoadControl control);
     void onReplyFinished();
+    // Asks the network's cache alone; false when it holds nothing or was asked already.
+    bool loadFromCache();
     void finish(QByteArray content);
     void fail(const QString &reason);
 
@@ -72,6 +79,8 @@ private:
     QByteArray m_content;
     QImage m_image;
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
+    QPointer<QNetworkAccessManager> m_network;
+    bool m_fromCache = false;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
 };

@@ -56,6 +56,27 @@ void LoaderQueue::cancel()
     m_managerOf.clear();
 }
 
+void LoaderQueue::release(LoaderItem *item)
+{
+    const qsizetype index = m_items.indexOf(item);
+    if (index < 0 || !item->hasEnded())
+        return;
+    m_items.removeAt(index);
+    if (index < m_next)
+        --m_next;
+    if (m_byName.value(item->name()) == item) {
+        m_byName.remove(item->name());
+        for (LoaderItem *other : std::as_const(m_items)) {
+            if (other->name() == item->name()) {
+                m_byName.insert(other->name(), other);
+                break;
+            }
+        }
+    }
+    disconnect(item, nullptr, this, nullptr);
+    item->setParent(nullptr);
+}
+
 void LoaderQueue::pump()
 {
     while (m_running && m_active < m_maxConnections && m_next < m_items.size()) {
@@ -74,9 +95,17 @@ void LoaderQueue::onItemEnded(LoaderItem *item, bool loaded)
 {
     if (!m_running)
         return;
-    --m_active;
     if (QNetworkAccessManager *manager = m_managerOf.take(item))
         --m_inFlight[manager];
+    if (!loaded && m_retry && !m_retried.contains(item) && !item->url().isLocalFile()) {
+        m_retried.insert(item);
+        if (!m_retryNetwork)
+            m_retryNetwork = new QNetworkAccessManager(this);
+        item->rewind();
+        item->load(m_retryNetwork);
+        return;
+    }
+    --m_active;
     if (loaded)
         Q_EMIT itemCompleted(item);
     else

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QNetworkAccessManager;
@@ -33,11 +34,19 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_items.isEmpty(); }
     [[nodiscard]] bool isRunning() const { return m_running; }
 
+    // A failed item is loaded once more, on a connection of its own, before it counts as
+    // failed: one broken answer can fail the other requests that shared its connection.
+    void setRetryOnFreshConnection(bool retry) { m_retry = retry; }
+
     // Loads every item not loaded yet; completed() follows from the event loop, also for an
     // empty queue.
     void start();
     // Stops every running load and drops the pending ones, silently.
     void cancel();
+    // Takes an ended item out of the queue, so that a long-lived queue does not keep every
+    // answer it ever loaded; the caller owns the item from then on. Call it from a handler
+    // connected after append().
+    void release(LoaderItem *item);
 
 Q_SIGNALS:
     void itemCompleted(LoaderItem *item);
@@ -56,9 +65,12 @@ private:
     QList<QNetworkAccessManager *> m_ownNetworks;
     QHash<QNetworkAccessManager *, int> m_inFlight;
     QHash<LoaderItem *, QNetworkAccessManager *> m_managerOf;
+    QNetworkAccessManager *m_retryNetwork = nullptr;
+    QSet<LoaderItem *> m_retried;
     QList<LoaderItem *> m_items;
     QHash<QString, LoaderItem *> m_byName;
     qsizetype m_next = 0;
     int m_active = 0;
     bool m_running = false;
+    bool m_retry = false;
 };

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <filesystem>
@@ -14,6 +15,31 @@
 namespace {
 
 const QLatin1String kPartSuffix(".part~");
+
+// The deepest part of path that exists, resolved, lies inside base (both cleaned, path below
+// base). A link that points elsewhere, or nowhere, fails.
+bool resolvesInside(const QString &base, const QString &path)
+{
+    const QString realBase = QFileInfo(base).canonicalFilePath();
+    if (realBase.isEmpty())
+        return true;
+    QString probe = path;
+    while (probe.size() > base.size()) {
+        const QFileInfo info(probe);
+        if (info.exists() || info.isSymLink()) {
+            const QString real = info.canonicalFilePath();
+            return !real.isEmpty() && real.startsWith(realBase + u'/');
+        }
+        probe = info.path();
+    }
+    return true;
+}
+
+bool isStagingName(const QString &name)
+{
+    static const QRegularExpression staging(QStringLiteral("\\.(part[0-9]*|old)~$"));
+    return staging.match(name).hasMatch();
+}
 
 } // namespace
 
@@ -40,7 +66,7 @@ QString Storage::confine(const QString &base, const QString &name)
         return {};
     const QString cleanBase = QDir::cleanPath(base);
     const QString path = QDir::cleanPath(cleanBase + u'/' + name);
-    if (!path.startsWith(cleanBase + u'/'))
+    if (!path.startsWith(cleanBase + u'/') || !resolvesInside(cleanBase, path))
         return {};
     return path;
 }
@@ -110,6 +136,23 @@ bool Storage::copyDirectory(const QString &from, const QString &to, QString *err
         return false;
     }
     return renameOver(part, target, error);
+}
+
+int Storage::sweepStaging(const QString &dir)
+{
+    int removed = 0;
+    std::error_code code;
+    const QString copy = QDir::cleanPath(dir) + kPartSuffix;
+    if (QFileInfo(copy).isDir()
+        && std::filesystem::remove_all(QFile::encodeName(copy).toStdString(), code) > 0)
+        ++removed;
+    QDirIterator it(dir, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (isStagingName(path) && QFile::remove(path))
+            ++removed;
+    }
+    return removed;
 }
 
 QByteArray Storage::readFile(const QString &path, bool *ok)

@@ -21,7 +21,8 @@ public:
     [[nodiscard]] QString installDir() const { return m_installDir; }
     [[nodiscard]] QString storageDir() const { return m_storageDir; }
 
-    // base + "/" + name, cleaned; empty when name is empty, absolute or climbs out of base.
+    // base + "/" + name, cleaned; empty when name is empty, absolute or climbs out of base, also
+    // through a symbolic link on the way.
     [[nodiscard]] static QString confine(const QString &base, const QString &name);
     [[nodiscard]] QString resolve(const QString &name) const { return confine(m_storageDir, name); }
     [[nodiscard]] QString resolveInstall(const QString &name) const
@@ -42,6 +43,10 @@ public:
     // Copies the folder from into to as a whole: built beside to and renamed, so a crash never
     // leaves half a copy where to should be.
     static bool copyDirectory(const QString &from, const QString &to, QString *error = nullptr);
+
+    // Removes the staging files that a stopped process left under dir (a batch's ".part~" and
+    // ".old~" files, a half-made copy). Returns how many were removed.
+    static int sweepStaging(const QString &dir);
 
     [[nodiscard]] static QByteArray readFile(const QString &path, bool *ok = nullptr);
 

@@ -36,8 +36,12 @@ QThreadPool *cleanupPool()
 bool stage(const QString &path, const QByteArray &bytes)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new file of our own: never through a link planted at the staging name.
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(name.constData(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(name.constData()) == 0)
+        fd = ::open(name.constData(), flags, 0644);
     if (fd < 0)
         return false;
     const char *data = bytes.constData();

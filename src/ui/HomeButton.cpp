@@ -12,11 +12,11 @@ HomeButton::HomeButton(const QString &section, Model *model, View *parent)
     const QString lit
         = module.value(QStringLiteral("homeButtonBackgroundHighlightedURL")).toString();
     if (!normal.isEmpty()) {
-        m_normal = new DynamicImage(normal);
+        m_normal = new DynamicImage(m_model, normal);
         addChild(m_normal);
     }
     if (!lit.isEmpty()) {
-        m_highlighted = new DynamicImage(lit);
+        m_highlighted = new DynamicImage(m_model, lit);
         m_highlighted->setVisible(false);
         addChild(m_highlighted);
     }
@@ -24,7 +24,8 @@ HomeButton::HomeButton(const QString &section, Model *model, View *parent)
 
 void HomeButton::clickHandler(QPointF)
 {
-    Controller::instance()->gotoPage(section);
+    if (m_model && m_model->controller())
+        m_model->controller()->gotoPage(section);
 }
 
 void HomeButton::overHandler()

@@ -2,6 +2,8 @@
 
 #include "ui/GenericButton.h"
 
+#include <QSizeF>
+
 class DynamicImage;
 class Model;
 
@@ -12,9 +14,8 @@ class HomeButton : public GenericButton
     Q_OBJECT
 
 public:
-    // The one button size every spacer and layout formula uses; rewritten by each arrangement.
-    static inline qreal WIDTH = 106;
-    static inline qreal HEIGHT = 90;
+    // The size a home page's spacers and layout start from, before any button is measured.
+    static constexpr QSizeF DEFAULT_SIZE {106, 90};
 
     HomeButton(const QString &section, Model *model, View *parent = nullptr);
 

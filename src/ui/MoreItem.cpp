@@ -39,7 +39,7 @@ QString MoreItem::builtInIcon(const QString &pageType)
 }
 
 MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
-    : View(parent), m_pageType(pageType), m_model(model ? model : Model::instance())
+    : View(parent), m_pageType(pageType), m_model(model)
 {
     setTouchTarget(true);
     setMouseChildren(false);
@@ -67,17 +67,14 @@ MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
     connect(this, &View::touchOut, this, &MoreItem::cancel);
     connect(this, &View::touchEnd, this, &MoreItem::release);
 
-    if (m_model && m_model->controller()) {
-        m_contentListener = m_model->controller()->addEventListener(Model::CONTENT_LOADED,
-                                                                    [this](Event &) { drawRow(); });
-    }
+    if (m_model && m_model->controller())
+        m_model->controller()->listenOnce(Model::CONTENT_LOADED, this,
+                                          [this](Event &) { drawRow(); });
 }
 
 MoreItem::~MoreItem()
 {
     delete m_icon;
-    if (m_contentListener && m_model && m_model->controller())
-        m_model->controller()->removeEventListener(m_contentListener);
 }
 
 void MoreItem::prepareIcon(const QVariantMap &module)
@@ -85,7 +82,7 @@ void MoreItem::prepareIcon(const QVariantMap &module)
     const QString url = module.value(QStringLiteral("tabBarImageURL")).toString();
     if (!url.isEmpty()) {
         // Loads with the rest of the content; flattened once it is there.
-        m_icon = new DynamicImage(url);
+        m_icon = new DynamicImage(m_model, url);
         return;
     }
     // Drawn at the size it is shown at, so it stays crisp on every screen.
@@ -94,10 +91,6 @@ void MoreItem::prepareIcon(const QVariantMap &module)
 
 void MoreItem::drawRow()
 {
-    if (m_contentListener) {
-        m_model->controller()->removeEventListener(m_contentListener);
-        m_contentListener = 0;
-    }
     const QVariantMap app = m_model ? m_model->app() : QVariantMap();
     const qreal rowHeight = currentRowHeight();
 
@@ -147,6 +140,6 @@ void MoreItem::release()
     if (!m_armed)
         return;
     cancel();
-    if (!m_pageType.isEmpty())
-        Controller::instance()->gotoPage(m_pageType);
+    if (!m_pageType.isEmpty() && m_model && m_model->controller())
+        m_model->controller()->gotoPage(m_pageType);
 }

@@ -16,7 +16,7 @@ public:
     static constexpr quint32 ICON_COLOR = 0xAAAAAA;
     static constexpr qreal ICON_SIDE = 30; // pixels, not scaled
 
-    explicit MoreItem(const QString &pageType, Model *model = nullptr, View *parent = nullptr);
+    MoreItem(const QString &pageType, Model *model, View *parent = nullptr);
     ~MoreItem() override;
 
     [[nodiscard]] static qreal currentRowHeight();
@@ -44,5 +44,4 @@ private:
     View *m_iconHolder = nullptr;
     TextField *m_titleField = nullptr;
     bool m_armed = false;
-    quint64 m_contentListener = 0;
 };

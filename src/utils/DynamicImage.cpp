@@ -8,7 +8,7 @@
 
 Q_LOGGING_CATEGORY(lcDynamicImage, "velmora.dynamicimage", QtInfoMsg)
 
-DynamicImage::DynamicImage(const QString &contentUrl, QVariantMap options,
+DynamicImage::DynamicImage(Model *store, const QString &contentUrl, QVariantMap options,
                            std::function<void()> onComplete, View *parent)
     : View(parent),
       m_contentUrl(contentUrl),
@@ -18,8 +18,7 @@ DynamicImage::DynamicImage(const QString &contentUrl, QVariantMap options,
 {
     m_options.insert(QStringLiteral("name"), contentUrl);
     m_bitmap->setSmoothing(m_options.value(QStringLiteral("smoothing")).toBool());
-    Model *model = Model::instance();
-    const QString path = model ? model->localURL(contentUrl) : QString();
+    const QString path = store ? store->localURL(contentUrl) : QString();
     if (path.isEmpty()) {
         qCDebug(lcDynamicImage) << "no local file for" << contentUrl;
         return;
@@ -29,7 +28,7 @@ DynamicImage::DynamicImage(const QString &contentUrl, QVariantMap options,
         disconnect(loaded, nullptr, this, nullptr);
         show(loaded->image());
     });
-    model->queueLocalContent(item);
+    store->queueLocalContent(item);
 }
 
 void DynamicImage::show(const QImage &image)

@@ -7,10 +7,11 @@
 #include <functional>
 
 class Bitmap;
+class Model;
 
 // Shows the picture named by a qxconfig:/// content URL. The picture is loaded by the content
 // store's local content queue, so it shows once the store loads its content; until then, and
-// for good when it cannot be loaded, the view is empty.
+// for good when it cannot be loaded or there is no store, the view is empty.
 class DynamicImage : public View
 {
     Q_OBJECT
@@ -19,8 +20,8 @@ public:
     // options: "width" and "height" draw the picture into a box of that size (one alone keeps
     // the picture's proportions), "smoothing" smooths it when stretched. onComplete runs once the
     // picture has arrived, before complete() goes out.
-    explicit DynamicImage(const QString &contentUrl, QVariantMap options = {},
-                          std::function<void()> onComplete = {}, View *parent = nullptr);
+    DynamicImage(Model *store, const QString &contentUrl, QVariantMap options = {},
+                 std::function<void()> onComplete = {}, View *parent = nullptr);
 
     [[nodiscard]] QString contentUrl() const { return m_contentUrl; }
     [[nodiscard]] QVariantMap options() const { return m_options; }

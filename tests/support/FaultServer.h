@@ -20,7 +20,9 @@ public:
         Truncated, // Content-Length larger than the body, then the connection closes
         Stall, // accepts and never answers
         Trickle, // the body one byte every 50 ms
+        Slow, // 200 with the body, after SLOW_MS
     };
+    static constexpr int SLOW_MS = 300;
 
     explicit FaultServer(QString root = {}) : m_root(std::move(root))
     {
@@ -31,21 +33,37 @@ public:
         listen(QHostAddress::LocalHost);
     }
 
+    // path alone, or path and query as they arrive ("/search.json?q=%23x"), which wins.
     void setFault(const QString &path, Fault fault, QByteArray body = {})
     {
         m_rules.insert(path, {fault, std::move(body)});
     }
+    // Extra header lines ("Name: value\r\n" each) of the 200 answers of one path.
+    void setHeaders(const QString &path, QByteArray lines)
+    {
+        m_headers.insert(path, std::move(lines));
+    }
+    // The fault for the first request of path only; later ones are served from the folder.
+    void setFaultOnce(const QString &path, Fault fault, QByteArray body = {})
+    {
+        m_rules.insert(path, {fault, std::move(body), 1});
+    }
+    void clearFaults() { m_rules.clear(); }
     [[nodiscard]] QString baseUrl() const
     {
         return QStringLiteral("http://127.0.0.1:%1/").arg(serverPort());
     }
+    // Requests for the path, any query; or for that path and query exactly.
     [[nodiscard]] int requests(const QString &path) const { return m_counts.value(path); }
+    // Request targets in the order they arrived, as sent (path and query, still encoded).
+    [[nodiscard]] QList<QByteArray> targets() const { return m_targets; }
 
 private:
     struct Rule
     {
         Fault fault = Fault::None;
         QByteArray body;
+        int times = -1; // -1: every request
     };
 
     void serve(QTcpSocket *socket)
@@ -57,17 +75,28 @@ private:
                 return;
             const QList<QByteArray> line = buffer->left(buffer->indexOf("\r\n")).split(' ');
             buffer->clear();
-            answer(socket, line.value(1).split('?').first());
+            answer(socket, line.value(1));
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    void answer(QTcpSocket *socket, const QByteArray &rawPath)
+    void answer(QTcpSocket *socket, const QByteArray &target)
     {
-        const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
+        m_targets.append(target);
+        const QString path
+            = QString::fromUtf8(QByteArray::fromPercentEncoding(target.split('?').first()));
+        const QString full = QString::fromLatin1(target);
         ++m_counts[path];
-        Rule rule = m_rules.value(path);
-        if (!m_rules.contains(path)) {
+        if (full != path)
+            ++m_counts[full];
+        const QString key = m_rules.contains(full) ? full : path;
+        auto found = m_rules.find(key);
+        if (found != m_rules.end() && found->times == 0)
+            m_rules.erase(found);
+        else if (found != m_rules.end() && found->times > 0)
+            --found->times;
+        Rule rule = m_rules.value(key);
+        if (!m_rules.contains(key)) {
             QFile file(m_root + path);
             if (m_root.isEmpty() || path.contains(QLatin1String(".."))
                 || !file.open(QIODevice::ReadOnly)) {
@@ -78,7 +107,7 @@ private:
         }
         switch (rule.fault) {
         case Fault::None:
-            reply(socket, "200 OK", rule.body);
+            socket->write(header("200 OK", rule.body.size(), m_headers.value(path)) + rule.body);
             break;
         case Fault::ServerError:
             reply(socket, "500 Internal Server Error", rule.body);
@@ -95,6 +124,10 @@ private:
             QTimer::singleShot(30, socket, [socket] { socket->disconnectFromHost(); });
             break;
         case Fault::Stall:
+            break;
+        case Fault::Slow:
+            QTimer::singleShot(SLOW_MS, socket,
+                               [socket, body = rule.body] { reply(socket, "200 OK", body); });
             break;
         case Fault::Trickle: {
             socket->write(header("200 OK", rule.body.size()));
@@ -113,10 +146,10 @@ private:
         }
     }
 
-    static QByteArray header(const char *status, qsizetype length)
+    static QByteArray header(const char *status, qsizetype length, const QByteArray &extra = {})
     {
         return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Type: application/octet-stream"
-            + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+            + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n" + extra + "\r\n";
     }
     static void reply(QTcpSocket *socket, const char *status, const QByteArray &body)
     {
@@ -125,5 +158,7 @@ private:
 
     QString m_root;
     QHash<QString, Rule> m_rules;
+    QHash<QString, QByteArray> m_headers;
     QHash<QString, int> m_counts;
+    QList<QByteArray> m_targets;
 };

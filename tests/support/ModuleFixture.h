@@ -57,8 +57,18 @@ public:
         settings.downloadTimeoutMs = 2000;
         settings.arch = QStringLiteral("x86_64");
         settings.logFile = m_storage.path() + QStringLiteral("/log.txt");
+        if (!m_serviceHost.isEmpty()) {
+            for (QString *host :
+                 {&settings.twitterSearchHost, &settings.twitterWebHost, &settings.youtubeApiHost,
+                  &settings.youtubeVideoHost, &settings.flickrHost, &settings.picasaHost})
+                *host = m_serviceHost;
+        }
         return settings;
     }
+
+    // Every outside service at this host ("127.0.0.1:PORT"), for stores made afterwards.
+    void setServiceHost(const QString &host) { m_serviceHost = host; }
+    [[nodiscard]] QString storageDir() const { return m_storage.path(); }
 
     // A store on the given controller that has announced "dataLoaded" (and "contentLoaded" when
     // content is true).
@@ -71,12 +81,12 @@ public:
         return model;
     }
 
-    // A store on a fresh process-wide controller, kept by the fixture; null if "dataLoaded" did
-    // not come.
+    // A store on a fresh controller, both kept by the fixture; null if "dataLoaded" did not come.
     Model *load()
     {
-        Controller::resetInstance();
-        m_model = std::make_unique<Model>(settings(), Controller::instance());
+        m_model.reset();
+        m_controller = std::make_unique<Controller>();
+        m_model = std::make_unique<Model>(settings(), m_controller.get());
         const bool ok = announced(Model::DATA_LOADED, [this] { m_model->loadData(); });
         return ok ? m_model.get() : nullptr;
     }
@@ -88,15 +98,17 @@ public:
     }
 
     [[nodiscard]] Model *model() const { return m_model.get(); }
+    // The kept store's controller; null before load().
+    [[nodiscard]] Controller *controller() const { return m_controller.get(); }
 
     static void waitFor(Controller *controller, const QString &type,
                         const std::function<void()> &start)
     {
         bool seen = false;
-        const auto id = controller->addEventListener(type, [&](Event &) { seen = true; });
+        QObject waiting;
+        controller->listenOnce(type, &waiting, [&seen](Event &) { seen = true; });
         start();
         QTRY_VERIFY_WITH_TIMEOUT(seen, 10000);
-        controller->removeEventListener(id);
     }
 
 private:
@@ -108,12 +120,10 @@ private:
     bool announced(const QString &type, const std::function<void()> &start)
     {
         bool seen = false;
-        Controller *controller = Controller::instance();
-        const auto id = controller->addEventListener(type, [&seen](Event &) { seen = true; });
+        QObject waiting;
+        m_controller->listenOnce(type, &waiting, [&seen](Event &) { seen = true; });
         start();
-        const bool ok = QTest::qWaitFor([&seen] { return seen; }, 10000);
-        controller->removeEventListener(id);
-        return ok;
+        return QTest::qWaitFor([&seen] { return seen; }, 10000);
     }
 
     void writeModuleJson(const QString &moduleName, const QJsonObject &content)
@@ -144,5 +154,7 @@ private:
     QTemporaryDir m_install;
     QTemporaryDir m_storage;
     QMap<QString, int> m_modules;
+    QString m_serviceHost;
+    std::unique_ptr<Controller> m_controller;
     std::unique_ptr<Model> m_model;
 };

@@ -54,7 +54,7 @@ public:
         controller = std::make_unique<Controller>();
         events.clear();
         for (const QString &type : kEvents)
-            controller->addEventListener(type, [this](Event &e) { events << e.type(); });
+            controller->listen(type, &m_listening, [this](Event &e) { events << e.type(); });
         model = std::make_unique<Model>(settings, controller.get());
         return model.get();
     }
@@ -121,6 +121,38 @@ public:
         });
     }
 
+    // The server's files whose copy in storage differs (modules compared as JSON).
+    [[nodiscard]] QStringList differingFromServer() const
+    {
+        QStringList differing;
+        QDirIterator it(serverDir(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QDir(serverDir()).relativeFilePath(it.next());
+            const QByteArray served = readFile(serverDir() + u'/' + name);
+            const QByteArray stored = readFile(storageAssets() + name);
+            const bool same = name.endsWith(QLatin1String(".json"))
+                ? Json::parse(served) == Json::parse(stored)
+                : served == stored;
+            if (!same || !QFile::exists(storageAssets() + name))
+                differing << name;
+        }
+        return differing;
+    }
+    // Staging files of interrupted writes anywhere in storage.
+    [[nodiscard]] QStringList stagingFiles() const
+    {
+        QStringList found;
+        QDirIterator it(storageDir(),
+                        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(u'~'))
+                found << path;
+        }
+        return found;
+    }
+
     static QByteArray readFile(const QString &path)
     {
         QFile file(path);
@@ -149,4 +181,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QObject m_listening;
 };

@@ -11,10 +11,7 @@ public:
     explicit YouTubeVideo(QVariantMap item) : m_item(std::move(item)) { }
 
     [[nodiscard]] QString id() const { return m_item.value(QStringLiteral("id")).toString(); }
-    [[nodiscard]] QString title() const
-    {
-        return m_item.value(QStringLiteral("title")).toString();
-    }
+    [[nodiscard]] QString title() const { return m_item.value(QStringLiteral("title")).toString(); }
     [[nodiscard]] const QVariantMap &item() const { return m_item; }
 
 private:

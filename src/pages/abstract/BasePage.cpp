@@ -78,7 +78,7 @@ void BasePage::buildBackground()
     const QVariantMap module = m_model->moduleForPage(pageName());
     const QString imageUrl = module.value(QStringLiteral("backgroundImageURL")).toString();
     if (!imageUrl.isEmpty()) {
-        auto *image = new DynamicImage(imageUrl);
+        auto *image = new DynamicImage(m_model, imageUrl);
         m_background->addChild(image);
         connect(image, &DynamicImage::complete, this,
                 [this, image] { placeBackgroundImage(image); });

@@ -2,8 +2,8 @@
 
 const QStringList &PageTypes::mainPageTypes()
 {
-    static const QStringList types{HOME,   MUSIC, SHOWS,   PHOTOS,    VIDEOS,
-                                   TWITTER, SITES, BROWSER, BIOGRAPHY, STORE};
+    static const QStringList types {HOME,    MUSIC, SHOWS,   PHOTOS,    VIDEOS,
+                                    TWITTER, SITES, BROWSER, BIOGRAPHY, STORE};
     return types;
 }
 

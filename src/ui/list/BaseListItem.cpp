@@ -17,9 +17,8 @@ Shape *rectangle(qreal width, qreal height, quint32 color, qreal alpha)
     return shape;
 }
 
-quint32 separatorColor()
+quint32 separatorColor(const Model *model)
 {
-    const Model *model = Model::instance();
     return model ? ColorUtils::fromIPhoneRGBA(
                model->app().value(QStringLiteral("tableSeparatorColor")).toString())
                  : 0;
@@ -36,7 +35,8 @@ qreal BaseListItem::MARGIN_X()
     return ResizeUtil::getResizedWidthDimension(4);
 }
 
-BaseListItem::BaseListItem(bool drawNow, View *parent) : ScrollFriendlyButton(parent)
+BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
+    : ScrollFriendlyButton(parent), m_model(model)
 {
     // Makes the row start at y 0 and be at least 10 high, whatever its content.
     m_anchor = rectangle(1, 10, 0, 0);
@@ -55,7 +55,7 @@ void BaseListItem::draw()
     m_active = rectangle(w, h + 6, ACTIVE_COLOR, 1);
     m_active->setAlpha(0);
     addChildAt(m_active, 1);
-    m_border = rectangle(w, 1, separatorColor(), 1);
+    m_border = rectangle(w, 1, separatorColor(m_model), 1);
     m_border->setY(h + 6);
     addChild(m_border);
 

@@ -3,6 +3,7 @@
 #include "ui/ScrollFriendlyButton.h"
 
 class Bitmap;
+class Model;
 class Shape;
 
 // Base of every tappable list row: a full-width touch area, a blue press highlight, a separator
@@ -19,7 +20,8 @@ public:
     [[nodiscard]] static qreal MARGIN_X();
     static constexpr quint32 ACTIVE_COLOR = 0x0099FF;
 
-    explicit BaseListItem(bool drawNow = true, View *parent = nullptr);
+    // The store's app module gives the row its colours; without a store they are black.
+    explicit BaseListItem(Model *model, bool drawNow = true, View *parent = nullptr);
 
     void doDraw() { draw(); }
 
@@ -38,6 +40,9 @@ protected:
     void down() override;
     void up() override;
 
+    [[nodiscard]] Model *model() const { return m_model; }
+
+    Model *m_model = nullptr;
     Shape *m_anchor = nullptr;
     Shape *m_bg = nullptr;
     Shape *m_active = nullptr;

@@ -8,9 +8,9 @@ class DisclosureTextItem : public TextItem
     Q_OBJECT
 
 public:
-    explicit DisclosureTextItem(const QString &title, const QString &page = {}, quint32 index = 0,
-                                const QVariant &params = {}, View *parent = nullptr)
-        : TextItem(title, page, index, params, true, parent)
+    DisclosureTextItem(Model *model, const QString &title, const QString &page = {},
+                       quint32 index = 0, const QVariant &params = {}, View *parent = nullptr)
+        : TextItem(model, title, page, index, params, true, parent)
     {
     }
 };

@@ -7,15 +7,19 @@
 #include "utils/ColorUtils.h"
 #include "utils/ResizeUtil.h"
 
-TextItem::TextItem(const QString &title, const QString &page, quint32 index, const QVariant &params,
-                   View *parent)
-    : TextItem(title, page, index, params, false, parent)
+TextItem::TextItem(Model *model, const QString &title, const QString &page, quint32 index,
+                   const QVariant &params, View *parent)
+    : TextItem(model, title, page, index, params, false, parent)
 {
 }
 
-TextItem::TextItem(const QString &title, const QString &page, quint32 index, const QVariant &params,
-                   bool disclosure, View *parent)
-    : BaseListItem(false, parent), m_title(title), m_page(page), m_index(index), m_params(params)
+TextItem::TextItem(Model *model, const QString &title, const QString &page, quint32 index,
+                   const QVariant &params, bool disclosure, View *parent)
+    : BaseListItem(model, false, parent),
+      m_title(title),
+      m_page(page),
+      m_index(index),
+      m_params(params)
 {
     hasDisclosureIcon = disclosure;
     doDraw();
@@ -23,7 +27,7 @@ TextItem::TextItem(const QString &title, const QString &page, quint32 index, con
 
 void TextItem::draw()
 {
-    const QVariantMap app = Model::instance() ? Model::instance()->app() : QVariantMap();
+    const QVariantMap app = model() ? model()->app() : QVariantMap();
     QVariantMap options {
         {QStringLiteral("size"),
          ResizeUtil::getResizedFontSize(app.value(QStringLiteral("tableLargeFontSize")).toReal()
@@ -39,8 +43,11 @@ void TextItem::draw()
 
 void TextItem::click()
 {
+    Controller *controller = model() ? model()->controller() : nullptr;
+    if (!controller)
+        return;
     if (!m_page.isEmpty())
-        Controller::instance()->gotoPage(m_page, m_index, m_params);
+        controller->gotoPage(m_page, m_index, m_params);
     else if (!externalLink.isEmpty())
-        Controller::instance()->link(externalLink);
+        controller->link(externalLink);
 }

@@ -1,0 +1,168 @@
+#include "model/ContentSync.h"
+
+#include "controller/Controller.h"
+#include "model/ContentCheck.h"
+#include "model/DigestManifest.h"
+#include "model/Model.h"
+#include "model/ModuleSync.h"
+#include "platform/LoaderItem.h"
+#include "platform/LoaderQueue.h"
+#include "platform/StorageBatch.h"
+
+#include <QFileInfo>
+
+ContentSync::ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network)
+    : m_store(store),
+      m_modules(modules),
+      m_localContent(
+          std::make_unique<LoaderQueue>(QStringLiteral("localContentQueue"), LOCAL_READS, network)),
+      m_remoteContent(
+          std::make_unique<LoaderQueue>(QStringLiteral("remoteContentQueue"), REMOTE_DOWNLOADS))
+{
+    connect(m_localContent.get(), &LoaderQueue::completed, this,
+            &ContentSync::onLocalContentLoaded);
+    connect(m_remoteContent.get(), &LoaderQueue::completed, this, &ContentSync::saveNewContent);
+}
+
+ContentSync::~ContentSync() = default;
+
+void ContentSync::queueLocal(LoaderItem *item)
+{
+    m_localContent->append(item);
+    // Queued after the content has loaded: load it on its own.
+    if (m_loaded)
+        m_localContent->start();
+}
+
+void ContentSync::queueRemote(LoaderItem *item)
+{
+    if (!item)
+        return;
+    const QString name = item->name();
+    if (m_remoteContent->getLoader(name)) {
+        m_store.log(name + QStringLiteral(" has already been added to content queue."));
+        delete item;
+        return;
+    }
+    if (m_store.localURL(name).isEmpty()) {
+        m_store.logRefused(name);
+        delete item;
+        return;
+    }
+    m_store.log(QStringLiteral("Adding ") + name + QStringLiteral(" to remote content queue."));
+    item->setTimeout(m_store.settings().downloadTimeoutMs);
+    m_remoteContent->append(item);
+}
+
+void ContentSync::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_onDisk
+        = std::make_unique<DigestManifest>(m_store.storage().storageDir() + u'/' + DIGESTS_FILE);
+    checkMD5s();
+    updateContent();
+}
+
+void ContentSync::checkMD5s()
+{
+    bool showsFound = false;
+    const QList<UpdateableContentVO> entries
+        = ContentCheck::build(m_modules.modules(), m_modules.oldModules(), &showsFound);
+    if (!showsFound)
+        m_store.log(QStringLiteral("Updateable Content not found: shows.showsFeed"));
+    for (const UpdateableContentVO &entry : entries) {
+        if (entry.path.isEmpty())
+            continue;
+        const QString file = m_store.localURL(entry.path);
+        if (file.isEmpty()) {
+            m_store.logRefused(entry.path);
+            continue;
+        }
+        if (!entry.newMD5.isEmpty())
+            m_expected.insert(file, entry.newMD5.toLower());
+        if (!entry.updated(m_store, *m_onDisk))
+            continue;
+        m_store.log(entry.path
+                    + QStringLiteral(" is out of date. Adding to remote content queue."));
+        entry.queue(m_store);
+    }
+    const QList<LoaderItem *> local = m_localContent->items();
+    for (const LoaderItem *item : local) {
+        const QString name = item->name();
+        if (m_remoteContent->getLoader(name))
+            continue;
+        const QString file = m_store.localURL(name);
+        if (file.isEmpty()) {
+            m_store.logRefused(name);
+            continue;
+        }
+        if (QFileInfo::exists(file))
+            continue;
+        m_store.log(file);
+        queueRemote(new LoaderItem(LoaderItem::Kind::Bytes, QUrl(m_store.remoteURL(name)), name));
+    }
+}
+
+void ContentSync::updateContent()
+{
+    if (m_remoteContent->isEmpty()) {
+        m_onDisk->save();
+        m_localContent->start();
+        return;
+    }
+    // Each download is written as it arrives; the files are replaced together at the end.
+    m_contentBatch = std::make_unique<StorageBatch>();
+    connect(m_remoteContent.get(), &LoaderQueue::itemCompleted, this, &ContentSync::onDownloaded);
+    connect(m_remoteContent.get(), &LoaderQueue::itemFailed, this, [this](LoaderItem *item) {
+        m_store.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
+                    + item->errorString());
+    });
+    m_remoteContent->start();
+}
+
+void ContentSync::onDownloaded(LoaderItem *item)
+{
+    const QString file = m_store.localURL(item->name());
+    const QString digest = DigestManifest::md5(item->content());
+    const QString expected = m_expected.value(file);
+    // An error page, a cut-off body or another file's bytes: the old file stays.
+    if (!expected.isEmpty() && digest != expected) {
+        m_store.log(QStringLiteral("Refused ") + item->name() + QStringLiteral(": its MD5 ")
+                    + digest + QStringLiteral(" is not ") + expected);
+        return;
+    }
+    m_downloaded.insert(file, digest);
+    m_contentBatch->add(file, item->content());
+}
+
+void ContentSync::saveNewContent()
+{
+    if (!m_contentBatch)
+        return;
+    QStringList failed;
+    const QStringList written = m_contentBatch->commit(&failed);
+    m_contentBatch.reset();
+    for (const QString &path : written)
+        m_onDisk->record(path, m_downloaded.value(path));
+    m_onDisk->save();
+    for (const QString &path : written) {
+        if (Controller *controller = m_store.controller())
+            controller->log(QStringLiteral("New Content: ") + path);
+        else
+            m_store.log(QStringLiteral("New Content: ") + path);
+    }
+    for (const QString &path : std::as_const(failed))
+        m_store.log(QStringLiteral("Could not write: ") + path);
+    Q_EMIT remoteContentLoaded();
+    m_localContent->start();
+}
+
+void ContentSync::onLocalContentLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Q_EMIT contentLoaded();
+}

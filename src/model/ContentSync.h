@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class DigestManifest;
+class LoaderItem;
+class LoaderQueue;
+class Model;
+class ModuleSync;
+class QNetworkAccessManager;
+class StorageBatch;
+
+// Brings the asset files that the modules name up to date once the pages have queued theirs:
+// downloads changed and missing files, writes them, then loads every queued local file.
+class ContentSync : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Local files read at once.
+    static constexpr int LOCAL_READS = 12;
+    // Asset downloads at once, spread over two network managers (Qt opens at most six
+    // connections to one server per manager).
+    static constexpr int REMOTE_DOWNLOADS = 12;
+
+    ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network);
+    ~ContentSync() override;
+
+    [[nodiscard]] LoaderQueue *localQueue() const { return m_localContent.get(); }
+    [[nodiscard]] LoaderQueue *remoteQueue() const { return m_remoteContent.get(); }
+
+    void queueLocal(LoaderItem *item);
+    void queueRemote(LoaderItem *item);
+
+    // The file, in application storage, that keeps the digests of the assets on disk.
+    static inline const QString DIGESTS_FILE = QStringLiteral("assets-digests.json");
+
+    // Once per start; later calls do nothing.
+    void start();
+
+Q_SIGNALS:
+    void remoteContentLoaded();
+    void contentLoaded();
+
+private:
+    void checkMD5s();
+    void updateContent();
+    void onDownloaded(LoaderItem *item);
+    void saveNewContent();
+    void onLocalContentLoaded();
+
+    Model &m_store;
+    const ModuleSync &m_modules;
+    std::unique_ptr<LoaderQueue> m_localContent;
+    std::unique_ptr<LoaderQueue> m_remoteContent;
+    std::unique_ptr<StorageBatch> m_contentBatch;
+    std::unique_ptr<DigestManifest> m_onDisk;
+    // Digests the current modules give, and those of the downloads in the batch, by file.
+    QHash<QString, QString> m_expected;
+    QHash<QString, QString> m_downloaded;
+    bool m_started = false;
+    bool m_loaded = false;
+};

@@ -1,0 +1,297 @@
+#include "model/ModuleSync.h"
+
+#include "model/Model.h"
+#include "model/ModuleDecoder.h"
+#include "model/ModuleLists.h"
+#include "pages/abstract/PageTypes.h"
+#include "platform/Json.h"
+#include "platform/LoaderItem.h"
+#include "platform/Storage.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonObject>
+
+namespace {
+
+const QString kPackage = QStringLiteral("QXPackage");
+const QString kApp = QStringLiteral("QXApp");
+const QString kShows = QStringLiteral("QXShows");
+const QString kTimeStamps = QStringLiteral("moduleTimeStamps");
+
+} // namespace
+
+ModuleSync::ModuleSync(Model &store, QNetworkAccessManager *network)
+    : m_store(store), m_network(network)
+{
+}
+
+ModuleSync::~ModuleSync() = default;
+
+void ModuleSync::start()
+{
+    loadLocalMetadata();
+}
+
+QString ModuleSync::moduleFile(const QString &moduleName) const
+{
+    return m_store.localURL(Model::CONTENT_PREFIX + moduleName + QStringLiteral(".json"));
+}
+
+bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
+                              QVariantMap *result)
+{
+    bool ok = false;
+    *result = plain ? ModuleDecoder::decodePlain(text, &ok) : ModuleDecoder::decode(text, &ok);
+    if (ok)
+        return true;
+    m_store.log(QStringLiteral("Error parsing: ") + PageTypes::convertFromObjC(moduleName));
+    // The broken working copy would fail at every start; the shipped copy keeps the app usable.
+    bool read = false;
+    const QByteArray shipped = Storage::readFile(
+        m_store.storage().resolveInstall(Model::ASSETS_DIR + moduleName + QStringLiteral(".json")),
+        &read);
+    if (!read)
+        return false;
+    *result
+        = plain ? ModuleDecoder::decodePlain(shipped, &ok) : ModuleDecoder::decode(shipped, &ok);
+    return ok;
+}
+
+LoaderQueue *ModuleSync::replaceQueue(QueuePtr &slot, const QString &name, int maxConnections)
+{
+    // Parented as well, so that a queue still waiting for its deferred deletion goes with us.
+    slot.reset(new LoaderQueue(name, maxConnections, m_network, this));
+    return slot.get();
+}
+
+void ModuleSync::logFailure(const LoaderItem *item)
+{
+    m_store.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
+                + (item->errorString().isEmpty()
+                       ? QStringLiteral("stopped at the start-up deadline")
+                       : item->errorString()));
+}
+
+void ModuleSync::loadLocalMetadata()
+{
+    m_store.log(QStringLiteral("-- loading local metadata --"));
+    LoaderQueue *queue = replaceQueue(m_readQueue, QStringLiteral("localMetadataQueue"), 2);
+    for (const QString &name : {kPackage, kApp}) {
+        queue->append(
+            new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(moduleFile(name)), name));
+    }
+    connect(queue, &LoaderQueue::completed, this, &ModuleSync::onLocalMetadataRead);
+    queue->start();
+}
+
+void ModuleSync::onLocalMetadataRead()
+{
+    for (const QString &name : {kPackage, kApp}) {
+        const LoaderItem *item = m_readQueue->getLoader(name);
+        // An unreadable package would leave nothing to check against the server.
+        const QByteArray text = item->isLoaded()
+            ? item->content()
+            : Storage::readFile(m_store.storage().resolveInstall(Model::ASSETS_DIR + name
+                                                                 + QStringLiteral(".json")));
+        m_store.log(QStringLiteral("decoding json for local data..."));
+        QVariantMap decoded;
+        if (decodeModule(name, text, true, &decoded))
+            m_modules.insert(PageTypes::convertFromObjC(name), decoded);
+        m_store.log(QStringLiteral("done!"));
+    }
+    loadLocalData();
+}
+
+void ModuleSync::loadLocalData()
+{
+    QStringList names {kPackage};
+    const QVariantMap stamps
+        = m_modules.value(QStringLiteral("package")).value(kTimeStamps).toMap();
+    for (auto it = stamps.constBegin(); it != stamps.constEnd(); ++it) {
+        if (!names.contains(it.key()))
+            names.append(it.key());
+    }
+    LoaderQueue *queue = replaceQueue(m_readQueue, QStringLiteral("localDataQueue"), LOCAL_READS);
+    for (const QString &name : std::as_const(names)) {
+        const QString path = moduleFile(name);
+        if (path.isEmpty()) {
+            m_store.logRefused(name);
+            continue;
+        }
+        queue->append(new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(path), name));
+    }
+    connect(queue, &LoaderQueue::itemFailed, this, &ModuleSync::onLocalModuleFailed);
+    connect(queue, &LoaderQueue::completed, this, &ModuleSync::processLocalData);
+    queue->start();
+}
+
+void ModuleSync::onLocalModuleFailed(LoaderItem *item)
+{
+    if (m_localFailed)
+        return;
+    m_localFailed = true;
+    m_store.log(QStringLiteral("Local data does not exist: ") + item->url().toLocalFile());
+    m_readQueue->cancel();
+    updateData();
+}
+
+void ModuleSync::processLocalData()
+{
+    const QList<LoaderItem *> items = m_readQueue->items();
+    for (const LoaderItem *item : items) {
+        if (!item->isLoaded())
+            continue;
+        m_store.log(QStringLiteral("processing local JSON FILE..."));
+        QVariantMap decoded;
+        if (decodeModule(item->name(), item->content(), false, &decoded)) {
+            m_modules.insert(PageTypes::convertFromObjC(item->name()), decoded);
+            m_store.log(QStringLiteral("done!"));
+        }
+    }
+    ModuleLists::filter(m_modules);
+    Q_EMIT localDataLoaded();
+    if (!m_serverChecked) {
+        updateData();
+        return;
+    }
+    if (!m_dataLoaded) {
+        m_dataLoaded = true;
+        Q_EMIT dataLoaded();
+    }
+}
+
+void ModuleSync::updateData()
+{
+    m_serverChecked = true;
+    const QString url
+        = m_store.remoteURL(Model::CONTENT_PREFIX + kPackage + QStringLiteral(".json"));
+    m_store.log(QStringLiteral("loading remote medata data at URL: GET ") + url);
+    LoaderQueue *queue = replaceQueue(m_serverQueue, QStringLiteral("remoteMetadataQueue"), 1);
+    auto *item = new LoaderItem(LoaderItem::Kind::Bytes, QUrl(url), kPackage);
+    item->setTimeout(m_store.settings().packageTimeoutMs);
+    queue->setRetryOnFreshConnection(true);
+    queue->append(item);
+    connect(queue, &LoaderQueue::completed, this, [this, item] { onRemoteMetadata(item); });
+    queue->start();
+}
+
+void ModuleSync::onRemoteMetadata(LoaderItem *item)
+{
+    if (!item->isLoaded()) {
+        m_store.log(QStringLiteral("no net connection"));
+        logFailure(item);
+    }
+    if (!item->isLoaded() || item->content().trimmed().isEmpty()) {
+        Q_EMIT serverUnavailable();
+        loadLocalData();
+        return;
+    }
+    QString error;
+    m_fetchedPackage = Json::parse(item->content(), &error);
+    // Written over the local package, anything else would stop every later check.
+    if (!error.isEmpty() || !m_fetchedPackage.isObject()
+        || !m_fetchedPackage.object().value(kTimeStamps).isObject()) {
+        m_store.log(QStringLiteral("Error parsing: package"));
+        m_fetchedPackage = {};
+        Q_EMIT serverUnavailable();
+        loadLocalData();
+        return;
+    }
+    const QVariantMap fetched = m_fetchedPackage.object().toVariantMap().value(kTimeStamps).toMap();
+    const QVariantMap local = m_modules.value(QStringLiteral("package")).value(kTimeStamps).toMap();
+    QStringList toFetch;
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
+        const QString &name = it.key();
+        const QString path = moduleFile(name);
+        if (path.isEmpty()) {
+            m_store.logRefused(name);
+            continue;
+        }
+        const bool newer = fetched.value(name).toDouble() > it.value().toDouble();
+        if (newer || !QFileInfo::exists(path) || name == kShows) {
+            m_store.log(path);
+            m_store.log(name + QStringLiteral(" has been updated or is missing"));
+            toFetch.append(name);
+        }
+    }
+    if (toFetch.isEmpty()) {
+        loadLocalData();
+        return;
+    }
+    saveNewData(toFetch);
+}
+
+void ModuleSync::saveNewData(const QStringList &moduleNames)
+{
+    QList<LoaderItem *> requests;
+    for (const QString &name : moduleNames) {
+        // The fetched package is written in any case.
+        if (name == kPackage)
+            continue;
+        auto *item = new LoaderItem(LoaderItem::Kind::Bytes,
+                                    QUrl(m_store.remoteURL(name + QStringLiteral(".json"))), name);
+        item->setTimeout(m_store.settings().downloadTimeoutMs);
+        requests.append(item);
+    }
+    m_oldModules = m_modules;
+    m_modules.clear();
+    m_store.log(QStringLiteral("-- Loading remote data from queue --"));
+    LoaderQueue *queue
+        = replaceQueue(m_moduleQueue, QStringLiteral("remoteDataQueue"), REMOTE_DOWNLOADS);
+    queue->setRetryOnFreshConnection(true);
+    for (LoaderItem *item : std::as_const(requests))
+        queue->append(item);
+    connect(queue, &LoaderQueue::completed, this, &ModuleSync::onRemoteDataLoaded);
+    queue->start();
+}
+
+void ModuleSync::onRemoteDataLoaded()
+{
+    QList<Storage::Write> writes;
+    const QList<LoaderItem *> items = m_moduleQueue->items();
+    QStringList failedModules;
+    QHash<QString, QString> moduleOf;
+    for (const LoaderItem *item : items) {
+        if (!item->isLoaded()) {
+            logFailure(item);
+            failedModules.append(item->name());
+            continue;
+        }
+        QString error;
+        const QJsonDocument document = Json::parse(item->content(), &error);
+        if (!error.isEmpty() || !document.isObject()) {
+            m_store.log(QStringLiteral("Error parsing: ")
+                        + PageTypes::convertFromObjC(item->name()));
+            failedModules.append(item->name());
+            continue;
+        }
+        moduleOf.insert(moduleFile(item->name()), item->name());
+        writes.append({moduleFile(item->name()), Json::toAscii(document)});
+    }
+    QStringList failed;
+    const QStringList written = Storage::writeAll(writes, &failed);
+    for (const QString &path : std::as_const(failed))
+        failedModules.append(moduleOf.value(path));
+    // The package is the record of what storage holds, written once the modules are: a
+    // module that did not arrive keeps its old timestamp, so the next check asks again.
+    QJsonObject package = m_fetchedPackage.object();
+    QJsonObject stamps = package.value(kTimeStamps).toObject();
+    const QVariantMap local
+        = m_oldModules.value(QStringLiteral("package")).value(kTimeStamps).toMap();
+    for (const QString &name : std::as_const(failedModules)) {
+        if (local.contains(name))
+            stamps.insert(name, QJsonValue::fromVariant(local.value(name)));
+        else
+            stamps.remove(name);
+    }
+    package.insert(kTimeStamps, stamps);
+    QStringList packageFailed;
+    const QStringList packageWritten = Storage::writeAll(
+        {{moduleFile(kPackage), Json::toAscii(QJsonDocument(package))}}, &packageFailed);
+    for (const QString &path : written + packageWritten)
+        m_store.log(QStringLiteral("updating: ") + path);
+    for (const QString &path : failed + packageFailed)
+        m_store.log(QStringLiteral("Could not write: ") + path);
+    loadLocalMetadata();
+}

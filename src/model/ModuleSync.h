@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/QueuePtr.h"
+
+#include <QJsonDocument>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class LoaderItem;
+class Model;
+class QNetworkAccessManager;
+
+// Keeps the module files in step with the content server once per start: a first local load,
+// a server check, the download and save of newer or missing modules, and a final local load.
+// Holds the decoded modules by page name, and the ones the download replaced.
+class ModuleSync : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Modules = QMap<QString, QVariantMap>;
+
+    // Module files read at once.
+    static constexpr int LOCAL_READS = 12;
+    // Module downloads at once.
+    static constexpr int REMOTE_DOWNLOADS = 12;
+
+    ModuleSync(Model &store, QNetworkAccessManager *network);
+    ~ModuleSync() override;
+
+    [[nodiscard]] const Modules &modules() const { return m_modules; }
+    [[nodiscard]] const Modules &oldModules() const { return m_oldModules; }
+
+    void start();
+
+Q_SIGNALS:
+    void localDataLoaded();
+    // After the final local load; once.
+    void dataLoaded();
+    // The package could not be fetched or held nothing.
+    void serverUnavailable();
+
+private:
+    [[nodiscard]] QString moduleFile(const QString &moduleName) const;
+    [[nodiscard]] bool decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
+                                    QVariantMap *result);
+    LoaderQueue *replaceQueue(QueuePtr &slot, const QString &name, int maxConnections);
+
+    void logFailure(const LoaderItem *item);
+    void loadLocalMetadata();
+    void onLocalMetadataRead();
+    void loadLocalData();
+    void onLocalModuleFailed(LoaderItem *item);
+    void processLocalData();
+    void updateData();
+    void onRemoteMetadata(LoaderItem *item);
+    void saveNewData(const QStringList &moduleNames);
+    void onRemoteDataLoaded();
+
+    Model &m_store;
+    QNetworkAccessManager *m_network = nullptr;
+
+    Modules m_modules;
+    Modules m_oldModules;
+    QJsonDocument m_fetchedPackage;
+
+    QueuePtr m_readQueue;
+    QueuePtr m_serverQueue;
+    QueuePtr m_moduleQueue;
+
+    bool m_localFailed = false;
+    bool m_serverChecked = false;
+    bool m_dataLoaded = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/View.h"
+
+#include <QPointer>
+#include <QSizeF>
+#include <QUrl>
+
+class Bitmap;
+class LoaderItem;
+class LoaderQueue;
+
+// A picture named by an outside service's answer, loaded over HTTP through the shared picture
+// queue and shown stretched into a box; empty until it arrives and for good when it cannot be
+// loaded. With an empty box the picture shows at its own size.
+class RemoteImage : public View
+{
+    Q_OBJECT
+
+public:
+    RemoteImage(LoaderQueue *pictures, const QUrl &url, QSizeF box = {}, View *parent = nullptr);
+    ~RemoteImage() override;
+
+    [[nodiscard]] QUrl url() const { return m_url; }
+    [[nodiscard]] Bitmap *bitmap() const { return m_bitmap; }
+    [[nodiscard]] bool isLoaded() const { return m_loaded; }
+    [[nodiscard]] bool hasFailed() const { return m_failed; }
+    // Stretches the picture into a new box.
+    void setBox(QSizeF box);
+
+Q_SIGNALS:
+    void complete();
+    void failed();
+
+private:
+    void onEnded(LoaderItem *item);
+
+    QUrl m_url;
+    QSizeF m_box;
+    Bitmap *m_bitmap = nullptr;
+    QPointer<LoaderQueue> m_queue;
+    QPointer<LoaderItem> m_item;
+    bool m_loaded = false;
+    bool m_failed = false;
+};

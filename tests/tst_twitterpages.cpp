@@ -1,0 +1,310 @@
+#include "FaultServer.h"
+#include "ModuleFixture.h"
+#include "TestSupport.h"
+#include "TouchDriver.h"
+
+#include "display/EmptyPagePlaceholder.h"
+#include "model/twitter/Tweet.h"
+#include "pages/TwitterDetailsPage.h"
+#include "pages/TwitterPage.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "ui/list/Subheading.h"
+#include "ui/list/TextItem.h"
+#include "ui/list/TwitterItem.h"
+#include "utils/ResizeUtil.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray answer(const QStringList &users)
+{
+    QStringList results;
+    for (qsizetype i = 0; i < users.size(); ++i)
+        results << QStringLiteral("{\"created_at\":\"Wed, 23 Dec 2026 10:00:00 +0000\","
+                                  "\"from_user\":\"%1\",\"id\":%2,\"text\":\"hello\"}")
+                       .arg(users.at(i))
+                       .arg(100 + i);
+    return "{\"results\":[" + results.join(u',').toUtf8() + "]}";
+}
+
+const QString kStatus = QStringLiteral("/search.json?q=from%3Aa%20OR%20from%3Ab");
+const QString kMentions = QStringLiteral("/search.json?q=%40a");
+const QString kTag = QStringLiteral("/search.json?q=%23x");
+
+QVariantMap type(const QString &type)
+{
+    return {{QStringLiteral("type"), type}};
+}
+
+} // namespace
+
+class TestTwitterPages : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
+private:
+    std::unique_ptr<ModuleFixture> m_store;
+    std::unique_ptr<FaultServer> m_server;
+    std::unique_ptr<Stage> m_stage;
+    ManualAnimationDriver *m_animation = nullptr;
+    QList<QUrl> m_opened;
+
+    void loadStore(const QVariantMap &twitter)
+    {
+        m_store->writeModule(QStringLiteral("QXApp"),
+                             {{"name", "Band"},
+                              {"backgroundColor", "(0,0,0,1)"},
+                              {"tableTitleTextColor", "(255,255,255,1)"},
+                              {"tableSubTextColor", "(200,200,200,1)"},
+                              {"tableLargeFontSize", 16},
+                              {"tableMediumFontSize", 13},
+                              {"tableSmallFontSize", 11}});
+        m_store->writeModule(QStringLiteral("QXTwitter"), twitter);
+        m_store->setServiceHost(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()));
+        QVERIFY(m_store->load());
+        m_store->controller()->setUrlOpener([this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        });
+    }
+    template<typename Row>
+    static QList<Row *> rows(const ScrollablePage *page)
+    {
+        QList<Row *> found;
+        for (View *child : page->scrollArea()->children()) {
+            if (auto *row = qobject_cast<Row *>(child))
+                found << row;
+        }
+        return found;
+    }
+    static QStringList users(const TwitterDetailsPage *page)
+    {
+        QStringList names;
+        for (const TwitterItem *row : rows<TwitterItem>(page))
+            names << row->tweet()->user();
+        return names;
+    }
+    TwitterDetailsPage *detailsPage()
+    {
+        auto *page = new TwitterDetailsPage(m_store->model(), QStringLiteral("twitterDetails"));
+        m_stage->root()->addChild(page);
+        page->setVisible(true);
+        return page;
+    }
+    static bool onPage(const BasePage *page)
+    {
+        return BasePage::loadingScreen() && BasePage::loadingScreen()->parentView() == page;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ResizeUtil::setScreenSize(QSize(480, 800));
+        m_animation = new ManualAnimationDriver;
+    }
+    void cleanupTestCase() { delete m_animation; }
+
+    void init()
+    {
+        m_opened.clear();
+        m_store = std::make_unique<ModuleFixture>();
+        m_server = std::make_unique<FaultServer>();
+        m_server->setFault(kStatus, FaultServer::Fault::None, answer({"a", "b"}));
+        m_server->setFault(kMentions, FaultServer::Fault::None, answer({"fan"}));
+        m_server->setFault(kTag, FaultServer::Fault::None, answer({}));
+        m_stage = std::make_unique<Stage>(QSize(480, 800));
+        m_stage->show();
+    }
+    void cleanup()
+    {
+        m_stage.reset();
+        m_store.reset();
+        m_server.reset();
+    }
+
+    void twitterPageRows_data()
+    {
+        QTest::addColumn<QVariantMap>("twitter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("types");
+        const QVariantList sections {
+            QVariantMap {{"title", "Timelines"},
+                         {"rows",
+                          QVariantList {QVariantMap {{"title", "What %@ says, %@"},
+                                                     {"type", "QXTwitterMentions"}},
+                                        QVariantMap {{"title", "About %@"}}}}},
+            QVariantMap {{"title", "Hashtags"}}};
+        QTest::addRow("everything")
+            << QVariantMap {{"statusAccounts", QVariantList {"a"}},
+                            {"mentionAccounts", QVariantList {"a"}},
+                            {"hashtags", QVariantList {"#x", "#y"}},
+                            {"sections", sections}}
+            << QStringList {"Timelines", "What Band says, %@", "About Band", "Hashtags", "#x", "#y"}
+            << QStringList {"statusAccounts", "mentionAccounts", "#x", "#y"};
+        QTest::addRow("mentions only")
+            << QVariantMap {{"mentionAccounts", QVariantList {"a"}}, {"sections", sections}}
+            << QStringList {"Timelines", "About Band"} << QStringList {"mentionAccounts"};
+        QTest::addRow("hashtags only") << QVariantMap {{"statusAccounts", QVariantList {}},
+                                                       {"hashtags", QVariantList {"#x"}},
+                                                       {"sections", sections}}
+                                       << QStringList {} << QStringList {};
+    }
+    void twitterPageRows()
+    {
+        QFETCH(QVariantMap, twitter);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, types);
+        loadStore(twitter);
+        QStringList gotos;
+        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, m_stage.get(), [&](GotoEvent &e) {
+            if (e.isBack)
+                return;
+            QCOMPARE(e.page, QStringLiteral("twitterDetails"));
+            gotos << e.params.toMap().value(QStringLiteral("type")).toString();
+        });
+        auto *page = new TwitterPage(m_store->model(), QStringLiteral("twitter"));
+        m_stage->root()->addChild(page);
+        page->setVisible(true);
+        QStringList titles;
+        QList<TextItem *> links;
+        for (View *child : page->scrollArea()->children()) {
+            if (auto *heading = qobject_cast<Subheading *>(child))
+                titles << heading->titleField()->text();
+            if (auto *row = qobject_cast<TextItem *>(child)) {
+                titles << row->titleField()->text();
+                links << row;
+            }
+        }
+        QCOMPARE(titles, shown);
+        TouchDriver touch(m_stage.get());
+        for (TextItem *row : links) {
+            const QPoint at = m_stage->mapFromScene(row->mapToScene(QPointF(100, 10)));
+            touch.press(at);
+            touch.release(at);
+            m_store->controller()->back();
+        }
+        QCOMPARE(gotos, types);
+    }
+
+    // Back and forth between timelines: each shows its own tweets once, a timeline seen before
+    // without the loading screen and without a request.
+    void detailsRevisits()
+    {
+        loadStore(
+            {{"statusAccounts", QVariantList {"a", "b"}}, {"mentionAccounts", QVariantList {"a"}}});
+        TwitterDetailsPage *page = detailsPage();
+        page->inject(type(TwitterDetailsPage::STATUS));
+        QVERIFY(onPage(page));
+        QTRY_COMPARE(users(page), QStringList({"a", "b"}));
+        m_animation->run(600);
+        QVERIFY(!onPage(page));
+        page->inject(type(TwitterDetailsPage::STATUS));
+        QVERIFY(!onPage(page));
+        QCOMPARE(users(page), QStringList({"a", "b"}));
+
+        page->inject(type(TwitterDetailsPage::MENTIONS));
+        QTRY_COMPARE(users(page), QStringList {"fan"});
+        m_animation->run(600);
+        page->inject(type(TwitterDetailsPage::STATUS));
+        QCOMPARE(users(page), QStringList({"a", "b"}));
+        QVERIFY(page->isLoaded());
+        m_animation->run(600);
+        QVERIFY(!onPage(page));
+        QCOMPARE(m_server->requests(kStatus), 1);
+        QCOMPARE(m_server->requests(kMentions), 1);
+    }
+
+    // A timeline without tweets shows "No Tweets" on top; one with tweets takes it away.
+    void placeholder()
+    {
+        loadStore({{"statusAccounts", QVariantList {"a", "b"}}, {"hashtags", QVariantList {"#x"}}});
+        TwitterDetailsPage *page = detailsPage();
+        QVERIFY(!page->showsPlaceholder());
+        page->inject(type(QStringLiteral("#x")));
+        QTRY_VERIFY(page->isLoaded());
+        QVERIFY(page->showsPlaceholder());
+        QCOMPARE(page->childAt(page->numChildren() - 1), page->placeholder());
+        QCOMPARE(page->placeholder()->firstLine()->text(), QStringLiteral("No Tweets"));
+        page->inject(type(TwitterDetailsPage::STATUS));
+        QTRY_VERIFY(page->isLoaded());
+        QVERIFY(!page->showsPlaceholder());
+        QCOMPARE(users(page).size(), 2);
+    }
+
+    // The page ends up with the timeline asked for last, whatever order the answers come in.
+    void slowAnswerLosesTheRace_data()
+    {
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("bothSlow");
+        QTest::addRow("slow one left")
+            << QStringList {"statusAccounts", "mentionAccounts"} << QStringList {"fan"} << false;
+        // The first answer arrives while the list waits for the second.
+        QTest::addRow("both slow")
+            << QStringList {"statusAccounts", "mentionAccounts"} << QStringList {"fan"} << true;
+        QTest::addRow("slow one asked again")
+            << QStringList {"statusAccounts", "mentionAccounts", "statusAccounts"}
+            << QStringList {"a", "b"} << false;
+    }
+    void slowAnswerLosesTheRace()
+    {
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, bothSlow);
+        m_server->setFault(kStatus, FaultServer::Fault::Slow, answer({"a", "b"}));
+        if (bothSlow)
+            m_server->setFault(kMentions, FaultServer::Fault::Slow, answer({"fan"}));
+        loadStore(
+            {{"statusAccounts", QVariantList {"a", "b"}}, {"mentionAccounts", QVariantList {"a"}}});
+        TwitterDetailsPage *page = detailsPage();
+        for (const QString &each : asked) {
+            page->inject(type(each));
+            QTest::qWait(20);
+        }
+        QCOMPARE(page->currentType(), asked.last());
+        QTRY_COMPARE(m_server->requests(kStatus), 1);
+        // Well past the slow answer's arrival.
+        QTest::qWait(FaultServer::SLOW_MS + 200);
+        QTRY_VERIFY(page->isLoaded());
+        QCOMPARE(users(page), shown);
+        QVERIFY(!page->showsPlaceholder());
+        QCOMPARE(m_server->requests(kStatus), 1);
+    }
+
+    // Row layout, and a tap that opens the tweet's page.
+    void tweetRow()
+    {
+        loadStore({{"statusAccounts", QVariantList {"a", "b"}}});
+        TwitterDetailsPage *page = detailsPage();
+        page->inject(type(TwitterDetailsPage::STATUS));
+        QTRY_COMPARE(users(page).size(), 2);
+        m_animation->run(600);
+        TwitterItem *row = rows<TwitterItem>(page).first();
+        QCOMPARE(row->thumbnail()->x(), BaseListItem::MARGIN_X());
+        QCOMPARE(row->textColumn()->x(),
+                 row->thumbnail()->x() + row->thumbnail()->width() + 2 * BaseListItem::MARGIN_X());
+        QCOMPARE(row->dateField()->y(), row->userField()->textHeight() + 4);
+        QCOMPARE(row->bodyField()->y(), row->dateField()->y() + row->dateField()->textHeight() + 4);
+        QCOMPARE(row->bodyField()->text(), QStringLiteral("hello"));
+        QCOMPARE(row->dateField()->text(), row->tweet()->date());
+        // The picture fails here: the column stays where it was put.
+        QCOMPARE(row->textColumn()->x(), 50 + 3 * BaseListItem::MARGIN_X());
+
+        TouchDriver touch(m_stage.get());
+        const QPoint at = m_stage->mapFromScene(row->mapToScene(QPointF(200, 20)));
+        touch.press(at);
+        touch.release(at);
+        QCOMPARE(
+            m_opened,
+            QList<QUrl> {QUrl(
+                QStringLiteral("http://127.0.0.1:%1/a/status/100").arg(m_server->serverPort()))});
+    }
+};
+
+QTEST_MAIN(TestTwitterPages)
+#include "tst_twitterpages.moc"
