@@ -58,7 +58,8 @@ SongDetailPage::SongDetailPage(Model *model, const QString &pageName, quint32 in
         m_songs = TrackCatalog(model->music(), model->albums(), model->tracks());
     m_covers.reserve(m_songs.size());
     for (const TrackCatalog::Entry &entry : m_songs.entries())
-        m_covers << (entry.artworkURL.isEmpty() ? nullptr : new DynamicImage(entry.artworkURL));
+        m_covers << (entry.artworkURL.isEmpty() ? nullptr
+                                                : new DynamicImage(model, entry.artworkURL));
     m_alertOpener = [](const QString &title, const QString &text, std::function<void()> onClosed) {
         Alert::open(title, text, std::move(onClosed));
     };
@@ -113,7 +114,7 @@ void SongDetailPage::buildLayout()
     m_albumTitle->setX(sw(127));
     addChild(m_albumTitle);
 
-    m_lyricsRow = new DisclosureTextItem(QStringLiteral("Lyrics"));
+    m_lyricsRow = new DisclosureTextItem(model(), QStringLiteral("Lyrics"));
     const qreal lyricsTop = h - m_lyricsRow->height();
     m_lyricsRow->setPos(0, lyricsTop);
     m_lyricsRow->setVisible(false);

@@ -18,7 +18,7 @@ qreal MusicItem::titleX()
 }
 
 MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, View *parent)
-    : BaseListItem(false, parent), m_entry(entry), m_model(model)
+    : BaseListItem(model, false, parent), m_entry(entry)
 {
     hasDisclosureIcon = true;
     doDraw();
@@ -38,7 +38,7 @@ void MusicItem::draw()
 
     if (!m_entry.artworkURL.isEmpty()) {
         m_albumCover = new DynamicImage(
-            m_entry.artworkURL,
+            model(), m_entry.artworkURL,
             {{QStringLiteral("width"), thumb}, {QStringLiteral("height"), thumb}});
         m_albumCover->setY(marginY);
         addChild(m_albumCover);
@@ -49,8 +49,8 @@ void MusicItem::draw()
     holder->drawRect(QRectF(0, 0, 1, thumb + marginY), Shape::color(0x000000, 0));
     addChild(holder);
 
-    const QVariantMap app = m_model ? m_model->app() : QVariantMap();
-    const Style style(m_model);
+    const QVariantMap app = model() ? model()->app() : QVariantMap();
+    const Style style(model());
     const qreal width = ResizeUtil::getResizedWidthDimension(200);
     QVariantMap titleOptions {
         {QStringLiteral("color"),
@@ -81,6 +81,6 @@ void MusicItem::draw()
 
 void MusicItem::click()
 {
-    if (m_model && m_model->controller())
-        m_model->controller()->gotoPage(PageTypes::SONG_DETAILS, 0, record());
+    if (model() && model()->controller())
+        model()->controller()->gotoPage(PageTypes::SONG_DETAILS, 0, record());
 }

@@ -32,7 +32,6 @@ protected:
 
 private:
     TrackCatalog::Entry m_entry;
-    Model *m_model = nullptr;
     DynamicImage *m_albumCover = nullptr;
     TextField *m_trackField = nullptr;
     TextField *m_albumField = nullptr;
