@@ -19,9 +19,6 @@ public:
 
 private:
     std::unique_ptr<MusicFixture> m_store;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<Model> m_model;
-    std::unique_ptr<Stage> m_stage;
     SongLyricsPage *m_page = nullptr;
 
     // Tracks 1 (two bold passages), 2 (four slashes), 3 (no file), 4 (no lyrics).
@@ -36,19 +33,18 @@ private:
                         {"QXTrack[2]", F::track("Two", {}, "qxconfig:////lyrics/2.html")},
                         {"QXTrack[3]", F::track("Three", {}, "qxconfig:///lyrics/missing.html")},
                         {"QXTrack[4]", F::track("Four", {}, "")}});
-        m_model = m_store->load(m_controller.get());
-        m_page = new SongLyricsPage(m_model.get(), QStringLiteral("songLyrics"));
-        m_stage->root()->addChild(m_page);
+        m_store->loadStore();
+        m_page = new SongLyricsPage(m_store->store.get(), QStringLiteral("songLyrics"));
+        m_store->stage.root()->addChild(m_page);
         if (onContent)
-            m_controller->listenOnce(Model::CONTENT_LOADED, this, [&](Event &) { onContent(); });
-        ModuleFixture::waitFor(m_controller.get(), Model::CONTENT_LOADED,
-                               [this] { m_model->loadContent(); });
+            m_store->bus.listenOnce(Model::CONTENT_LOADED, this, [&](Event &) { onContent(); });
+        m_store->loadStoreContent();
     }
 
     void open(int trackID)
     {
-        m_controller->gotoPage(QStringLiteral("songDetails"), 0, QVariantMap {{"trackID", 0}});
-        m_controller->gotoPage(QStringLiteral("songLyrics"), 0, QVariantMap {{"trackID", trackID}});
+        m_store->bus.gotoPage(QStringLiteral("songDetails"), 0, QVariantMap {{"trackID", 0}});
+        m_store->bus.gotoPage(QStringLiteral("songLyrics"), 0, QVariantMap {{"trackID", trackID}});
     }
 
     // The text of the page and the parts of it in bold.
@@ -72,16 +68,8 @@ private Q_SLOTS:
     {
         ResizeUtil::setScreenSize(QSize(480, 800));
         m_store = std::make_unique<MusicFixture>();
-        m_controller = std::make_unique<Controller>();
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
     }
-    void cleanup()
-    {
-        m_stage.reset();
-        m_model.reset();
-        m_controller.reset();
-        m_store.reset();
-    }
+    void cleanup() { m_store.reset(); }
 
     void prepare_data()
     {

@@ -21,21 +21,17 @@ public:
 
 private:
     std::unique_ptr<MusicFixture> m_store;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<Model> m_model;
-    std::unique_ptr<Stage> m_stage;
     MusicPage *m_page = nullptr;
 
     void build(const QVariant &ids, const QVariantMap &albums, const QVariantMap &tracks,
                bool content = false)
     {
         m_store->write(ids, albums, tracks);
-        m_model = m_store->load(m_controller.get());
-        m_page = new MusicPage(m_model.get(), QStringLiteral("music"));
-        m_stage->root()->addChild(m_page);
+        m_store->loadStore();
+        m_page = new MusicPage(m_store->store.get(), QStringLiteral("music"));
+        m_store->stage.root()->addChild(m_page);
         if (content)
-            ModuleFixture::waitFor(m_controller.get(), Model::CONTENT_LOADED,
-                                   [this] { m_model->loadContent(); });
+            m_store->loadStoreContent();
     }
 
     static QString describe(const MusicItem *item)
@@ -49,17 +45,8 @@ private Q_SLOTS:
     {
         ResizeUtil::setScreenSize(QSize(480, 800));
         m_store = std::make_unique<MusicFixture>();
-        m_controller = std::make_unique<Controller>();
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
     }
-    void cleanup()
-    {
-        m_stage.reset();
-        m_model.reset();
-        m_controller.reset();
-        m_store.reset();
-    }
+    void cleanup() { m_store.reset(); }
 
     void rows_data()
     {
@@ -165,13 +152,13 @@ private Q_SLOTS:
         m_page->setVisible(true);
         QVariant params;
         QString page;
-        m_controller->listen<GotoEvent>(GotoEvent::GOTO, m_page, [&](GotoEvent &e) {
+        m_store->bus.listen<GotoEvent>(GotoEvent::GOTO, m_page, [&](GotoEvent &e) {
             page = e.page;
             params = e.params;
         });
         const MusicItem *second = m_page->items().at(1);
         const QPointF at = second->mapToScene(QPointF(150, second->height() / 2));
-        TouchDriver touch(m_stage.get());
+        TouchDriver touch(&m_store->stage);
         touch.press(at);
         touch.release(at);
         QCOMPARE(page, QStringLiteral("songDetails"));

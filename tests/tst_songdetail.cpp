@@ -23,9 +23,6 @@ public:
 
 private:
     std::unique_ptr<MusicFixture> m_store;
-    std::unique_ptr<Controller> m_controller;
-    std::unique_ptr<Model> m_model;
-    std::unique_ptr<Stage> m_stage;
     SongDetailPage *m_page = nullptr;
     FakeAudioPlayer *m_player = nullptr;
     QList<std::function<void()>> m_alerts; // the close action of every alert opened
@@ -49,29 +46,28 @@ private:
              {"QXTrack[12]", F::track("Twelve", {}, "")},
              {"QXTrack[13]", F::track("Thirteen", "http://shop/t13", {}, "file:///etc/hostname")},
              {"QXTrack[14]", F::track("Fourteen", {}, 5)}});
-        m_model = m_store->load(m_controller.get());
+        m_store->loadStore();
         auto player = std::make_unique<FakeAudioPlayer>();
         m_player = player.get();
-        m_page = new SongDetailPage(m_model.get(), QStringLiteral("songDetails"), 0,
+        m_page = new SongDetailPage(m_store->store.get(), QStringLiteral("songDetails"), 0,
                                     std::move(player));
         m_page->setAlertOpener(
             [this](const QString &, const QString &text, std::function<void()> onClosed) {
                 QCOMPARE(text, QStringLiteral("Unable to stream audio"));
                 m_alerts << onClosed;
             });
-        m_stage->root()->addChild(m_page);
+        m_store->stage.root()->addChild(m_page);
         m_page->setVisible(true);
         // Pages are built before the content loads, as in the application.
         if (content)
-            ModuleFixture::waitFor(m_controller.get(), Model::CONTENT_LOADED,
-                                   [this] { m_model->loadContent(); });
+            m_store->loadStoreContent();
     }
 
     void open(int entry)
     {
-        m_controller->gotoPage(QStringLiteral("music"));
-        m_controller->gotoPage(QStringLiteral("songDetails"), 0,
-                               QVariantMap {{"trackID", IDS[entry]}});
+        m_store->bus.gotoPage(QStringLiteral("music"));
+        m_store->bus.gotoPage(QStringLiteral("songDetails"), 0,
+                              QVariantMap {{"trackID", IDS[entry]}});
     }
 
     void run(const QString &step)
@@ -89,9 +85,9 @@ private:
         else if (op == "prev")
             m_page->previous();
         else if (op == "playall") // the title bar's play
-            m_controller->playMusic();
+            m_store->bus.playMusic();
         else if (op == "pausetrack") // a video opens
-            m_controller->pauseMusic();
+            m_store->bus.pauseMusic();
         else if (op == "advance")
             m_player->advance(arg);
         else if (op == "end")
@@ -101,13 +97,13 @@ private:
         else if (op == "close")
             m_alerts.last()();
         else if (op == "leave")
-            m_controller->gotoPage(QStringLiteral("music"));
+            m_store->bus.gotoPage(QStringLiteral("music"));
         else if (op == "nowplaying") // the title bar's "Now Playing"
-            m_controller->gotoPage(QStringLiteral("songDetails"));
+            m_store->bus.gotoPage(QStringLiteral("songDetails"));
         else if (op == "lyrics")
             m_page->openLyrics();
         else if (op == "back")
-            m_controller->back();
+            m_store->bus.back();
         else
             QFAIL(qPrintable("unknown step " + step));
     }
@@ -133,22 +129,16 @@ private Q_SLOTS:
     {
         ResizeUtil::setScreenSize(QSize(480, 800));
         m_store = std::make_unique<MusicFixture>();
-        m_controller = std::make_unique<Controller>();
-        m_controller->setUrlOpener([this](const QUrl &url) {
+        m_store->bus.setUrlOpener([this](const QUrl &url) {
             m_links << url.toString();
             return true;
         });
         for (const QString &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
-            m_controller->listen(type, this, [this, type](Event &) { m_lastMusic = type; });
+            m_store->bus.listen(type, this, [this, type](Event &) { m_lastMusic = type; });
         }
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
     }
     void cleanup()
     {
-        m_stage.reset();
-        m_model.reset();
-        m_controller.reset();
         m_store.reset();
         m_alerts.clear();
         m_links.clear();
@@ -313,7 +303,7 @@ private Q_SLOTS:
 
         QString lyricsPage;
         QVariant params;
-        m_controller->listen<GotoEvent>(GotoEvent::GOTO, m_page, [&](GotoEvent &e) {
+        m_store->bus.listen<GotoEvent>(GotoEvent::GOTO, m_page, [&](GotoEvent &e) {
             lyricsPage = e.page;
             params = e.params;
         });

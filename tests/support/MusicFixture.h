@@ -5,11 +5,31 @@
 
 #include "ModuleFixture.h"
 
+#include "platform/Stage.h"
+
 #include <QJsonArray>
 
 class MusicFixture : public ModuleFixture
 {
 public:
+    // The bus the pages listen on, the store once loaded, and a stage to show pages on.
+    Controller bus;
+    std::unique_ptr<Model> store;
+    Stage stage {QSize(480, 800)};
+
+    MusicFixture() { stage.show(); }
+
+    // Loads the written modules into the store, without the content.
+    Model *loadStore()
+    {
+        store = load(&bus);
+        return store.get();
+    }
+    void loadStoreContent()
+    {
+        waitFor(&bus, Model::CONTENT_LOADED, [this] { store->loadContent(); });
+    }
+
     static QVariantMap app()
     {
         return {{"identifier", 4712},
