@@ -351,6 +351,35 @@ private Q_SLOTS:
         QCOMPARE(m_fx->differingFromServer(), QStringList());
     }
 
+    // Stalling module requests hold the start only until one deadline, the package timeout
+    // plus the download timeout, whatever their own timeouts and retries would allow; what did
+    // not arrive is asked for at the next start.
+    void stalledStartGivesWayAtOneDeadline()
+    {
+        QVERIFY(m_fx->start());
+        m_fx->settings.packageTimeoutMs = 200;
+        m_fx->settings.downloadTimeoutMs = 1000;
+        const QString background = QStringLiteral("QXHome-backgroundImage.png");
+        SyncFixture::writeFile(m_fx->serverDir() + u'/' + background, "a new background");
+        m_fx->editServerModule("QXHome", [](QJsonObject &o) {
+            o.insert("backgroundImageMD5", md5("a new background"));
+        });
+        for (const QString module : {"QXHome", "QXBiography", "QXAlbums"}) {
+            m_fx->setServerStamp(module, 200);
+            m_server->setFault("/42/" + module + ".json", FaultServer::Fault::Stall);
+        }
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_fx->logStartingWith("Start-up deadline of 1200 ms passed").size(), 1);
+        QVERIFY(m_fx->logTexts().contains(
+            "Could not download QXHome: stopped at the start-up deadline"));
+        QCOMPARE(m_server->requests("/42/" + background), 0);
+
+        m_server->clearFaults();
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_fx->differingFromServer(), QStringList());
+    }
+
     // A module answer that breaks once is asked for again on a fresh connection.
     void brokenModuleAnswerIsRetriedOnce_data()
     {

@@ -2,6 +2,7 @@
 #include "platform/StorageBatch.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,6 +97,68 @@ private Q_SLOTS:
         QVERIFY(Storage::writeFile(dir.filePath("to/new/QXApp.json"), "{\"a\":1}"));
         QCOMPARE(read(dir.filePath("to/new/QXApp.json")), QByteArray("{\"a\":1}"));
         QVERIFY(!Storage::copyDirectory(dir.filePath("nothing"), dir.filePath("other")));
+    }
+
+    // Links planted in storage: a name that leads through one out of storage is refused, and a
+    // link at a staging name is replaced, not written through.
+    void linksNeverLeadOutOfStorage_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("folder link") << "base/lyrics"
+                                     << "lyrics/1.html";
+        QTest::addRow("file link") << "base/QXHome.json"
+                                   << "QXHome.json";
+        QTest::addRow("dangling link") << "base/gone"
+                                       << "gone/1.html";
+    }
+    void linksNeverLeadOutOfStorage()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        write(dir.filePath("outside/1.html"), "outside");
+        write(dir.filePath("outside/QXHome.json"), "outside");
+        write(dir.filePath("base/a.json"), "inside");
+        const QString target = name.startsWith("gone") ? dir.filePath("nowhere")
+            : name.contains(u'/')                      ? dir.filePath("outside")
+                                                       : dir.filePath("outside/QXHome.json");
+        QVERIFY(QFile::link(target, dir.filePath(link)));
+        QCOMPARE(Storage::confine(dir.filePath("base"), name), QString());
+        QCOMPARE(Storage::confine(dir.filePath("base"), "a.json"), dir.filePath("base/a.json"));
+        QCOMPARE(read(dir.filePath("outside/1.html")), QByteArray("outside"));
+    }
+
+    void stagingNeitherFollowsLinksNorOutlivesAStart()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("outside.txt"), "outside");
+        const QString target = dir.filePath("base/a.json");
+        QVERIFY(QDir().mkpath(dir.filePath("base")));
+        QVERIFY(QFile::link(dir.filePath("outside.txt"), target + ".part~"));
+        QStringList failed;
+        QCOMPARE(Storage::writeAll({{target, "new"}}, &failed), QStringList({target}));
+        QCOMPARE(read(target), QByteArray("new"));
+        QCOMPARE(read(dir.filePath("outside.txt")), QByteArray("outside"));
+
+        // What killed runs leave behind, also a link at a staging name.
+        write(dir.filePath("base/b.png.part~"), "half");
+        write(dir.filePath("base/deep/c.png.part2~"), "half");
+        write(dir.filePath("base/deep/c.png.old~"), "old");
+        write(dir.filePath("base.part~/d"), "half a copy");
+        QVERIFY(QFile::link(dir.filePath("outside.txt"), dir.filePath("base/e.part~")));
+        write(dir.filePath("base/keep~me.png"), "kept");
+        StorageBatch::waitForCleanup();
+        QCOMPARE(Storage::sweepStaging(dir.filePath("base")), 5);
+        QCOMPARE(read(dir.filePath("outside.txt")), QByteArray("outside"));
+        QVERIFY(!QFile::exists(dir.filePath("base.part~")));
+        QDirIterator it(dir.filePath("base"), QDir::Files | QDir::System | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        QStringList left;
+        while (it.hasNext())
+            left << QDir(dir.filePath("base")).relativeFilePath(it.next());
+        left.sort();
+        QCOMPARE(left, QStringList({"a.json", "keep~me.png"}));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -135,6 +136,47 @@ private Q_SLOTS:
         later->setStyleSheet(css);
         QCOMPARE(formatAt(*later, "link").fontWeight(), int(QFont::Bold));
         QCOMPARE(formatAt(*later, "para").foreground().color(), QColor(Qt::green));
+    }
+
+    void htmlFromContentLoadsNothing()
+    {
+        // Files outside the application's storage that the HTML names.
+        QTemporaryDir outside;
+        QImage red(40, 30, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString picture = outside.filePath("red.png");
+        QVERIFY(red.save(picture));
+        const QString sheet = outside.filePath("red.css");
+        QFile css(sheet);
+        QVERIFY(css.open(QIODevice::WriteOnly));
+        css.write("p { color: #ff0000; }");
+        css.close();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        const QStringList pictures {picture, QUrl::fromLocalFile(picture).toString(),
+                                    "data:image/png;base64," + QString::fromLatin1(png.toBase64())};
+
+        QString html = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + sheet
+            + "\"></head><body><p>para ";
+        for (const QString &src : pictures)
+            html += "<img src=\"" + src + "\">";
+        html += "</p><table background=\"" + picture
+            + "\"><tr><td>cell</td></tr></table></body></html>";
+        auto field = make(html, {{"html", true}, {"color", 0x00ff00}});
+
+        QVERIFY(formatAt(*field, "para").foreground().color() != QColor(Qt::red));
+        for (const QString &src : pictures) {
+            const QVariant resource
+                = field->document()->resource(QTextDocument::ImageResource, QUrl(src));
+            QVERIFY2(qvariant_cast<QImage>(resource).size() != red.size(), qPrintable(src));
+        }
+        const QImage shown = Bitmap::capture(field.get());
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                QVERIFY(shown.pixelColor(x, y) != QColor(Qt::red));
+        }
     }
 
     void whiteSpaceInHtml_data()

@@ -7,6 +7,7 @@
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
 #include "model/Model.h"
+#include "model/shows/ShowsFeed.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Stage.h"
@@ -28,16 +29,18 @@ QString firstText(const QVariantMap &module, const QString &key)
     return list.isEmpty() ? QString() : list.first().toString();
 }
 
-QVariantMap firstShow(const Model *model)
+// The first show the shows page lists.
+QVariant firstShow(const Model *model)
 {
     const QString path
         = model->localURL(model->shows().value(QStringLiteral("showsFeedPath")).toString());
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    const QVariantList shows
-        = model->processJSONFile(file.readAll()).value(QStringLiteral("showArray")).toList();
-    return shows.isEmpty() ? QVariantMap() : shows.first().toMap();
+    const QList<Show> shows = ShowsFeed::listed(
+        model->processJSONFile(file.readAll()).value(QStringLiteral("showArray")).toList(),
+        Show::systemTime());
+    return shows.isEmpty() ? QVariant() : QVariant::fromValue(shows.first());
 }
 
 QVariant twitterTimeline(const QVariantMap &twitter)
@@ -111,8 +114,8 @@ QList<PreviewRunner::Step> PreviewRunner::plan(const Model *model)
         steps.append({PageTypes::SONG_DETAILS, 0, track});
         steps.append({PageTypes::SONG_LYRICS, 0, track});
     }
-    const QVariantMap show = firstShow(model);
-    if (!show.isEmpty())
+    const QVariant show = firstShow(model);
+    if (show.isValid())
         steps.append({PageTypes::SHOW_DETAILS, 0, show});
     if (!model->photos().value(QStringLiteral("photoAlbums")).toList().isEmpty()) {
         steps.append({PageTypes::PHOTO_ALBUM, 0});

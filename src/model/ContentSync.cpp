@@ -65,6 +65,15 @@ void ContentSync::start()
     updateContent();
 }
 
+void ContentSync::stopWaiting()
+{
+    m_pastDeadline = true;
+    if (m_remoteContent->isRunning()) {
+        m_remoteContent->cancel();
+        saveNewContent();
+    }
+}
+
 void ContentSync::checkMD5s()
 {
     bool showsFound = false;
@@ -107,7 +116,7 @@ void ContentSync::checkMD5s()
 
 void ContentSync::updateContent()
 {
-    if (m_remoteContent->isEmpty()) {
+    if (m_remoteContent->isEmpty() || m_pastDeadline) {
         m_onDisk->save();
         m_localContent->start();
         return;

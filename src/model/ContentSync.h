@@ -41,6 +41,8 @@ public:
 
     // Once per start; later calls do nothing.
     void start();
+    // The start-up deadline passed: downloads still running count as failed, and none start.
+    void stopWaiting();
 
 Q_SIGNALS:
     void remoteContentLoaded();
@@ -64,4 +66,5 @@ private:
     QHash<QString, QString> m_downloaded;
     bool m_started = false;
     bool m_loaded = false;
+    bool m_pastDeadline = false;
 };

@@ -52,8 +52,12 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     m_contentSync = std::make_unique<ContentSync>(*this, *m_moduleSync, m_network);
     connect(m_contentSync.get(), &ContentSync::remoteContentLoaded, this,
             [this] { dispatch(REMOTE_CONTENT_LOADED); });
-    connect(m_contentSync.get(), &ContentSync::contentLoaded, this,
-            [this] { dispatch(CONTENT_LOADED); });
+    connect(m_contentSync.get(), &ContentSync::contentLoaded, this, [this] {
+        m_deadline.stop();
+        dispatch(CONTENT_LOADED);
+    });
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &Model::onDeadline);
 
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
     if (!QFileInfo::exists(assets)) {
@@ -215,7 +219,18 @@ void Model::logRefused(const QString &name)
 
 void Model::loadData()
 {
+    const int limit = m_settings.packageTimeoutMs + m_settings.downloadTimeoutMs;
+    if (m_settings.packageTimeoutMs > 0 && m_settings.downloadTimeoutMs > 0)
+        m_deadline.start(limit);
     m_moduleSync->start();
+}
+
+void Model::onDeadline()
+{
+    log(QStringLiteral("Start-up deadline of %1 ms passed; going on with what has arrived")
+            .arg(m_deadline.interval()));
+    m_moduleSync->stopWaiting();
+    m_contentSync->stopWaiting();
 }
 
 void Model::loadContent()

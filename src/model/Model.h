@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
@@ -133,6 +134,7 @@ private:
     [[nodiscard]] QVariantMap module(const QString &pageName) const;
     void dispatch(const QString &type);
     void showNetworkAlert();
+    void onDeadline();
 
     Settings m_settings;
     Controller *m_controller = nullptr;
@@ -148,5 +150,7 @@ private:
     std::unique_ptr<TimelineCollection> m_timelines;
 
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
+    // One limit for the whole start, however many requests stall.
+    QTimer m_deadline;
     bool m_alertShown = false;
 };

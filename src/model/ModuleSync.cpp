@@ -33,6 +33,18 @@ void ModuleSync::start()
     loadLocalMetadata();
 }
 
+void ModuleSync::stopWaiting()
+{
+    m_pastDeadline = true;
+    if (m_serverQueue && m_serverQueue->isRunning()) {
+        m_serverQueue->cancel();
+        onRemoteMetadata(m_serverQueue->getLoader(kPackage));
+    } else if (m_moduleQueue && m_moduleQueue->isRunning()) {
+        m_moduleQueue->cancel();
+        onRemoteDataLoaded();
+    }
+}
+
 QString ModuleSync::moduleFile(const QString &moduleName) const
 {
     return m_store.localURL(Model::CONTENT_PREFIX + moduleName + QStringLiteral(".json"));
@@ -164,6 +176,10 @@ void ModuleSync::processLocalData()
 void ModuleSync::updateData()
 {
     m_serverChecked = true;
+    if (m_pastDeadline) {
+        loadLocalData();
+        return;
+    }
     const QString url
         = m_store.remoteURL(Model::CONTENT_PREFIX + kPackage + QStringLiteral(".json"));
     m_store.log(QStringLiteral("loading remote medata data at URL: GET ") + url);

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] const Modules &oldModules() const { return m_oldModules; }
 
     void start();
+    // The start-up deadline passed: requests still running count as failed and no more are
+    // made; the sync goes on with what has arrived.
+    void stopWaiting();
 
 Q_SIGNALS:
     void localDataLoaded();
@@ -73,4 +76,5 @@ private:
     bool m_localFailed = false;
     bool m_serverChecked = false;
     bool m_dataLoaded = false;
+    bool m_pastDeadline = false;
 };

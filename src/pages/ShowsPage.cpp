@@ -1,6 +1,64 @@
 #include "pages/ShowsPage.h"
 
-ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+#include "display/EmptyPagePlaceholder.h"
+#include "model/Model.h"
+#include "model/ModuleDecoder.h"
+#include "model/shows/ShowsFeed.h"
+#include "platform/LoaderItem.h"
+#include "ui/list/ShowsItem.h"
+#include "utils/LibBitmap.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcShows, "velmora.shows", QtInfoMsg)
+
+ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show::Clock clock)
+    : ScrollablePage(model, pageName, index),
+      m_clock(clock ? std::move(clock) : Show::Clock(&Show::systemTime))
 {
+    m_placeholder = new EmptyPagePlaceholder(
+        model, new LibBitmap(QStringLiteral("QXShowsLargeIcon.png")), QStringLiteral("No Shows"),
+        QStringLiteral("No new shows have been posted."));
+    m_placeholder->setVisible(false);
+    addChild(m_placeholder);
+
+    const QString feedPath
+        = model ? model->shows().value(QStringLiteral("showsFeedPath")).toString() : QString();
+    if (feedPath.isEmpty()) {
+        listShows({});
+        return;
+    }
+    const QString file = model->localURL(feedPath);
+    if (file.isEmpty()) {
+        // Refused by the store: the same as a feed that cannot be read.
+        qCDebug(lcShows) << "no local file for" << feedPath;
+        return;
+    }
+    auto *item = new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(file), feedPath);
+    connect(item, &LoaderItem::completed, this, &ShowsPage::onFeedLoaded);
+    model->queueLocalContent(item);
+}
+
+void ShowsPage::onFeedLoaded(LoaderItem *item)
+{
+    disconnect(item, nullptr, this, nullptr);
+    bool ok = false;
+    // What the store's processJSONFile does, with word of text that is not JSON: such a feed
+    // leaves the page blank rather than claiming there are no shows.
+    const QVariantMap feed = ModuleDecoder::decode(item->content(), &ok);
+    if (!ok) {
+        qCDebug(lcShows) << "shows feed is not JSON:" << item->name();
+        return;
+    }
+    m_show = feed.value(QStringLiteral("show")).toMap();
+    m_showArray = feed.value(QStringLiteral("showArray")).toList();
+    listShows(m_showArray);
+}
+
+void ShowsPage::listShows(const QVariantList &records)
+{
+    const QList<Show> shows = ShowsFeed::listed(records, m_clock());
+    for (const Show &show : shows)
+        addToList(new ShowsItem(show, model()));
+    m_placeholder->setVisible(shows.isEmpty());
 }

@@ -1,12 +1,35 @@
 #pragma once
 
+#include "model/shows/Show.h"
 #include "pages/abstract/ScrollablePage.h"
 
-// The upcoming shows, one row each; a row opens its details.
+#include <QVariantList>
+#include <QVariantMap>
+
+class EmptyPagePlaceholder;
+class LoaderItem;
+
+// The upcoming shows, one row each; a row opens its details. The list is built once, when the
+// content store has loaded the shows feed.
 class ShowsPage : public ScrollablePage
 {
     Q_OBJECT
 
 public:
-    ShowsPage(Model *model, const QString &pageName, quint32 index = 0);
+    // clock decides which shows are still listed; the system clock when empty.
+    ShowsPage(Model *model, const QString &pageName, quint32 index = 0, Show::Clock clock = {});
+
+    [[nodiscard]] EmptyPagePlaceholder *placeholder() const { return m_placeholder; }
+    // The decoded feed: shows by id and in file order.
+    [[nodiscard]] QVariantMap showsById() const { return m_show; }
+    [[nodiscard]] QVariantList showArray() const { return m_showArray; }
+
+private:
+    void onFeedLoaded(LoaderItem *item);
+    void listShows(const QVariantList &records);
+
+    Show::Clock m_clock;
+    EmptyPagePlaceholder *m_placeholder = nullptr;
+    QVariantMap m_show;
+    QVariantList m_showArray;
 };

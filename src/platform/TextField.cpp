@@ -1,6 +1,7 @@
 #include "platform/TextField.h"
 
 #include "platform/Fonts.h"
+#include "platform/InertTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsTextItem>
@@ -18,6 +19,7 @@ constexpr qreal GUTTER = 2;
 TextField::TextField(View *parent) : View(parent), m_item(new QGraphicsTextItem(this))
 {
     Fonts::install();
+    m_item->setDocument(new InertTextDocument(m_item));
     m_item->setZValue(-1); // below any child view
     m_item->setAcceptedMouseButtons(Qt::NoButton);
     m_item->document()->setDocumentMargin(GUTTER);

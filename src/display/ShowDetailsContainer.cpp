@@ -1,0 +1,120 @@
+#include "display/ShowDetailsContainer.h"
+
+#include "controller/Controller.h"
+#include "display/AppText.h"
+#include "display/Style.h"
+#include "model/Model.h"
+#include "platform/TextField.h"
+#include "ui/GradientButton.h"
+#include "ui/ScrollFriendlyButton.h"
+#include "ui/list/TextItem.h"
+#include "utils/ResizeUtil.h"
+
+namespace {
+qreal sh(qreal v)
+{
+    return ResizeUtil::getResizedHeightDimension(v);
+}
+
+qreal sw(qreal v)
+{
+    return ResizeUtil::getResizedWidthDimension(v);
+}
+
+qreal bottom(const View *view)
+{
+    return view->y() + view->height();
+}
+} // namespace
+
+ShowDetailsContainer::ShowDetailsContainer(Show show, Model *model)
+    : m_show(std::move(show)), m_model(model)
+{
+    buildListItems();
+}
+
+ShowDetailsContainer::~ShowDetailsContainer()
+{
+    // A row still in a list leaves it as it goes.
+    qDeleteAll(m_listItems);
+}
+
+void ShowDetailsContainer::buildListItems()
+{
+    m_information = makeInformationRow();
+    m_listItems.append(m_information);
+    const QString mapsHost = m_model ? m_model->settings().mapsHost : QString();
+    for (TextItem *row :
+         {makeLinkRow(m_model, QStringLiteral("Show Map"), m_show.mapLink(mapsHost)),
+          makeLinkRow(m_model, QStringLiteral("Website"), m_show.venue().url())}) {
+        if (row)
+            m_listItems.append(row);
+    }
+}
+
+BaseListItem *ShowDetailsContainer::makeInformationRow()
+{
+    const QVariantMap app = m_model ? m_model->app() : QVariantMap();
+    const quint32 textColor = AppText::color(app, QStringLiteral("textColor"));
+    const quint32 subTextColor = AppText::color(app, QStringLiteral("subTextColor"));
+    const qreal medium = AppText::fontSize(app, QStringLiteral("mediumFontSize"));
+    const qreal small = AppText::fontSize(app, QStringLiteral("smallFontSize"));
+
+    auto *block = new View;
+    block->setX(TextItem::MARGIN_LEFT);
+    qreal top = sh(8);
+    if (!m_show.date().isEmpty()) {
+        m_dateField = AppText::field(m_show.date(), Style::FIELD_TITLE, textColor, medium);
+        m_dateField->setY(top);
+        block->addChild(m_dateField);
+        top = bottom(m_dateField) + sh(8);
+    }
+    TextField *name = AppText::field(m_show.venue().name(), Style::FIELD_TITLE, textColor, medium);
+    name->setY(top);
+    block->addChild(name);
+    m_addressField = AppText::field(m_show.fullAddress(), Style::FIELD_BODY, subTextColor, small);
+    m_addressField->setY(bottom(name) + sh(8));
+    block->addChild(m_addressField);
+    if (!m_show.description().isEmpty()) {
+        m_descriptionField = AppText::field(m_show.description(), Style::FIELD_BODY, subTextColor,
+                                            small, {{QStringLiteral("html"), true}});
+        m_descriptionField->setY(bottom(m_addressField) + sh(6));
+        block->addChild(m_descriptionField);
+    }
+
+    auto *row = new BaseListItem(m_model, false);
+    row->isButton = false;
+    row->addChild(block);
+    if (!m_show.link().isEmpty())
+        addTicketButton(row, block);
+    row->doDraw();
+    // Not a button itself, but the ticket button inside takes touches.
+    row->setMouseChildren(true);
+    return row;
+}
+
+void ShowDetailsContainer::addTicketButton(BaseListItem *row, const View *block)
+{
+    m_ticketButton = new GradientButton(sw(125), sh(35), QStringLiteral("Purchase Tickets"));
+    m_ticketButton->setPos((block->width() - m_ticketButton->width()) / 2 + TextItem::MARGIN_LEFT,
+                           block->height() + BaseListItem::MARGIN_Y() + sh(10));
+    row->addChild(m_ticketButton);
+    // Opens on a touch that began and ended on the button, unless it scrolled the list on the
+    // way, as list buttons do.
+    QObject::connect(m_ticketButton, &View::touchBegin, m_ticketButton,
+                     [this](QPointF pos) { m_pressY = pos.y(); });
+    QObject::connect(m_ticketButton, &View::tap, m_ticketButton, [this](QPointF pos) {
+        if (qAbs(pos.y() - m_pressY) < ScrollFriendlyButton::CLICK_TOLERANCE && m_model
+            && m_model->controller())
+            m_model->controller()->link(m_show.link());
+    });
+}
+
+TextItem *ShowDetailsContainer::makeLinkRow(Model *model, const QString &title, const QString &link)
+{
+    if (link.isEmpty())
+        return nullptr;
+    auto *row = new TextItem(model, title);
+    row->externalLink = link;
+    return row;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/shows/Show.h"
+
+#include <QList>
+
+class BaseListItem;
+class GradientButton;
+class Model;
+class TextField;
+class TextItem;
+class View;
+
+// The rows of one show's details page, built once and shown again on every visit: the
+// information row (date, venue, address, description and the ticket button), then the map and
+// website rows where the show has them. Owns its rows while no list holds them.
+class ShowDetailsContainer
+{
+public:
+    ShowDetailsContainer(Show show, Model *model);
+    ~ShowDetailsContainer();
+    ShowDetailsContainer(const ShowDetailsContainer &) = delete;
+    ShowDetailsContainer &operator=(const ShowDetailsContainer &) = delete;
+
+    [[nodiscard]] const Show &show() const { return m_show; }
+    [[nodiscard]] QString showID() const { return m_show.showID(); }
+    // In the order they are listed.
+    [[nodiscard]] const QList<View *> &listItems() const { return m_listItems; }
+
+    [[nodiscard]] BaseListItem *informationRow() const { return m_information; }
+    // Null when the show has no ticket link.
+    [[nodiscard]] GradientButton *ticketButton() const { return m_ticketButton; }
+    [[nodiscard]] TextField *dateField() const { return m_dateField; }
+    [[nodiscard]] TextField *addressField() const { return m_addressField; }
+    [[nodiscard]] TextField *descriptionField() const { return m_descriptionField; }
+
+private:
+    void buildListItems();
+    [[nodiscard]] BaseListItem *makeInformationRow();
+    void addTicketButton(BaseListItem *row, const View *block);
+    // A row opening an outside page; null without a link.
+    [[nodiscard]] static TextItem *makeLinkRow(Model *model, const QString &title,
+                                               const QString &link);
+
+    Show m_show;
+    Model *m_model = nullptr;
+    QList<View *> m_listItems;
+    BaseListItem *m_information = nullptr;
+    GradientButton *m_ticketButton = nullptr;
+    TextField *m_dateField = nullptr;
+    TextField *m_addressField = nullptr;
+    TextField *m_descriptionField = nullptr;
+    qreal m_pressY = 0;
+};
