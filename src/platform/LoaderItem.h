@@ -55,6 +55,9 @@ public:
     void load(QNetworkAccessManager *network);
     // Stops a running load without a signal; a pending load will not start.
     void cancel();
+    // Takes a copy the network's cache holds without asking the server, fresh or not: for
+    // pictures that never change under their address, such as photos shown again.
+    void setPreferCache(bool prefer) { m_preferCache = prefer; }
     // Makes a failed load pending again, to be loaded once more.
     void rewind();
 
@@ -81,6 +84,7 @@ private:
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     QPointer<QNetworkAccessManager> m_network;
     bool m_fromCache = false;
+    bool m_preferCache = false;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
 };
