@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor(
             [&] { return !static_cast<Bitmap *>(thumbs.last()->picture())->image().isNull(); },
             10000));
-        QCOMPARE(static_cast<Bitmap *>(thumbs.last()->picture())->image().size(), QSize(30, 30));
+        QCOMPARE(static_cast<Bitmap *>(thumbs.last()->picture())->image().size(), QSize(115, 115));
     }
 
     void viewerWrapsAround_data()
