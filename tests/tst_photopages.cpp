@@ -261,6 +261,21 @@ private Q_SLOTS:
         QCOMPARE(viewer.title(), QStringLiteral("Photo Preview"));
     }
 
+    void stripScale_data()
+    {
+        QTest::addColumn<qreal>("pageWidth");
+        QTest::addColumn<qreal>("scale");
+        QTest::addRow("480") << 480.0 << 1.5;
+        QTest::addRow("wider") << 800.0 << 1.5;
+        QTest::addRow("320") << 320.0 << 29.0 / 30;
+    }
+    void stripScale()
+    {
+        QFETCH(qreal, pageWidth);
+        QFETCH(qreal, scale);
+        QCOMPARE(PhotoPreviewPage::controlsScale(pageWidth), scale);
+    }
+
     void fitting_data()
     {
         QTest::addColumn<QSizeF>("picture");

@@ -27,8 +27,9 @@ void PhotoPreviewPage::firstShow()
     m_collection = model()->albumCollection();
 
     m_controls = new SlideControls;
-    m_controls->setScaleX(CONTROLS_SCALE);
-    m_controls->setScaleY(CONTROLS_SCALE);
+    const qreal scale = controlsScale(currentWidth());
+    m_controls->setScaleX(scale);
+    m_controls->setScaleY(scale);
     m_controls->setPos(currentWidth() / 2 - m_controls->width() / 2,
                        currentHeight() - m_controls->height() - CONTROLS_BOTTOM);
     m_controls->setAlpha(0);
@@ -120,6 +121,11 @@ void PhotoPreviewPage::hideControls()
         return;
     Tween::killTweensOf(m_controls);
     Tween::to(m_controls, FADE_SECONDS, {{QStringLiteral("alpha"), 0.0}}, HIDE_DELAY_SECONDS);
+}
+
+qreal PhotoPreviewPage::controlsScale(qreal pageWidth)
+{
+    return qMin(CONTROLS_SCALE, (pageWidth - 2 * CONTROLS_SIDE) / SlideControls::WIDTH);
 }
 
 QSizeF PhotoPreviewPage::fittedSize(QSizeF picture, QSizeF page)

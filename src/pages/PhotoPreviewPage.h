@@ -20,6 +20,8 @@ class PhotoPreviewPage : public ScrollablePage
 public:
     static inline const QString TITLE = QStringLiteral("Photo Preview");
     static constexpr qreal CONTROLS_SCALE = 1.5;
+    // Room kept at each side of the strip when a narrow page cannot take its full scale.
+    static constexpr qreal CONTROLS_SIDE = 15;
     static constexpr qreal CONTROLS_BOTTOM = 50;
     static constexpr double FADE_SECONDS = 0.5;
     static constexpr double HIDE_DELAY_SECONDS = 3;
@@ -38,6 +40,8 @@ public:
     // The largest size a w x h picture takes on a page of pageSize, keeping its proportions; a
     // picture that fits keeps its size.
     [[nodiscard]] static QSizeF fittedSize(QSizeF picture, QSizeF pageSize);
+    // 1.5, or less on a page too narrow for the strip at that scale, so both buttons stay on it.
+    [[nodiscard]] static qreal controlsScale(qreal pageWidth);
 
     [[nodiscard]] quint32 currentAlbum() const { return m_album; }
     [[nodiscard]] qint64 currentIndex() const { return m_index; }
