@@ -198,6 +198,10 @@ private Q_SLOTS:
         QTest::addRow("data") << "data:text/html,hi" << false;
         QTest::addRow("bare path") << "/tmp/x" << false;
         QTest::addRow("malformed") << "http://exa mple.com/%zz" << false;
+        QTest::addRow("http without a host, one slash") << "http:/etc/passwd" << false;
+        QTest::addRow("http without a host, three slashes") << "http:///x" << false;
+        QTest::addRow("http, nothing after") << "http://" << false;
+        QTest::addRow("https without a host") << "HTTPS:///x" << false;
     }
     void linkOpensOnlySafeAbsoluteUrls()
     {
