@@ -199,8 +199,12 @@ private Q_SLOTS:
         m_stage->root()->addChild(&holder);
         QVERIFY(inner->isOnStage());
         QCOMPARE(added.count(), 1);
+        // A view's stage is the one it is shown on, not the one constructed last.
+        const Stage other(QSize(100, 100));
+        QCOMPARE(inner->stage(), m_stage.get());
         m_stage->root()->removeChild(&holder);
         QVERIFY(!inner->isOnStage());
+        QCOMPARE(inner->stage(), nullptr);
         QCOMPARE(removed.count(), 1);
     }
 

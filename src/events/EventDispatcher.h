@@ -11,8 +11,8 @@
 #include <vector>
 
 // Synchronous, string-typed event bus. Listeners run in registration order; one added while its
-// type is being dispatched waits for the next dispatch; a listener may remove itself (or others)
-// while it runs.
+// type is being dispatched waits for the next dispatch; a listener may destroy its own owner (or
+// another's) while it runs, and the listeners removed with it do not run.
 //
 // Every listener has an owner: the listener goes when its owner is destroyed, so it can never
 // outlive what it captures. A bus that goes first takes its listeners with it.

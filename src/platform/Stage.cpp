@@ -54,20 +54,15 @@ Stage::~Stage()
     delete m_touch;
 }
 
-Stage *Stage::instance()
-{
-    return s_stages.isEmpty() ? nullptr : s_stages.last();
-}
-
-bool Stage::isStageScene(const QGraphicsScene *scene)
+Stage *Stage::ofScene(const QGraphicsScene *scene)
 {
     if (!scene)
-        return false;
-    for (const Stage *stage : std::as_const(s_stages)) {
+        return nullptr;
+    for (Stage *stage : std::as_const(s_stages)) {
         if (stage->m_scene == scene)
-            return true;
+            return stage;
     }
-    return false;
+    return nullptr;
 }
 
 QImage Stage::grabScreen()

@@ -16,9 +16,8 @@ class Stage : public QGraphicsView
 public:
     explicit Stage(QSize screen, QWidget *parent = nullptr);
     ~Stage() override;
-    // The most recently constructed stage still alive; nullptr when there is none.
-    [[nodiscard]] static Stage *instance();
-    [[nodiscard]] static bool isStageScene(const QGraphicsScene *scene);
+    // The stage that shows the scene; nullptr when none does.
+    [[nodiscard]] static Stage *ofScene(const QGraphicsScene *scene);
 
     [[nodiscard]] View *root() const { return m_root; }
     [[nodiscard]] QSize screenSize() const { return m_screen; }

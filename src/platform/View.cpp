@@ -210,6 +210,11 @@ bool View::isOnStage() const
     return m_onStage;
 }
 
+Stage *View::stage() const
+{
+    return m_onStage ? Stage::ofScene(scene()) : nullptr;
+}
+
 void View::setHandCursor(bool hand)
 {
     if (hand)
@@ -328,7 +333,7 @@ QVariant View::itemChange(GraphicsItemChange change, const QVariant &value)
         break;
     }
     if (change == ItemSceneHasChanged) {
-        const bool onStage = Stage::isStageScene(value.value<QGraphicsScene *>());
+        const bool onStage = Stage::ofScene(value.value<QGraphicsScene *>()) != nullptr;
         if (onStage != m_onStage) {
             m_onStage = onStage;
             if (onStage)

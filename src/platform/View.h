@@ -6,6 +6,7 @@
 #include <QList>
 
 class FilterEffect;
+class Stage;
 
 // A node of the retained display tree: position, independent x/y scale, rotation, alpha and
 // visibility; its size is measured from what it draws and from its visible children.
@@ -62,6 +63,8 @@ public:
     // True for the view itself and any descendant.
     [[nodiscard]] bool contains(View *view) const;
     [[nodiscard]] bool isOnStage() const;
+    // The stage the view is shown on; nullptr while it is not on one.
+    [[nodiscard]] Stage *stage() const;
 
     // A touch target hears the touches that land on any part of its subtree; views are not
     // touch targets by default, so touches fall through them to what lies below.

@@ -60,8 +60,8 @@ void GenericButton::toggleListeners(bool on)
 void GenericButton::toggleOutsideListeners(bool on)
 {
     disconnectAll(m_outsideListeners);
-    Stage *stage = Stage::instance();
-    if (!on || !stage || !isOnStage())
+    Stage *stage = this->stage();
+    if (!on || !stage)
         return;
     addOutsideListener(connect(stage, &Stage::touchEnd, this, [this](QPointF p) { upHandler(p); }));
 }

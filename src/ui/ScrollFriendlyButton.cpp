@@ -22,8 +22,8 @@ void ScrollFriendlyButton::toggleOutsideListeners(bool on)
             up();
         return;
     }
-    Stage *stage = Stage::instance();
-    if (!stage || !isOnStage())
+    Stage *stage = this->stage();
+    if (!stage)
         return;
     down();
     addOutsideListener(connect(stage, &Stage::touchEnd, this, [this](QPointF p) { upHandler(p); }));

@@ -19,7 +19,7 @@ Spinner::~Spinner() = default;
 
 void Spinner::startTurning()
 {
-    Stage *stage = Stage::instance();
+    Stage *stage = this->stage();
     if (!stage || m_frameReceiver)
         return;
     m_frameReceiver = std::make_unique<QObject>();

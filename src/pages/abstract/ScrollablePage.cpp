@@ -92,7 +92,7 @@ void ScrollablePage::cullRows()
 
 void ScrollablePage::listenToStage()
 {
-    Stage *stage = Stage::instance();
+    Stage *stage = m_scrollArea->stage();
     if (!stage || stage == m_stage)
         return;
     if (m_stage)
@@ -192,7 +192,7 @@ void ScrollablePage::onTouchBegin(QPointF stagePos)
     stopAnimation();
     m_touching = true;
     QObject::disconnect(m_moveConnection);
-    if (Stage *stage = Stage::instance())
+    if (Stage *stage = this->stage())
         m_moveConnection = connect(stage, &Stage::touchMove, this, &ScrollablePage::onTouchMove);
 }
 
