@@ -1,5 +1,6 @@
 #include "ModuleFixture.h"
 #include "TestSupport.h"
+#include "ViewSearch.h"
 
 #include "display/PageLoadingScreen.h"
 #include "events/TransitionEvent.h"
@@ -39,18 +40,6 @@ QJsonObject appModule(const QJsonArray &tabs = {})
             {QStringLiteral("backgroundColor"), QStringLiteral("(10,20,30,1)")},
             {QStringLiteral("subTextColor"), QStringLiteral("(200,200,200,1)")},
             {QStringLiteral("tabBarButtons"), tabs}};
-}
-
-template<typename T>
-QList<T *> viewsOf(View *view)
-{
-    QList<T *> found;
-    for (View *child : view->children()) {
-        if (auto *match = qobject_cast<T *>(child))
-            found.append(match);
-        found += viewsOf<T>(child);
-    }
-    return found;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleSync.h"
+#include "model/photos/AlbumCollection.h"
 #include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
@@ -91,6 +92,13 @@ Model::~Model()
 Model *Model::instance()
 {
     return s_instance;
+}
+
+AlbumCollection *Model::albumCollection()
+{
+    if (!m_albumCollection)
+        m_albumCollection = AlbumCollection::forStore(this);
+    return m_albumCollection;
 }
 
 void Model::registerAsInstance()

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class AlbumCollection;
 // The page names that have a module of their own: each gets an accessor (`home()`, ...) and an
 // entry in Model::pageModuleNames().
 // clang-format off
@@ -86,6 +87,8 @@ public:
     {
         return m_db.get();
     }
+    // The photo albums of the photos module; made on the first call.
+    [[nodiscard]] AlbumCollection *albumCollection();
     // Requests of the outside services, through the feed cache, and the pictures they name.
     [[nodiscard]] FeedLoader *feeds() const
     {
@@ -145,6 +148,7 @@ private:
     PictureNetwork *m_pictureNetwork = nullptr;
     LoaderQueue *m_pictures = nullptr;
     std::unique_ptr<DBProxy> m_db;
+    AlbumCollection *m_albumCollection = nullptr;
     std::unique_ptr<ModuleSync> m_moduleSync;
     std::unique_ptr<ContentSync> m_contentSync;
     std::unique_ptr<FeedLoader> m_feeds;

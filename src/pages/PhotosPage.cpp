@@ -1,6 +1,31 @@
 #include "pages/PhotosPage.h"
 
+#include "model/Model.h"
+#include "model/photos/AlbumCollection.h"
+#include "model/photos/IPhotoAlbum.h"
+#include "ui/list/PhotoAlbumItem.h"
+
 PhotosPage::PhotosPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
+    setRemote(true);
+}
+
+void PhotosPage::load(const QVariant &)
+{
+    AlbumCollection *collection = model()->albumCollection();
+    collection->listenOnce(AlbumCollection::METADATA_LOADED, this,
+                           [this](Event &) { showAlbums(); });
+    collection->loadMeta();
+}
+
+void PhotosPage::showAlbums()
+{
+    for (IPhotoAlbum *album : model()->albumCollection()->albums()) {
+        // Albums whose data could not be had are left out.
+        if (album->count() != 0)
+            addToList(new PhotoAlbumItem(model(), album));
+    }
+    refreshScroller();
+    loaded();
 }

@@ -9,4 +9,9 @@ class PhotosPage : public ScrollablePage
 
 public:
     PhotosPage(Model *model, const QString &pageName, quint32 index = 0);
+
+    void load(const QVariant &params) override;
+
+private:
+    void showAlbums();
 };

@@ -53,6 +53,8 @@ void Bitmap::setExposure(qreal exposure)
 
 void Bitmap::invalidate()
 {
+    // The old look goes at once, so that a picture let go of is not kept alive by it.
+    m_composed = QImage();
     m_dirty = true;
     update();
 }

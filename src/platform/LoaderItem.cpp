@@ -56,7 +56,7 @@ void LoaderItem::load(QNetworkAccessManager *network)
     }
     m_network = network;
     m_fromCache = false;
-    get(QNetworkRequest::PreferNetwork);
+    get(m_preferCache ? QNetworkRequest::PreferCache : QNetworkRequest::PreferNetwork);
 }
 
 void LoaderItem::get(QNetworkRequest::CacheLoadControl control)

@@ -60,6 +60,9 @@ public:
     void load(QNetworkAccessManager *network);
     // Stops a running load without a signal; a pending load will not start.
     void cancel();
+    // Takes a copy the network's cache holds without asking the server, fresh or not: for
+    // pictures that never change under their address, such as photos shown again.
+    void setPreferCache(bool prefer) { m_preferCache = prefer; }
     // Makes a failed load pending again, to be loaded once more.
     void rewind();
 
@@ -88,6 +91,7 @@ private:
     qint64 m_maxBytes = 0;
     QPointer<QNetworkAccessManager> m_network;
     bool m_fromCache = false;
+    bool m_preferCache = false;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
 };

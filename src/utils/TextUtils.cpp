@@ -91,3 +91,42 @@ void TextUtils::setElidedText(TextField *field, const QString &text, qreal room)
     const QString kept = cut.endsWith(ellipsis) ? cut.chopped(1) : QString();
     field->setText(kept.trimmed() + dots);
 }
+
+QString TextUtils::cutHtml(const QString &html, qsizetype length)
+{
+    if (html.size() <= length)
+        return html;
+    qsizetype tagStart = -1;
+    qsizetype entityStart = -1;
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = html.at(i);
+        if (tagStart >= 0) {
+            if (c == u'>')
+                tagStart = -1;
+            continue;
+        }
+        if (entityStart >= 0 && !(c.isLetterOrNumber() || c == u'#'))
+            entityStart = -1;
+        if (c == u'<' && i + 1 < html.size()) {
+            const QChar next = html.at(i + 1);
+            if (next.isLetter() || next == u'/' || next == u'!' || next == u'?')
+                tagStart = i;
+        } else if (c == u'&') {
+            entityStart = i;
+        }
+    }
+    qsizetype cut = length;
+    if (tagStart >= 0) {
+        cut = tagStart;
+    } else if (entityStart >= 0) {
+        // Only a run that the next characters would end as an entity is held back.
+        qsizetype end = length;
+        while (end < html.size() && (html.at(end).isLetterOrNumber() || html.at(end) == u'#'))
+            ++end;
+        if (end < html.size() && html.at(end) == u';')
+            cut = entityStart;
+    }
+    if (cut > 0 && html.at(cut - 1).isHighSurrogate())
+        --cut;
+    return html.left(cut);
+}

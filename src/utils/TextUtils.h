@@ -23,4 +23,7 @@ public:
     static void setElidedText(TextField *field, const QString &text, qreal room);
     // The first character of every blank-separated word in upper case; runs of blanks stay.
     [[nodiscard]] static QString ucWords(const QString &text);
+    // At most the first length characters of HTML text, cut back to the start of a tag or an
+    // entity the cut would split, so that none shows half made. Tags left open close at the end.
+    [[nodiscard]] static QString cutHtml(const QString &html, qsizetype length);
 };

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 // The demo content server (nginx on a free loopback port) serving a folder, started and stopped
 // through server/demo-backend.sh.
@@ -38,12 +41,31 @@ public:
         m_running = false;
     }
 
+    // Where the access log stands now, to read what came after it.
+    [[nodiscard]] qint64 logMark() const { return QFileInfo(accessLog()).size(); }
+    // The request lines ("GET /path?query HTTP/1.1") nginx received since the mark, in order.
+    [[nodiscard]] QStringList requestsSince(qint64 mark) const
+    {
+        QFile log(accessLog());
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(mark))
+            return {};
+        QStringList lines;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const qsizetype open = line.indexOf('"');
+            const qsizetype close = line.indexOf('"', open + 1);
+            if (open >= 0 && close > open)
+                lines.append(QString::fromUtf8(line.mid(open + 1, close - open - 1)));
+        }
+        return lines;
+    }
+
     // Base URL of the content server, ending in "/"; it serves ROOT/content/.
     [[nodiscard]] QString contentServer() const { return m_contentServer; }
     [[nodiscard]] QString contentRoot() const { return m_root + QStringLiteral("/content"); }
     [[nodiscard]] QString error() const { return m_error; }
 
 private:
+    [[nodiscard]] QString accessLog() const { return m_state + QStringLiteral("/access.log"); }
     static QString script() { return QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh"); }
 
     QString m_state;

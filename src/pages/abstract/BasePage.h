@@ -72,6 +72,8 @@ protected:
     void setRemote(bool remote) { m_remote = remote; }
     // Pages that reset their feed (new parameters) start over as not loaded.
     void setLoaded(bool loaded) { m_loaded = loaded; }
+    // Pages titled by their data; the title bar reads the title at the next page change.
+    void setTitle(const QString &title) { m_metadata.title = title; }
     [[nodiscard]] View *backgroundLayer() const { return m_background; }
 
 private:
