@@ -513,6 +513,8 @@ private Q_SLOTS:
             const GradientButton *b = container.ticketButton();
             QVERIFY(b->y() > container.addressField()->y());
             QVERIFY(container.informationRow()->border()->y() >= b->y() + b->height());
+            // Its label stays on one line inside the face.
+            QVERIFY(b->label->height() < b->height());
         }
     }
 

@@ -10,6 +10,8 @@
 #include "ui/list/TextItem.h"
 #include "utils/ResizeUtil.h"
 
+#include <memory>
+
 namespace {
 qreal sh(qreal v)
 {
@@ -95,7 +97,15 @@ BaseListItem *ShowDetailsContainer::makeInformationRow()
 
 void ShowDetailsContainer::addTicketButton(BaseListItem *row, const View *block)
 {
-    m_ticketButton = new GradientButton(sw(125), sh(35), QStringLiteral("Purchase Tickets"));
+    const QString label = QStringLiteral("Purchase Tickets");
+    // The label wraps at the button's width and its size follows the screen's height: on a
+    // screen taller than the reference shape it outgrows sw(125), so the button widens to
+    // keep it on one line.
+    QVariantMap oneLine {{QStringLiteral("size"), ResizeUtil::getResizedFontSize(14)},
+                         {QStringLiteral("multiline"), false}};
+    const std::unique_ptr<TextField> probe(
+        Style::instance()->field(label, Style::FIELD_BODY, &oneLine));
+    m_ticketButton = new GradientButton(qMax(sw(125), probe->width() + sh(16)), sh(35), label);
     m_ticketButton->setPos((block->width() - m_ticketButton->width()) / 2 + TextItem::MARGIN_LEFT,
                            block->height() + BaseListItem::MARGIN_Y() + sh(10));
     row->addChild(m_ticketButton);

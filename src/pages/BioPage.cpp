@@ -1,6 +1,56 @@
 #include "pages/BioPage.h"
 
+#include "controller/Controller.h"
+#include "display/AppText.h"
+#include "display/Style.h"
+#include "model/Model.h"
+#include "platform/LoaderItem.h"
+#include "platform/TextField.h"
+#include "utils/DynamicImage.h"
+
 BioPage::BioPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
+    const QVariantMap biography = model ? model->biography() : QVariantMap();
+    const QString textUrl = biography.value(QStringLiteral("biographyTextURL")).toString();
+    // A picture without a text shows nothing either.
+    if (textUrl.isEmpty())
+        return;
+    const QString imageUrl = biography.value(QStringLiteral("biographyImageURL")).toString();
+    if (!imageUrl.isEmpty())
+        m_picture = new DynamicImage(model, imageUrl);
+
+    const QString file = model->localURL(textUrl);
+    if (!file.isEmpty()) {
+        auto *item = new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(file), textUrl);
+        connect(item, &LoaderItem::completed, this, [this](LoaderItem *loaded) {
+            disconnect(loaded, nullptr, this, nullptr);
+            m_text = loaded->text();
+        });
+        model->queueLocalContent(item);
+    }
+    if (Controller *controller = model->controller())
+        controller->listenOnce(Model::CONTENT_LOADED, this, [this](Event &) { showContent(); });
+}
+
+void BioPage::showContent()
+{
+    const qreal width = currentWidth();
+    if (m_picture) {
+        // Centred on the screen; a wider picture is cut equally on both sides.
+        m_picture->setX(width / 2 - m_picture->width() / 2);
+        addToList(m_picture);
+    }
+    const QVariantMap app = model()->app();
+    const quint32 color = AppText::color(app, QStringLiteral("subTextColor"));
+    const QString sheet = QStringLiteral("a { text-decoration: underline; }\np { color: #%1; }\n")
+                              .arg(color, 6, 16, QLatin1Char('0'));
+    QVariantMap options {{QStringLiteral("html"), true},
+                         {QStringLiteral("width"), width - 20},
+                         {QStringLiteral("condenseWhite"), true},
+                         {QStringLiteral("color"), color},
+                         {QStringLiteral("styleSheet"), sheet}};
+    m_textField = Style::instance()->field(m_text, Style::FIELD_BODY, &options);
+    m_textField->setX(10);
+    addToList(m_textField);
 }

@@ -1,6 +1,16 @@
 #include "pages/SitesPage.h"
 
+#include "model/Model.h"
+#include "ui/list/SitesItem.h"
+
 SitesPage::SitesPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
+    const QVariantList sites
+        = model ? model->sites().value(QStringLiteral("descriptions")).toList() : QVariantList();
+    for (const QVariant &site : sites) {
+        const QVariantMap record = site.toMap();
+        addToList(new SitesItem(model, record.value(QStringLiteral("title")).toString(),
+                                record.value(QStringLiteral("link")).toString()));
+    }
 }

@@ -1,0 +1,217 @@
+#include "ModuleFixture.h"
+#include "TestSupport.h"
+#include "TouchDriver.h"
+
+#include "pages/BioPage.h"
+#include "pages/SitesPage.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "ui/list/SitesItem.h"
+#include "utils/ColorUtils.h"
+#include "utils/DynamicImage.h"
+#include "utils/ResizeUtil.h"
+
+#include <QTextCursor>
+#include <QtTest>
+
+namespace {
+const QString BIO_TEXT = QStringLiteral("<p>Grew   up\n  by the <b>harbour</b>.</p><p>Say hello at "
+                                        "<a href=\"http://fans.test/\">the fan club</a>.</p>");
+
+QTextCharFormat formatAt(const TextField *field, const QString &needle)
+{
+    QTextCursor cursor(field->document());
+    cursor.setPosition(int(field->text().indexOf(needle)) + 1);
+    return cursor.charFormat();
+}
+} // namespace
+
+class TestBioSites : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
+private:
+    std::unique_ptr<ModuleFixture> m_store;
+    std::unique_ptr<Stage> m_stage;
+    QStringList m_opened;
+
+    Model *loadStore(const QVariantMap &biography, const QVariantMap &sites = {})
+    {
+        m_store->writeModule(QStringLiteral("QXApp"),
+                             {{"backgroundColor", "(0,0,0,1)"},
+                              {"subTextColor", "(10,200,30,1)"},
+                              {"tableTitleTextColor", "(255,255,255,1)"},
+                              {"tableSeparatorColor", "(60,60,60,1)"},
+                              {"tableLargeFontSize", 16}});
+        m_store->writeModule(QStringLiteral("QXBiography"), biography);
+        m_store->writeModule(QStringLiteral("QXSites"), sites);
+        Model *model = m_store->load();
+        if (model) {
+            model->controller()->setUrlOpener([this](const QUrl &url) {
+                m_opened << url.toString();
+                return true;
+            });
+        }
+        return model;
+    }
+
+    QString writeText(const QString &name, const QString &text)
+    {
+        QDir().mkpath(m_store->settings().installDir + "/assets");
+        QFile file(m_store->settings().installDir + "/assets/" + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
+        return "qxconfig:///" + name;
+    }
+
+    template<typename Page>
+    Page *addPage(Model *model, const QString &name)
+    {
+        auto *page = new Page(model, name);
+        m_stage->root()->addChild(page);
+        page->setVisible(true);
+        return page;
+    }
+
+    // What the list holds, its background left out.
+    static QList<View *> listed(const ScrollablePage *page)
+    {
+        QList<View *> items = page->scrollArea()->children();
+        items.removeOne(reinterpret_cast<View *>(page->listBackground()));
+        return items;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ResizeUtil::setScreenSize(QSize(480, 800)); }
+
+    void init()
+    {
+        m_opened.clear();
+        m_store = std::make_unique<ModuleFixture>();
+        m_stage = std::make_unique<Stage>(QSize(480, 800));
+        m_stage->show();
+    }
+
+    void cleanup()
+    {
+        m_stage.reset();
+        m_store.reset();
+    }
+
+    void biography_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("text");
+        QTest::addColumn<bool>("textReadable");
+        QTest::addRow("picture and text") << QSize(200, 100) << true << true;
+        QTest::addRow("picture wider than the screen") << QSize(600, 100) << true << true;
+        QTest::addRow("text alone") << QSize() << true << true;
+        QTest::addRow("text file missing") << QSize(200, 100) << true << false;
+        QTest::addRow("picture without text") << QSize(200, 100) << false << false;
+    }
+
+    void biography()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(bool, text);
+        QFETCH(bool, textReadable);
+        QVariantMap module {{"navigationBarTitle", "Biography"}};
+        if (picture.isValid())
+            module.insert("biographyImageURL", m_store->writeImage("bio.png", picture));
+        if (text) {
+            module.insert("biographyTextURL",
+                          textReadable ? writeText("bio.html", BIO_TEXT)
+                                       : QString("qxconfig:///gone.html"));
+        }
+        Model *model = loadStore(module);
+        QVERIFY(model);
+        auto *page = addPage<BioPage>(model, "biography");
+        QVERIFY(m_store->loadContent());
+
+        if (!text) {
+            QVERIFY(listed(page).isEmpty());
+            QVERIFY(!page->picture());
+            return;
+        }
+        QList<View *> expected;
+        if (picture.isValid()) {
+            DynamicImage *image = page->picture();
+            QVERIFY(image);
+            QCOMPARE(image->width(), qreal(picture.width()));
+            // Centred on the screen: a wider one overhangs both edges equally.
+            QCOMPARE(image->x(), (480 - picture.width()) / 2.0);
+            QCOMPARE(image->y(), 0.0);
+            expected << image;
+        }
+        TextField *field = page->textField();
+        QVERIFY(field);
+        expected << field;
+        QCOMPARE(listed(page), expected);
+        QCOMPARE(field->x(), 10.0);
+        QCOMPARE(field->width(), 460.0);
+        if (picture.isValid())
+            QCOMPARE(field->y(), page->picture()->height());
+        if (!textReadable) {
+            QVERIFY(field->text().isEmpty());
+            return;
+        }
+        QVERIFY(field->text().contains("Grew up by the harbour."));
+        QVERIFY(formatAt(field, "fan club").fontUnderline());
+        // The app's subTextColor, as colour strings are decoded.
+        const QColor sub = ColorUtils::toQColor(ColorUtils::fromIPhoneRGBA("(10,200,30,1)"));
+        QCOMPARE(formatAt(field, "harbour").foreground().color(), sub);
+        QCOMPARE(formatAt(field, "Grew").foreground().color(), sub);
+    }
+
+    void sites_data()
+    {
+        QTest::addColumn<QVariantList>("descriptions");
+        QTest::addColumn<QStringList>("titles");
+        const auto site = [](const char *title, const char *link) {
+            return QVariantMap {{"title", title}, {"link", link}};
+        };
+        QTest::addRow("module order, words capitalised")
+            << QVariantList {site("official fan club", "http://fans.test/"),
+                             site("eShop", "http://shop.test/"),
+                             site("tour  dates", "http://tour.test/")}
+            << QStringList {"Official Fan Club", "EShop", "Tour  Dates"};
+        QTest::addRow("no descriptions") << QVariantList() << QStringList();
+    }
+
+    void sites()
+    {
+        QFETCH(QVariantList, descriptions);
+        QFETCH(QStringList, titles);
+        QVariantMap module {{"navigationBarTitle", "Sites"}};
+        if (!descriptions.isEmpty())
+            module.insert("descriptions", descriptions);
+        Model *model = loadStore({}, module);
+        QVERIFY(model);
+        auto *page = addPage<SitesPage>(model, "sites");
+
+        QStringList shown;
+        QStringList links;
+        for (View *view : listed(page)) {
+            auto *item = qobject_cast<SitesItem *>(view);
+            QVERIFY(item);
+            QVERIFY(item->arrow());
+            shown << item->titleField()->text();
+            links << item->link();
+        }
+        QCOMPARE(shown, titles);
+
+        TouchDriver touch(m_stage.get());
+        for (View *view : listed(page)) {
+            const QPointF at = view->mapToScene(QPointF(100, view->height() / 2));
+            touch.press(at);
+            touch.release(at);
+        }
+        QCOMPARE(m_opened, links);
+    }
+};
+
+QTEST_MAIN(TestBioSites)
+#include "tst_biosites.moc"
