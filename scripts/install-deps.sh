@@ -13,7 +13,7 @@ packages=(
   libsqlite3-dev sqlite3 libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
   sox libsox-fmt-mp3 lame librsvg2-bin
-  chromium
+  chromium dbus-daemon python3-icalendar
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -471,14 +471,20 @@ private Q_SLOTS:
                                {"purchaseTicketsLink", "http://tickets.test/1"},
                                {"description", "<p>Two <b>sets</b>.</p>"},
                                {"venueUrl", "http://venue.test/"}};
-        QTest::addRow("everything") << all << QStringList {"Show Map", "Website"} << true << true;
+        QTest::addRow("everything")
+            << all << QStringList {"Show Map", "Website", "Add to Calendar"} << true << true;
         QVariantMap noMap = all;
         noMap.insert("latitude", 0);
-        QTest::addRow("at latitude 0") << noMap << QStringList {"Website"} << true << true;
+        QTest::addRow("at latitude 0")
+            << noMap << QStringList {"Website", "Add to Calendar"} << true << true;
         QVariantMap bare = all;
         for (const char *key : {"purchaseTicketsLink", "description", "venueUrl", "longitude"})
             bare.remove(key);
-        QTest::addRow("nothing optional") << bare << QStringList() << false << false;
+        QTest::addRow("nothing optional")
+            << bare << QStringList {"Add to Calendar"} << false << false;
+        QVariantMap noStart = bare;
+        noStart.insert("startDate", "soon");
+        QTest::addRow("no numeric start") << noStart << QStringList() << false << false;
     }
 
     void detailRows()
@@ -534,11 +540,11 @@ private Q_SLOTS:
         ShowDetailsContainer *container = page.current();
         QVERIFY(container);
         const QList<View *> shown = container->listItems();
-        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.size(), 4);
         QCOMPARE(page.scrollArea()->children().mid(1), shown);
         // In list order, each below the one before.
-        QVERIFY(shown.at(1)->y() >= shown.at(0)->y() + shown.at(0)->height());
-        QVERIFY(shown.at(2)->y() >= shown.at(1)->y() + shown.at(1)->height());
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            QVERIFY(shown.at(i)->y() >= shown.at(i - 1)->y() + shown.at(i - 1)->height());
 
         page.inject(QVariant::fromValue(Show(record("2", NOW_S))));
         QVERIFY(page.current() != container);
@@ -577,6 +583,17 @@ private Q_SLOTS:
         tap(items.at(2));
         const QString host = Settings::serviceBaseUrl(model->settings().mapsHost);
         QCOMPARE(m_opened, QStringList({host + "/maps?q=40.7128,+-74.006", "http://venue.test/"}));
+
+        // The calendar row hands over the file it wrote into storage.
+        m_opened.clear();
+        tap(items.at(3));
+        const QString calendar
+            = QFileInfo(model->storage().storageDir() + "/calendar/show-1.ics").canonicalFilePath();
+        QVERIFY(!calendar.isEmpty());
+        QCOMPARE(m_opened, QStringList {QUrl::fromLocalFile(calendar).toString()});
+        QFile ics(calendar);
+        QVERIFY(ics.open(QIODevice::ReadOnly));
+        QVERIFY(ics.readAll().contains("\r\nURL:http://tickets.test/1\r\n"));
 
         m_opened.clear();
         const GradientButton *button = page->current()->ticketButton();

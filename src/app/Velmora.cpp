@@ -1,14 +1,17 @@
 #include "app/Velmora.h"
 
 #include "controller/Controller.h"
+#include "controller/MusicRemote.h"
 #include "controller/WindowController.h"
 #include "display/BottomTabBar.h"
 #include "display/PageContainer.h"
 #include "display/TopTitleBar.h"
 #include "events/GoBackEvent.h"
 #include "model/Model.h"
+#include "model/TrackMetadata.h"
 #include "pages/abstract/BasePage.h"
 #include "platform/Device.h"
+#include "platform/MprisService.h"
 #include "platform/Shape.h"
 #include "platform/Tween.h"
 #include "ui/TabBarButton.h"
@@ -100,6 +103,7 @@ void Velmora::initApp()
     m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this,
                                       [this](GoBackEvent &e) { activateHome(e.page); });
     m_model->loadData();
+    startMediaControls();
 
     showLaunchPicture();
     m_closeButton->setX(CLOSE_BUTTON_X);
@@ -115,6 +119,22 @@ void Velmora::initApp()
         if (QGuiApplication::applicationState() == Qt::ApplicationActive)
             m_device->keepScreenAwake();
     }
+}
+
+void Velmora::startMediaControls()
+{
+    m_musicRemote = new MusicRemote(m_controller, this);
+    qApp->installEventFilter(m_musicRemote);
+    // A preview renders pages only; nothing should drive its music from outside.
+    if (m_settings.isPreview())
+        return;
+    const Model *model = m_model;
+    m_mpris = new MprisService(
+        m_musicRemote, [model](int trackID) { return TrackMetadata::mpris(*model, trackID); },
+        QCoreApplication::applicationName(), this);
+    QString error;
+    if (!m_mpris->publish(QDBusConnection::sessionBus(), &error))
+        m_model->log(QStringLiteral("Media controls outside the window are off: ") + error);
 }
 
 void Velmora::showLaunchPicture()

@@ -9,6 +9,8 @@ class BottomTabBar;
 class Controller;
 class Device;
 class Model;
+class MprisService;
+class MusicRemote;
 class PageContainer;
 class Shape;
 class TopTitleBar;
@@ -43,6 +45,9 @@ public:
     [[nodiscard]] View *launchScreen() const { return m_launchScreen; }
     [[nodiscard]] View *applicationContent() const { return m_appContent; }
     [[nodiscard]] View *closeButton() const { return m_closeButton; }
+    [[nodiscard]] MusicRemote *musicRemote() const { return m_musicRemote; }
+    // The desktop's media player interface; nullptr in a preview.
+    [[nodiscard]] MprisService *mediaControls() const { return m_mpris; }
 
 Q_SIGNALS:
     // "contentLoaded" was handled: the bars and pages are fading in.
@@ -56,6 +61,7 @@ protected:
 private:
     void buildLayout();
     void showLaunchPicture();
+    void startMediaControls();
     void onDataLoaded();
     void onContentLoaded();
     void loadComplete();
@@ -70,6 +76,8 @@ private:
     Model *m_model = nullptr;
     PageContainer *m_container = nullptr;
     std::unique_ptr<WindowController> m_windowController;
+    MusicRemote *m_musicRemote = nullptr;
+    MprisService *m_mpris = nullptr;
 
     View *m_launchScreen = nullptr;
     Shape *m_launchBackdrop = nullptr;

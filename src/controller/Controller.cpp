@@ -6,6 +6,7 @@
 #include "pages/abstract/PageTypes.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace {
 std::unique_ptr<Controller> &instanceSlot()
@@ -89,9 +90,9 @@ void Controller::endPageTransition()
     dispatchEvent(event);
 }
 
-void Controller::dispatchMusic(const QString &type)
+void Controller::dispatchMusic(const QString &type, int trackID)
 {
-    MusicEvent event(type);
+    MusicEvent event(type, MusicEvent::DEFAULT_VOLUME, trackID);
     dispatchEvent(event);
 }
 
@@ -105,14 +106,24 @@ void Controller::pauseMusic()
     dispatchMusic(MusicEvent::PAUSE_TRACK);
 }
 
-void Controller::audioPlay()
+void Controller::nextTrack()
 {
-    dispatchMusic(MusicEvent::AUDIO_PLAY);
+    dispatchMusic(MusicEvent::NEXT_TRACK);
 }
 
-void Controller::audioPause()
+void Controller::previousTrack()
 {
-    dispatchMusic(MusicEvent::AUDIO_PAUSE);
+    dispatchMusic(MusicEvent::PREVIOUS_TRACK);
+}
+
+void Controller::audioPlay(int trackID)
+{
+    dispatchMusic(MusicEvent::AUDIO_PLAY, trackID);
+}
+
+void Controller::audioPause(int trackID)
+{
+    dispatchMusic(MusicEvent::AUDIO_PAUSE, trackID);
 }
 
 bool Controller::isOpenableUrl(const QUrl &url)
@@ -133,6 +144,21 @@ void Controller::link(const QString &url)
         m_opener(target);
     } catch (...) {
         // A failing browser is nothing the user can act on.
+    }
+}
+
+bool Controller::openStorageFile(const QString &path, const QString &storageRoot)
+{
+    const QString root = QFileInfo(storageRoot).canonicalFilePath();
+    const QFileInfo file(path);
+    const QString target = file.canonicalFilePath();
+    if (root.isEmpty() || target.isEmpty() || !QFileInfo(target).isFile()
+        || !target.startsWith(root + u'/') || !m_opener)
+        return false;
+    try {
+        return m_opener(QUrl::fromLocalFile(target));
+    } catch (...) {
+        return false;
     }
 }
 

@@ -44,10 +44,17 @@ public:
 
     void playMusic();
     void pauseMusic();
-    void audioPlay();
-    void audioPause();
+    void nextTrack();
+    void previousTrack();
+    // Announced by the song page, with the track it plays or paused.
+    void audioPlay(int trackID = 0);
+    void audioPause(int trackID = 0);
 
     void link(const QString &url);
+    // Hands a file the application wrote into its storage (a calendar entry) to the system's
+    // handler. Refused, with false, unless it is a regular file inside storageRoot once links
+    // are resolved: link() itself never opens file: URLs.
+    bool openStorageFile(const QString &path, const QString &storageRoot);
     void log(const QString &text);
 
     // Opens URLs in the system browser; replaced by tests.
@@ -55,7 +62,7 @@ public:
     [[nodiscard]] static bool isOpenableUrl(const QUrl &url);
 
 private:
-    void dispatchMusic(const QString &type);
+    void dispatchMusic(const QString &type, int trackID = 0);
 
     QList<GotoRequest> m_history;
     GotoRequest m_currentRequest;

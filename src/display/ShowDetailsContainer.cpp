@@ -4,9 +4,11 @@
 #include "display/AppText.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/shows/ShowCalendar.h"
 #include "platform/TextField.h"
 #include "ui/GradientButton.h"
 #include "ui/ScrollFriendlyButton.h"
+#include "ui/list/AddToCalendarItem.h"
 #include "ui/list/TextItem.h"
 #include "utils/ResizeUtil.h"
 
@@ -52,6 +54,8 @@ void ShowDetailsContainer::buildListItems()
         if (row)
             m_listItems.append(row);
     }
+    if (ShowCalendar::canAdd(m_show))
+        m_listItems.append(new AddToCalendarItem(m_model, m_show));
 }
 
 BaseListItem *ShowDetailsContainer::makeInformationRow()

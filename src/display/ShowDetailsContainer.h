@@ -13,7 +13,8 @@ class View;
 
 // The rows of one show's details page, built once and shown again on every visit: the
 // information row (date, venue, address, description and the ticket button), then the map and
-// website rows where the show has them. Owns its rows while no list holds them.
+// website rows where the show has them, and "Add to Calendar" for a show with a start. Owns its
+// rows while no list holds them.
 class ShowDetailsContainer
 {
 public:

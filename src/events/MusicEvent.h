@@ -11,11 +11,18 @@ public:
     static inline const QString AUDIO_PLAY = QStringLiteral("AUDIO_PLAY");
     static inline const QString AUDIO_PAUSE = QStringLiteral("AUDIO_PAUSE");
     static inline const QString VOLUME = QStringLiteral("VOLUME");
+    // Requests from controls outside the song page: move the playing track and play it.
+    static inline const QString NEXT_TRACK = QStringLiteral("NEXT_TRACK");
+    static inline const QString PREVIOUS_TRACK = QStringLiteral("PREVIOUS_TRACK");
 
-    explicit MusicEvent(const QString &type, double volumeVal = 0.5)
-        : Event(type), volumeVal(volumeVal)
+    static constexpr double DEFAULT_VOLUME = 0.5;
+
+    explicit MusicEvent(const QString &type, double volumeVal = DEFAULT_VOLUME, int trackID = 0)
+        : Event(type), volumeVal(volumeVal), trackID(trackID)
     {
     }
 
-    double volumeVal = 0.5;
+    double volumeVal = DEFAULT_VOLUME;
+    // "AUDIO_PLAY" and "AUDIO_PAUSE": the track that plays or was paused; 0 when not given.
+    int trackID = 0;
 };

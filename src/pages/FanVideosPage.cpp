@@ -1,6 +1,24 @@
 #include "pages/FanVideosPage.h"
 
+#include "display/EmptyPagePlaceholder.h"
+#include "model/Model.h"
+#include "pages/abstract/PageTypes.h"
+#include "ui/list/Subheading.h"
+#include "ui/list/TextItem.h"
+#include "utils/LibBitmap.h"
+
 FanVideosPage::FanVideosPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
+    const QVariantList tags = model->videos().value(QStringLiteral("videoTags")).toList();
+    if (tags.isEmpty()) {
+        m_placeholder = new EmptyPagePlaceholder(
+            model, new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
+            QStringLiteral("No Videos"));
+        addChild(m_placeholder);
+        return;
+    }
+    addToList(new Subheading(QStringLiteral("Tagged By Fans")));
+    for (const QVariant &tag : tags)
+        addToList(new TextItem(model, tag.toString(), PageTypes::TAGGED_VIDEOS, 0, tag.toString()));
 }

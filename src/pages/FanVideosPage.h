@@ -2,11 +2,19 @@
 
 #include "pages/abstract/ScrollablePage.h"
 
-// One row per fan tag; a row opens the videos of that tag.
+class EmptyPagePlaceholder;
+
+// One row per fan tag, each leading to that tag's videos.
 class FanVideosPage : public ScrollablePage
 {
     Q_OBJECT
 
 public:
     FanVideosPage(Model *model, const QString &pageName, quint32 index = 0);
+
+    // Null when there are tags to list.
+    [[nodiscard]] EmptyPagePlaceholder *placeholder() const { return m_placeholder; }
+
+private:
+    EmptyPagePlaceholder *m_placeholder = nullptr;
 };

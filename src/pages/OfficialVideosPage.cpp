@@ -1,6 +1,55 @@
 #include "pages/OfficialVideosPage.h"
 
+#include "display/EmptyPagePlaceholder.h"
+#include "model/Model.h"
+#include "model/youtube/ChannelPlaylist.h"
+#include "ui/list/VideoItem.h"
+#include "utils/LibBitmap.h"
+
 OfficialVideosPage::OfficialVideosPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
+    setRemote(true);
+}
+
+bool OfficialVideosPage::showsPlaceholder() const
+{
+    return m_placeholder && m_placeholder->visible();
+}
+
+void OfficialVideosPage::load(const QVariant &)
+{
+    const QStringList users
+        = model()->videos().value(QStringLiteral("officialVideos")).toStringList();
+    if (users.isEmpty() || users.first().isEmpty()) {
+        showPlaceholder();
+        return;
+    }
+    m_playlist = new ChannelPlaylist(model(), users.first(), this);
+    connect(m_playlist, &ChannelPlaylist::metadataLoaded, this, &OfficialVideosPage::showVideos);
+    connect(m_playlist, &ChannelPlaylist::metadataError, this,
+            &OfficialVideosPage::showPlaceholder);
+    m_playlist->load();
+}
+
+void OfficialVideosPage::showVideos()
+{
+    if (m_playlist->videos().isEmpty()) {
+        showPlaceholder();
+        return;
+    }
+    for (const auto &video : m_playlist->videos())
+        addToList(new VideoItem(video, model()));
+    loaded();
+}
+
+void OfficialVideosPage::showPlaceholder()
+{
+    if (!m_placeholder)
+        m_placeholder = new EmptyPagePlaceholder(
+            model(), new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
+            QStringLiteral("No Videos"));
+    addChild(m_placeholder);
+    m_placeholder->setVisible(true);
+    loaded();
 }

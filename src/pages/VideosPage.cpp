@@ -1,6 +1,120 @@
 #include "pages/VideosPage.h"
 
+#include "model/FeedLoader.h"
+#include "model/Model.h"
+#include "model/youtube/YouTubeReader.h"
+#include "model/youtube/YouTubeRequest.h"
+#include "model/youtube/YouTubeVideo.h"
+#include "pages/abstract/PageTypes.h"
+#include "ui/list/Subheading.h"
+#include "ui/list/TextItem.h"
+#include "ui/list/VideoItem.h"
+
 VideosPage::VideosPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
+    setRemote(true);
+}
+
+QList<std::shared_ptr<YouTubeVideo>> VideosPage::featured() const
+{
+    QList<std::shared_ptr<YouTubeVideo>> videos;
+    for (const auto &slot : m_featured) {
+        if (slot && *slot)
+            videos.append(*slot);
+    }
+    return videos;
+}
+
+void VideosPage::load(const QVariant &)
+{
+    m_module = model()->videos();
+    const QStringList ids = m_module.value(QStringLiteral("featuredVideos")).toStringList();
+    bool featured = false;
+    for (const QVariant &section : m_module.value(QStringLiteral("sections")).toList()) {
+        if (section.toMap().value(QStringLiteral("type")).toString() == FEATURED && !ids.isEmpty())
+            featured = true;
+    }
+    if (!featured) {
+        buildOtherVideos();
+        loaded();
+        return;
+    }
+    loadFeatured(ids);
+}
+
+std::shared_ptr<YouTubeVideo> VideosPage::enter(const QVariantMap &item)
+{
+    auto video = std::make_shared<YouTubeVideo>(item);
+    model()->addVideo(video);
+    return video;
+}
+
+void VideosPage::loadFeatured(const QStringList &ids)
+{
+    FeedLoader *feeds = model()->feeds();
+    m_featured = QList<std::optional<std::shared_ptr<YouTubeVideo>>>(ids.size());
+    m_outstanding = 0;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString key = YouTubeRequest::featuredKey(ids.at(i));
+        if (const auto body = feeds->cached(key)) {
+            if (const auto item = YouTubeReader::video(*body)) {
+                m_featured[i] = enter(*item);
+                continue;
+            }
+        }
+        ++m_outstanding;
+        feeds->fetch(
+            YouTubeRequest::videoUrl(model()->settings().youtubeApiHost, ids.at(i)), key,
+            [](const QByteArray &answer) { return YouTubeReader::video(answer).has_value(); }, this,
+            [this, i](std::optional<QByteArray> answer) {
+                if (answer)
+                    m_featured[i] = enter(*YouTubeReader::video(*answer));
+                else
+                    m_featured[i] = std::shared_ptr<YouTubeVideo>();
+                --m_outstanding;
+                onFeaturedEnded();
+            });
+    }
+    onFeaturedEnded();
+}
+
+void VideosPage::onFeaturedEnded()
+{
+    if (m_outstanding > 0)
+        return;
+    // Every featured section shows the same list, in the configured order whatever came from
+    // the cache and whatever had to be fetched.
+    for (const QVariant &section : m_module.value(QStringLiteral("sections")).toList()) {
+        if (section.toMap().value(QStringLiteral("type")).toString() != FEATURED)
+            continue;
+        addToList(new Subheading(QStringLiteral("Featured Videos")));
+        for (const auto &video : featured())
+            addToList(new VideoItem(video, model()));
+    }
+    buildOtherVideos();
+    loaded();
+}
+
+void VideosPage::buildOtherVideos()
+{
+    const bool official = m_module.contains(QStringLiteral("officialVideos"));
+    const bool fan = m_module.contains(QStringLiteral("videoTags"));
+    if (!official && !fan)
+        return;
+    for (const QVariant &entry : m_module.value(QStringLiteral("sections")).toList()) {
+        const QVariantMap section = entry.toMap();
+        if (section.value(QStringLiteral("type")).toString() == FEATURED)
+            continue;
+        addToList(new Subheading(QStringLiteral("Other Videos")));
+        for (const QVariant &rowEntry : section.value(QStringLiteral("rows")).toList()) {
+            const QVariantMap row = rowEntry.toMap();
+            const QString type = row.value(QStringLiteral("type")).toString();
+            const QString title = row.value(QStringLiteral("title")).toString();
+            if (type == OFFICIAL && official)
+                addToList(new TextItem(model(), title, PageTypes::OFFICIAL_VIDEOS));
+            else if (type == FAN && fan)
+                addToList(new TextItem(model(), title, PageTypes::FAN_VIDEOS));
+        }
+    }
 }

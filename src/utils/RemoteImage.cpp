@@ -3,13 +3,13 @@
 #include "platform/Bitmap.h"
 #include "platform/LoaderItem.h"
 #include "platform/LoaderQueue.h"
+#include "platform/Shape.h"
 
 RemoteImage::RemoteImage(LoaderQueue *pictures, const QUrl &url, QSizeF box, View *parent)
     : View(parent), m_url(url), m_box(box), m_bitmap(new Bitmap({}, this)), m_queue(pictures)
 {
     m_bitmap->setSmoothing(true);
-    if (!m_box.isEmpty())
-        m_bitmap->setDrawSize(m_box);
+    sizeArea();
     if (!pictures || !url.isValid() || url.isEmpty()) {
         m_failed = true;
         return;
@@ -40,7 +40,20 @@ RemoteImage::~RemoteImage()
 void RemoteImage::setBox(QSizeF box)
 {
     m_box = box;
-    m_bitmap->setDrawSize(box);
+    sizeArea();
+}
+
+void RemoteImage::sizeArea()
+{
+    if (m_box.isEmpty())
+        return;
+    m_bitmap->setDrawSize(m_box);
+    if (!m_area) {
+        m_area = new Shape;
+        addChildAt(m_area, 0);
+    }
+    m_area->clear();
+    m_area->drawRect(QRectF(QPointF(0, 0), m_box), Shape::color(0, 0));
 }
 
 void RemoteImage::onEnded(LoaderItem *item)

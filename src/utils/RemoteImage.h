@@ -9,10 +9,12 @@
 class Bitmap;
 class LoaderItem;
 class LoaderQueue;
+class Shape;
 
 // A picture named by an outside service's answer, loaded over HTTP through the shared picture
 // queue and shown stretched into a box; empty until it arrives and for good when it cannot be
-// loaded. With an empty box the picture shows at its own size.
+// loaded. A view with a box measures the box from the start; with an empty box the picture shows
+// at its own size.
 class RemoteImage : public View
 {
     Q_OBJECT
@@ -34,9 +36,11 @@ Q_SIGNALS:
 
 private:
     void onEnded(LoaderItem *item);
+    void sizeArea();
 
     QUrl m_url;
     QSizeF m_box;
+    Shape *m_area = nullptr;
     Bitmap *m_bitmap = nullptr;
     QPointer<LoaderQueue> m_queue;
     QPointer<LoaderItem> m_item;

@@ -1,0 +1,81 @@
+#include "display/VideoDetailsPageItem.h"
+
+#include "controller/Controller.h"
+#include "display/Style.h"
+#include "events/VideoWindowEvent.h"
+#include "model/Model.h"
+#include "model/youtube/YouTubeVideo.h"
+#include "pages/abstract/BasePage.h"
+#include "platform/TextField.h"
+#include "ui/FancyThumbnail.h"
+#include "ui/GenericButton.h"
+#include "utils/ColorUtils.h"
+#include "utils/Reflection.h"
+#include "utils/RemoteImage.h"
+#include "utils/ResizeUtil.h"
+
+namespace {
+QString plain(std::optional<double> value)
+{
+    return QString::number(value.value_or(0), 'g', 15);
+}
+} // namespace
+
+VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, Model *model,
+                                           View *parent)
+    : View(parent), m_video(std::move(video)), m_model(model)
+{
+    const QVariantMap app = m_model->app();
+    const Style style(m_model);
+    const qreal pageWidth = BasePage::currentWidth();
+
+    RemoteImage *picture = m_video->thumb(m_model->pictureQueue());
+    m_thumbnail = new FancyThumbnail(picture, true);
+    m_button = new GenericButton;
+    m_button->addChild(m_thumbnail);
+    m_button->setPos((pageWidth - m_thumbnail->width()) / 2,
+                     ResizeUtil::getResizedHeightDimension(8));
+    addChild(m_button);
+    connect(m_button, &View::tap, this, &VideoDetailsPageItem::play);
+    connect(picture, &RemoteImage::complete, this, &VideoDetailsPageItem::addReflection);
+
+    const auto field
+        = [&](const QString &text, const QVariantMap &base, const char *color, const char *size) {
+              QVariantMap options {
+                  {QStringLiteral("color"),
+                   ColorUtils::fromIPhoneRGBA(app.value(QLatin1String(color)).toString())},
+                  {QStringLiteral("size"),
+                   ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal() - 1)},
+                  {QStringLiteral("width"), pageWidth - 4}};
+              return style.field(text, base, &options);
+          };
+    m_title = field(m_video->title(), Style::FIELD_TITLE, "tableTitleTextColor", "largeFontSize");
+    m_title->setPos(2, ResizeUtil::getResizedHeightDimension(180));
+    addChild(m_title);
+    m_body = field(bodyText(*m_video), Style::FIELD_BODY, "tableSubTextColor", "mediumFontSize");
+    m_body->setPos(2,
+                   m_title->y() + m_title->textHeight() + ResizeUtil::getResizedHeightDimension(4));
+    addChild(m_body);
+}
+
+QString VideoDetailsPageItem::bodyText(const YouTubeVideo &video)
+{
+    return video.date() + u'\n' + plain(video.views()) + QStringLiteral(" views\n") + video.user()
+        + u'\n' + plain(video.rating()) + QStringLiteral(" stars ") + plain(video.ratingCount())
+        + QStringLiteral(" ratings");
+}
+
+void VideoDetailsPageItem::addReflection()
+{
+    m_reflection = new Reflection(m_button, 200, 0.8, 0);
+    m_reflection->setPos(m_button->x(), m_button->y() + m_button->height());
+    m_reflection->setWidth(m_button->width());
+    addChild(m_reflection);
+}
+
+void VideoDetailsPageItem::play()
+{
+    VideoWindowEvent event(m_video);
+    m_model->controller()->dispatchEvent(event);
+    m_model->controller()->pauseMusic();
+}

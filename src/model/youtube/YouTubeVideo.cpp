@@ -1,0 +1,49 @@
+#include "model/youtube/YouTubeVideo.h"
+
+#include "utils/RemoteImage.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QUrl>
+
+QString YouTubeVideo::date(const QTimeZone &zone) const
+{
+    const QDateTime uploaded
+        = QDateTime::fromString(text(QStringLiteral("uploaded")), Qt::ISODateWithMs);
+    if (!uploaded.isValid())
+        return {};
+    const QDateTime local = uploaded.toTimeZone(zone);
+    const QLocale english = QLocale::c();
+    const int hour = local.time().hour();
+    return english.dayName(local.date().dayOfWeek(), QLocale::ShortFormat) + QStringLiteral(", ")
+        + english.monthName(local.date().month(), QLocale::ShortFormat) + u' '
+        + QString::number(local.date().day()) + u' ' + QString::number(hour % 12) + u':'
+        + QStringLiteral("%1").arg(local.time().minute(), 2, 10, QLatin1Char('0'))
+        + (hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+std::optional<double> YouTubeVideo::number(const QString &key) const
+{
+    bool ok = false;
+    const double value = m_item.value(key).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString YouTubeVideo::thumbnailUrl() const
+{
+    return m_item.value(QStringLiteral("thumbnail"))
+        .toMap()
+        .value(QStringLiteral("sqDefault"))
+        .toString();
+}
+
+bool YouTubeVideo::hasThumbnail(const QVariantMap &item)
+{
+    const QVariant thumbnail = item.value(QStringLiteral("thumbnail"));
+    return thumbnail.isValid() && !thumbnail.isNull() && !thumbnail.toMap().isEmpty();
+}
+
+RemoteImage *YouTubeVideo::thumb(LoaderQueue *pictures) const
+{
+    return new RemoteImage(pictures, QUrl(thumbnailUrl()), QSizeF(THUMB_WIDTH, THUMB_HEIGHT));
+}

@@ -1,0 +1,6 @@
+#include "platform/MprisRootAdaptor.h"
+
+MprisRootAdaptor::MprisRootAdaptor(QObject *parent, QString identity)
+    : QDBusAbstractAdaptor(parent), m_identity(std::move(identity))
+{
+}

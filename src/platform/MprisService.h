@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class MusicRemote;
+
+// The application as a media player on the desktop's session bus (MPRIS 2), so media keys, the
+// lock screen and panels drive the music. It only forwards to the music remote and reports what
+// the remote follows.
+class MprisService : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString SERVICE = QStringLiteral("org.mpris.MediaPlayer2.velmora");
+    static inline const QString PATH = QStringLiteral("/org/mpris/MediaPlayer2");
+    static inline const QString PLAYER_INTERFACE = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+    // The MPRIS metadata of a track ("xesam:title", "mpris:length", ...); empty when unknown.
+    using MetadataSource = std::function<QVariantMap(int trackID)>;
+
+    MprisService(MusicRemote *remote, MetadataSource metadata, QString identity,
+                 QObject *parent = nullptr);
+    ~MprisService() override;
+
+    // Publishes the player on the connection; false with the reason when there is no bus or the
+    // name is held by another process.
+    bool publish(const QDBusConnection &connection, QString *error);
+    [[nodiscard]] bool isPublished() const { return m_published; }
+    // The bus name taken: SERVICE, or its per-instance form when another copy holds it.
+    [[nodiscard]] QString serviceName() const { return m_serviceName; }
+
+    [[nodiscard]] MusicRemote *remote() const { return m_remote; }
+    // "Playing", "Paused" or, before any track, "Stopped".
+    [[nodiscard]] QString playbackStatus() const;
+    [[nodiscard]] QVariantMap metadata() const;
+
+private:
+    void announceChanges();
+
+    MusicRemote *m_remote = nullptr;
+    MetadataSource m_metadata;
+    QDBusConnection m_connection {QString()};
+    QString m_serviceName;
+    bool m_published = false;
+};

@@ -1,0 +1,56 @@
+#include "ui/list/VideoItem.h"
+
+#include "controller/Controller.h"
+#include "display/Style.h"
+#include "model/Model.h"
+#include "model/youtube/YouTubeVideo.h"
+#include "pages/abstract/PageTypes.h"
+#include "platform/TextField.h"
+#include "ui/FancyThumbnail.h"
+#include "utils/ColorUtils.h"
+#include "utils/RemoteImage.h"
+#include "utils/ResizeUtil.h"
+
+VideoItem::VideoItem(std::shared_ptr<YouTubeVideo> video, Model *model, View *parent)
+    : BaseListItem(model, false, parent), m_video(std::move(video))
+{
+    doDraw();
+}
+
+void VideoItem::draw()
+{
+    const QVariantMap app = m_model->app();
+    const Style style(m_model);
+    const qreal width = ResizeUtil::getResizedWidthDimension(180);
+    const auto field
+        = [&](const QString &text, const QVariantMap &base, const char *color, const char *size) {
+              QVariantMap options {
+                  {QStringLiteral("color"),
+                   ColorUtils::fromIPhoneRGBA(app.value(QLatin1String(color)).toString())},
+                  {QStringLiteral("size"),
+                   ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal())},
+                  {QStringLiteral("width"), width}};
+              return style.field(text, base, &options);
+          };
+
+    m_thumbnail = new FancyThumbnail(m_video->thumb(m_model->pictureQueue()));
+    m_thumbnail->setPos(2, MARGIN_Y());
+    addChild(m_thumbnail);
+
+    m_column = new View;
+    m_column->setPos(m_thumbnail->x() + m_thumbnail->width() + 2 * MARGIN_X(), MARGIN_Y());
+    m_title
+        = field(m_video->title(), Style::FIELD_TITLE, "tableTitleTextColor", "tableLargeFontSize");
+    m_column->addChild(m_title);
+    m_date = field(m_video->date(), Style::FIELD_NOTE, "tableSubTextColor", "tableSmallFontSize");
+    m_date->setY(m_title->textHeight() + ResizeUtil::getResizedHeightDimension(4));
+    m_column->addChild(m_date);
+    addChild(m_column);
+
+    BaseListItem::draw();
+}
+
+void VideoItem::click()
+{
+    m_model->controller()->gotoPage(PageTypes::VIDEO_DETAILS, 0, m_video->id());
+}

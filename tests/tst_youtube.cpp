@@ -1,0 +1,264 @@
+#include "DemoBackend.h"
+#include "FaultServer.h"
+#include "ModuleFixture.h"
+#include "TestSupport.h"
+
+#include "model/DBProxy.h"
+#include "model/FeedLoader.h"
+#include "model/youtube/ChannelPlaylist.h"
+#include "model/youtube/TagPlaylist.h"
+#include "model/youtube/YouTubeVideo.h"
+#include "utils/RemoteImage.h"
+#include "utils/ResizeUtil.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray item(const QByteArray &id, bool thumbnail = true)
+{
+    return "{\"id\":\"" + id + "\",\"title\":\"video " + id
+        + "\",\"uploaded\":\"2022-06-14T14:05:00.000Z\""
+        + (thumbnail ? ",\"thumbnail\":{\"sqDefault\":\"http://127.0.0.1:9/" + id + ".jpg\"}"
+                     : QByteArray())
+        + "}";
+}
+
+QByteArray list(const QList<QByteArray> &items)
+{
+    QByteArray body = "{\"apiVersion\":\"2.0\",\"data\":{\"items\":[";
+    for (qsizetype i = 0; i < items.size(); ++i)
+        body += (i ? "," : "") + items.at(i);
+    return body + "]}}";
+}
+
+QStringList ids(const QList<std::shared_ptr<YouTubeVideo>> &videos)
+{
+    QStringList found;
+    for (const auto &video : videos)
+        found << video->id();
+    return found;
+}
+
+} // namespace
+
+class TestYouTube : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
+private:
+    std::unique_ptr<ModuleFixture> m_store;
+    std::unique_ptr<FaultServer> m_server;
+
+    Model *store(const QString &host = {})
+    {
+        m_store->writeModule(QStringLiteral("QXApp"), {{"backgroundColor", "(0,0,0,1)"}});
+        m_store->setServiceHost(
+            host.isEmpty() ? QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()) : host);
+        return m_store->load();
+    }
+    // Loads and waits; true for metadataLoaded, false for metadataError or nothing.
+    static bool loadAndWait(BaseYouTubePlaylist *playlist)
+    {
+        QSignalSpy loaded(playlist, &BaseYouTubePlaylist::metadataLoaded);
+        QSignalSpy error(playlist, &BaseYouTubePlaylist::metadataError);
+        playlist->load();
+        if (!QTest::qWaitFor([&] { return loaded.size() + error.size() > 0; }, 5000))
+            return false;
+        return loaded.size() == 1 && error.isEmpty();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { ResizeUtil::setScreenSize(QSize(480, 800)); }
+    void init()
+    {
+        m_store = std::make_unique<ModuleFixture>();
+        m_server = std::make_unique<FaultServer>();
+    }
+    void cleanup()
+    {
+        m_store.reset();
+        m_server.reset();
+    }
+
+    void date_data()
+    {
+        QTest::addColumn<QString>("uploaded");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("afternoon") << "2022-06-14T14:05:00.000Z"
+                                   << "UTC"
+                                   << "Tue, Jun 14 2:05PM";
+        QTest::addRow("half past noon") << "2022-06-14T12:30:00Z"
+                                        << "UTC"
+                                        << "Tue, Jun 14 0:30PM";
+        QTest::addRow("after midnight") << "2022-06-14T00:05:59Z"
+                                        << "UTC"
+                                        << "Tue, Jun 14 0:05AM";
+        QTest::addRow("local time") << "2022-06-14T23:15:00-01:00"
+                                    << "Europe/Berlin"
+                                    << "Wed, Jun 15 2:15AM";
+        QTest::addRow("unreadable") << "14 June"
+                                    << "UTC"
+                                    << "";
+        QTest::addRow("missing") << ""
+                                 << "UTC"
+                                 << "";
+    }
+    void date()
+    {
+        QFETCH(QString, uploaded);
+        QFETCH(QString, zone);
+        QFETCH(QString, text);
+        const YouTubeVideo video(QVariantMap {{"uploaded", uploaded}});
+        QCOMPARE(video.date(QTimeZone(zone.toUtf8())), text);
+    }
+
+    // The thumbnail has its size before the picture is there, and a new view on every read.
+    void thumbnailSize()
+    {
+        QVERIFY(store());
+        const YouTubeVideo video(QVariantMap {{"thumbnail", QVariantMap {{"sqDefault", "x"}}}});
+        std::unique_ptr<View> a(video.thumb(m_store->model()->pictureQueue()));
+        std::unique_ptr<View> b(video.thumb(m_store->model()->pictureQueue()));
+        QVERIFY(a != b);
+        QCOMPARE(a->width(), 120.0);
+        QCOMPARE(a->height(), 90.0);
+    }
+
+    // Requests as nginx received them, keys in Velmora.db, then a second run from the cache.
+    void demoBackendThenCache()
+    {
+        QTemporaryDir state;
+        DemoBackend backend(state.path() + QStringLiteral("/backend"),
+                            QStringLiteral(VELMORA_SOURCE_DIR "/server/www"));
+        QVERIFY2(backend.start(), qPrintable(backend.error()));
+        Model *model = store(QUrl(backend.contentServer()).authority());
+        QVERIFY(model);
+        ChannelPlaylist channel(model, QStringLiteral("islaverrinmusic"));
+        TagPlaylist tag(model, QStringLiteral("islaverrin"));
+        QVERIFY(loadAndWait(&channel));
+        QVERIFY(loadAndWait(&tag));
+        QVERIFY(!channel.videos().isEmpty());
+        QVERIFY(!tag.videos().isEmpty());
+        QCOMPARE(model->getVideo(channel.videos().first()->id()), channel.videos().first());
+
+        QFile log(state.path() + QStringLiteral("/backend/access.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray received = log.readAll();
+        QVERIFY(received.contains(
+            "\"GET /feeds/api/users/islaverrinmusic/uploads?alt=jsonc&v=2&max-results=30 "
+            "HTTP/1.1\" 200"));
+        QVERIFY(received.contains(
+            "\"GET /feeds/api/videos/-/islaverrin?alt=jsonc&v=2&max-results=30 HTTP/1.1\" 200"));
+        QVERIFY(!model->db()->get(QStringLiteral("youtube_channel_islaverrinmusic")).isEmpty());
+        QVERIFY(!model->db()->get(QStringLiteral("youtube_tag_islaverrin")).isEmpty());
+
+        backend.stop();
+        Model *again = m_store->load();
+        QVERIFY(again);
+        TagPlaylist cached(again, QStringLiteral("islaverrin"));
+        QSignalSpy loaded(&cached, &BaseYouTubePlaylist::metadataLoaded);
+        cached.load();
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(ids(cached.videos()), ids(tag.videos()));
+        QCOMPARE(again->feeds()->requestsSent(), 0);
+    }
+
+    void itemsWithoutThumbnailAreSkipped()
+    {
+        QList<QByteArray> items;
+        QStringList expected;
+        for (int i = 0; i < 30; ++i) {
+            const QByteArray id = "v" + QByteArray::number(i);
+            items << item(id, i != 3 && i != 17);
+            if (i != 3 && i != 17)
+                expected << QString::fromLatin1(id);
+        }
+        m_server->setFault(QStringLiteral("/feeds/api/videos/-/t"), FaultServer::Fault::None,
+                           list(items));
+        Model *model = store();
+        QVERIFY(model);
+        TagPlaylist playlist(model, QStringLiteral("t"));
+        QVERIFY(loadAndWait(&playlist));
+        QCOMPARE(ids(playlist.videos()), expected);
+        for (const auto &video : playlist.videos())
+            QCOMPARE(model->getVideo(video->id()), video);
+        QCOMPARE(m_server->targets(),
+                 QList<QByteArray> {"/feeds/api/videos/-/t?alt=jsonc&v=2&max-results=30"});
+    }
+
+    void registryKeepsTheLastEntered()
+    {
+        m_server->setFault(QStringLiteral("/feeds/api/videos/-/a"), FaultServer::Fault::None,
+                           list({item("x")}));
+        m_server->setFault(QStringLiteral("/feeds/api/users/u/uploads"), FaultServer::Fault::None,
+                           list({item("x")}));
+        Model *model = store();
+        QVERIFY(model);
+        TagPlaylist first(model, QStringLiteral("a"));
+        ChannelPlaylist second(model, QStringLiteral("u"));
+        QVERIFY(loadAndWait(&first));
+        QVERIFY(loadAndWait(&second));
+        QCOMPARE(model->getVideo(QStringLiteral("x")), second.videos().first());
+        QVERIFY(model->getVideo(QStringLiteral("x")) != first.videos().first());
+        QVERIFY(!model->getVideo(QStringLiteral("y")));
+    }
+
+    // No day's content: metadataError, nothing stored, and the next playlist asks again.
+    void failuresAreNotStored_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addRow("server error") << int(FaultServer::Fault::ServerError) << list({item("a")});
+        QTest::addRow("error answer")
+            << int(FaultServer::Fault::None)
+            << QByteArray(
+                   "{\"apiVersion\":\"2.0\",\"error\":{\"code\":403,\"message\":\"quota\"}}");
+        QTest::addRow("data without items")
+            << int(FaultServer::Fault::None) << QByteArray("{\"data\":{\"totalItems\":0}}");
+        QTest::addRow("not json") << int(FaultServer::Fault::None) << QByteArray("<html>");
+    }
+    void failuresAreNotStored()
+    {
+        QFETCH(int, fault);
+        QFETCH(QByteArray, body);
+        const QString path = QStringLiteral("/feeds/api/videos/-/t");
+        m_server->setFault(path, FaultServer::Fault(fault), body);
+        Model *model = store();
+        QVERIFY(model);
+        TagPlaylist failing(model, QStringLiteral("t"));
+        QVERIFY(!loadAndWait(&failing));
+        QVERIFY(failing.videos().isEmpty());
+        QVERIFY(model->db()->get(QStringLiteral("youtube_tag_t")).isNull());
+        const int before = m_server->requests(path);
+        m_server->setFault(path, FaultServer::Fault::None, list({item("a")}));
+        TagPlaylist retried(model, QStringLiteral("t"));
+        QVERIFY(loadAndWait(&retried));
+        QCOMPARE(ids(retried.videos()), QStringList {"a"});
+        QCOMPARE(m_server->requests(path), before + 1);
+    }
+
+    // An empty list is content: stored, and served from the cache next time.
+    void emptyListIsContent()
+    {
+        m_server->setFault(QStringLiteral("/feeds/api/users/u/uploads"), FaultServer::Fault::None,
+                           list({}));
+        Model *model = store();
+        QVERIFY(model);
+        ChannelPlaylist first(model, QStringLiteral("u"));
+        QVERIFY(loadAndWait(&first));
+        QVERIFY(first.videos().isEmpty());
+        ChannelPlaylist second(model, QStringLiteral("u"));
+        QSignalSpy loaded(&second, &BaseYouTubePlaylist::metadataLoaded);
+        second.load();
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(m_server->requests(QStringLiteral("/feeds/api/users/u/uploads")), 1);
+    }
+};
+
+QTEST_MAIN(TestYouTube)
+#include "tst_youtube.moc"
