@@ -287,6 +287,10 @@ void ContainerTest::goBack_data()
         << 2 << QStringList {"more", "sites", "songDetails"} << "more:0" << true;
     QTest::addRow("walk finds a page under More")
         << 2 << QStringList {"more", "biography", "songDetails", "songLyrics"} << "more:0" << true;
+    QTest::addRow("fifth entry of an overflowing bar")
+        << 2 << QStringList {"more", "photos", "songDetails"} << "more:0" << true;
+    QTest::addRow("fifth entry of a full bar")
+        << 2 << QStringList {"shows", "songDetails"} << "shows:0" << false;
     QTest::addRow("own tab of an overflowing bar")
         << 2 << QStringList {"videos", "videoDetails"} << "videos:0" << true;
 }

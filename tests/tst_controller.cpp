@@ -187,24 +187,46 @@ private Q_SLOTS:
     void linkOpensOnlySafeAbsoluteUrls_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::addColumn<bool>("opened");
-        QTest::addRow("http") << "http://example.com/a" << true;
-        QTest::addRow("https") << "https://example.com/" << true;
-        QTest::addRow("mailto") << "mailto:fan@example.com" << true;
-        QTest::addRow("itms-apps") << "itms-apps://itunes.example.com/app" << true;
-        QTest::addRow("empty") << "" << false;
-        QTest::addRow("file") << "file:///etc/passwd" << false;
-        QTest::addRow("javascript") << "javascript:alert(1)" << false;
-        QTest::addRow("data") << "data:text/html,hi" << false;
-        QTest::addRow("bare path") << "/tmp/x" << false;
-        QTest::addRow("malformed") << "http://exa mple.com/%zz" << false;
+        QTest::addColumn<QString>("opened"); // empty: nothing opened
+        QTest::addRow("http") << "http://example.com/a"
+                              << "http://example.com/a";
+        QTest::addRow("https") << "https://example.com/"
+                               << "https://example.com/";
+        QTest::addRow("scheme in capitals") << "HTTPS://example.com/"
+                                            << "https://example.com/";
+        QTest::addRow("blanks around") << "  http://example.com/b \n"
+                                       << "http://example.com/b";
+        QTest::addRow("mailto") << "mailto:fan@example.com"
+                                << "mailto:fan@example.com";
+        QTest::addRow("tel") << "tel:+15550100"
+                             << "tel:+15550100";
+        QTest::addRow("market") << "market://details?id=app"
+                                << "market://details?id=app";
+        QTest::addRow("itms") << "itms://itunes.example.com/album"
+                              << "itms://itunes.example.com/album";
+        QTest::addRow("itms-apps") << "itms-apps://itunes.example.com/app"
+                                   << "itms-apps://itunes.example.com/app";
+        QTest::addRow("empty") << ""
+                               << "";
+        QTest::addRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::addRow("file in capitals") << "FILE:///etc/passwd"
+                                          << "";
+        QTest::addRow("javascript") << "javascript:alert(1)"
+                                    << "";
+        QTest::addRow("data") << "data:text/html,hi"
+                              << "";
+        QTest::addRow("bare path") << "/tmp/x"
+                                   << "";
+        QTest::addRow("malformed") << "http://exa mple.com/%zz"
+                                   << "";
     }
     void linkOpensOnlySafeAbsoluteUrls()
     {
         QFETCH(QString, url);
-        QFETCH(bool, opened);
+        QFETCH(QString, opened);
         m_controller->link(url);
-        QCOMPARE(m_opened.size(), opened ? 1 : 0);
+        QCOMPARE(m_opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>({QUrl(opened)}));
     }
 
     void linkSwallowsOpenerFailure()

@@ -73,6 +73,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("later");
         QTest::addColumn<bool>("expired");
         QTest::addRow("same day") << DBProxy::DAY_MS - 1 << false;
+        QTest::addRow("at the stored time") << DBProxy::DAY_MS << false;
         QTest::addRow("next day") << DBProxy::DAY_MS + 1 << true;
     }
     void expiryOnlyAfterStoredTime()

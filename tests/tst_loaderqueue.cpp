@@ -145,6 +145,8 @@ private Q_SLOTS:
         QTest::addRow("500") << FaultServer::Fault::ServerError << false;
         QTest::addRow("reset mid-body") << FaultServer::Fault::ResetMidBody << false;
         QTest::addRow("short of Content-Length") << FaultServer::Fault::Truncated << false;
+        QTest::addRow("one byte short") << FaultServer::Fault::OneByteShort << false;
+        QTest::addRow("3xx") << FaultServer::Fault::MultipleChoices << false;
         QTest::addRow("stall") << FaultServer::Fault::Stall << false;
         QTest::addRow("trickle") << FaultServer::Fault::Trickle << false;
     }

@@ -154,15 +154,26 @@ private Q_SLOTS:
                  QStringLiteral("feed at /rest?api_key=***"));
     }
 
+    void brokenLocalModuleFallsBackToShippedCopy_data()
+    {
+        QTest::addColumn<bool>("shipped");
+        QTest::addRow("shipped copy") << true;
+        QTest::addRow("no shipped copy") << false;
+    }
     void brokenLocalModuleFallsBackToShippedCopy()
     {
+        QFETCH(bool, shipped);
         QVERIFY(m_fx->start());
         SyncFixture::writeFile(m_fx->storageAssets() + "QXHome.json", "{\"buttons\": [");
+        if (!shipped)
+            QVERIFY(QFile::remove(m_fx->installDir() + "/assets/QXHome.json"));
         m_fx->clearLog();
         QVERIFY(m_fx->start());
         QVERIFY(m_fx->logTexts().contains("Error parsing: home"));
+        // Without a copy to fall back on the module is missing, not an empty record.
+        QCOMPARE(m_fx->model->holdsModule(QStringLiteral("home")), shipped);
         QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
-                 QStringLiteral("Home"));
+                 shipped ? QStringLiteral("Home") : QString());
     }
 
     void badModuleDownloadKeepsTheOldFile_data()
@@ -223,15 +234,30 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(file + ".part~"));
     }
 
-    void stalledPackageCheckCountsAsNoNetwork()
+    void packageWithoutContentCountsAsNoNetwork_data()
     {
+        QTest::addColumn<FaultServer::Fault>("fault");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("failed"); // no answer at all, rather than one without content
+        QTest::addRow("stall") << FaultServer::Fault::Stall << QByteArray() << true;
+        QTest::addRow("500") << FaultServer::Fault::ServerError << QByteArray("{}") << true;
+        QTest::addRow("empty") << FaultServer::Fault::None << QByteArray() << false;
+        QTest::addRow("blanks") << FaultServer::Fault::None << QByteArray(" \r\n\t ") << false;
+    }
+    void packageWithoutContentCountsAsNoNetwork()
+    {
+        QFETCH(FaultServer::Fault, fault);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, failed);
+        // The package check has its own timeout: the stall must end long before a download's.
         m_fx->settings.packageTimeoutMs = 200;
-        m_server->setFault("/42/QXPackage.json", FaultServer::Fault::Stall);
+        m_fx->settings.downloadTimeoutMs = 3600 * 1000;
+        m_server->setFault("/42/QXPackage.json", fault, body);
         Model *model = m_fx->makeModel();
         QSignalSpy alerts(model, &Model::alertRaised);
         QVERIFY(m_fx->runData());
         QCOMPARE(alerts.size(), 1);
-        QVERIFY(m_fx->logTexts().contains("no net connection"));
+        QCOMPARE(m_fx->logTexts().contains("no net connection"), failed);
         QCOMPARE(
             m_fx->events,
             QStringList({Model::LOCAL_DATA_LOADED, Model::LOCAL_DATA_LOADED, Model::DATA_LOADED}));

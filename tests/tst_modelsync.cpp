@@ -157,8 +157,32 @@ private Q_SLOTS:
         QVERIFY(missing->hasFailed());
     }
 
+    void changedDigestDownloadsOnlyThatAsset_data()
+    {
+        QTest::addColumn<bool>("twoModules"); // the biography has the same background
+        QTest::addRow("one module") << false;
+        QTest::addRow("named by two modules") << true;
+    }
     void changedDigestDownloadsOnlyThatAsset()
     {
+        QFETCH(bool, twoModules);
+        const QString path = QStringLiteral("qxconfig:///QXHome-backgroundImage.png");
+        const auto nameThePicture = [&](const QString &folder, const QString &digest) {
+            const QString file = folder + "/QXBiography.json";
+            QJsonObject object = Json::parse(SyncFixture::readFile(file)).object();
+            object.insert("backgroundImageURL", path);
+            object.insert("backgroundImageMD5", digest);
+            SyncFixture::writeFile(file, QJsonDocument(object).toJson());
+        };
+        const QString shippedDigest
+            = Json::parse(SyncFixture::readFile(m_fx->serverDir() + "/QXHome.json"))
+                  .object()
+                  .value("backgroundImageMD5")
+                  .toString();
+        if (twoModules) {
+            nameThePicture(m_fx->installDir() + "/assets", shippedDigest);
+            nameThePicture(m_fx->serverDir(), shippedDigest);
+        }
         QVERIFY(m_fx->start());
         const QByteArray fresh("new background bytes");
         SyncFixture::writeFile(m_fx->serverDir() + "/QXHome-backgroundImage.png", fresh);
@@ -167,11 +191,16 @@ private Q_SLOTS:
         m_fx->setServerStamp("QXHome", 200);
         m_fx->editServerModule("QXHome",
                                [&](QJsonObject &o) { o.insert("backgroundImageMD5", md5(fresh)); });
+        if (twoModules) {
+            m_fx->setServerStamp("QXBiography", 200);
+            nameThePicture(m_fx->serverDir(), md5(fresh));
+        }
         m_fx->clearLog();
         QVERIFY(m_fx->start());
-        const QString path = QStringLiteral("qxconfig:///QXHome-backgroundImage.png");
-        QCOMPARE(m_fx->logStartingWith(path),
-                 QStringList({path + " is out of date. Adding to remote content queue."}));
+        if (!twoModules) {
+            QCOMPARE(m_fx->logStartingWith(path),
+                     QStringList({path + " is out of date. Adding to remote content queue."}));
+        }
         QCOMPARE(m_fx->logStartingWith("Adding "),
                  QStringList({"Adding " + path + " to remote content queue."}));
         QCOMPARE(

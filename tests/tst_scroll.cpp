@@ -244,6 +244,35 @@ private Q_SLOTS:
         QVERIFY(!first->visible());
     }
 
+    void rowsAcrossAnEdgeArePainted_data()
+    {
+        QTest::addColumn<bool>("fromBottom"); // top measured from the screen's bottom edge
+        QTest::addColumn<qreal>("top"); // where the 300-high row's top lands
+        QTest::addColumn<bool>("culled");
+        QTest::addRow("across the bottom edge") << true << -10.0 << false;
+        QTest::addRow("below the bottom edge") << true << 60.0 << true;
+        QTest::addRow("across the top edge") << false << -290.0 << false;
+        QTest::addRow("above the top edge") << false << -360.0 << true;
+    }
+    void rowsAcrossAnEdgeArePainted()
+    {
+        QFETCH(bool, fromBottom);
+        QFETCH(qreal, top);
+        QFETCH(bool, culled);
+        View *tall = nullptr;
+        for (int i = 0; i < 6; ++i) {
+            View *added = row(300);
+            m_page->addToList(added);
+            if (i == 3)
+                tall = added;
+        }
+        View *area = m_page->scrollArea();
+        const qreal wanted = fromBottom ? ResizeUtil::getScreenHeight() + top : top;
+        area->setY(area->y() + wanted - tall->mapToScene(QPointF()).y());
+        QCOMPARE(tall->mapToScene(QPointF()).y(), wanted);
+        QCOMPARE(tall->isCulled(), culled);
+    }
+
     void handOverTheList()
     {
         fill(3);

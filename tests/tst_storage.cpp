@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QByteArray read(const QString &path)
@@ -22,6 +25,35 @@ void write(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// Lowers the largest file this process may write, as a full disk would; restored on leaving
+// the scope. Past the limit a write fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        m_applied = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    [[nodiscard]] bool applied() const { return m_applied; }
+
+private:
+    rlimit m_saved {};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_applied = false;
+};
 
 } // namespace
 
@@ -80,6 +112,42 @@ private Q_SLOTS:
         StorageBatch::waitForCleanup();
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList({"a.json", "file"}));
+    }
+
+    void writeFailingHalfWayKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addRow("batch") << true;
+        QTest::addRow("single file") << false;
+    }
+    void writeFailingHalfWayKeepsTheOldFile()
+    {
+        QFETCH(bool, batch);
+        QTemporaryDir dir;
+        const QString big = dir.filePath("big.png");
+        const QString small = dir.filePath("small.json");
+        write(big, "old big");
+        write(small, "old small");
+        const QByteArray bigBytes(64 * 1024, 'b');
+        {
+            FileSizeLimit limit(16 * 1024);
+            QVERIFY(limit.applied());
+            if (batch) {
+                QStringList failed;
+                const QStringList written
+                    = Storage::writeAll({{big, bigBytes}, {small, "new small"}}, &failed);
+                QCOMPARE(written, QStringList({small}));
+                QCOMPARE(failed, QStringList({big}));
+            } else {
+                QVERIFY(!Storage::writeFile(big, bigBytes));
+                QVERIFY(Storage::writeFile(small, "new small"));
+            }
+        }
+        QCOMPARE(read(big), QByteArray("old big"));
+        QCOMPARE(read(small), QByteArray("new small"));
+        StorageBatch::waitForCleanup();
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList({"big.png", "small.json"}));
     }
 
     void copyDirectoryReplacesAnAbandonedCopy()

@@ -202,35 +202,80 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("restrict");
         QTest::addColumn<int>("maxChars");
+        QTest::addColumn<QString>("start"); // the field's text before typing
+        QTest::addColumn<int>("at"); // where the typing goes in
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::addRow("anything") << "" << 0 << "ab 1!"
+        QTest::addRow("anything") << "" << 0 << "" << 0 << "ab 1!"
                                   << "ab 1!";
-        QTest::addRow("digits") << "0-9" << 0 << "a1b2"
+        QTest::addRow("digits") << "0-9" << 0 << "" << 0 << "a1b2"
                                 << "12";
-        QTest::addRow("all but digits") << "^0-9" << 0 << "a1b2"
+        QTest::addRow("all but digits") << "^0-9" << 0 << "" << 0 << "a1b2"
                                         << "ab";
-        QTest::addRow("ranges and escape") << "a-c\\-" << 0 << "abcd-e"
+        QTest::addRow("ranges and escape") << "a-c\\-" << 0 << "" << 0 << "abcd-e"
                                            << "abc-";
-        QTest::addRow("limit") << "" << 3 << "abcdef"
+        QTest::addRow("limit") << "" << 3 << "" << 0 << "abcdef"
                                << "abc";
-        QTest::addRow("both") << "a-z" << 2 << "A1bcd"
+        QTest::addRow("both") << "a-z" << 2 << "" << 0 << "A1bcd"
                               << "bc";
+        QTest::addRow("into the middle of a full field") << "" << 3 << "abc" << 1 << "X"
+                                                         << "abc";
+        QTest::addRow("into the middle, room for one") << "" << 4 << "abc" << 1 << "XY"
+                                                       << "aXbc";
     }
     void typedTextHonoursRestrictAndLimit()
     {
         QFETCH(QString, restrict);
         QFETCH(int, maxChars);
+        QFETCH(QString, start);
+        QFETCH(int, at);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         auto field
-            = make(QString(), {{"editable", true}, {"restrict", restrict}, {"maxChars", maxChars}});
+            = make(start, {{"editable", true}, {"restrict", restrict}, {"maxChars", maxChars}});
         QTextCursor cursor(field->document());
+        cursor.setPosition(at);
         cursor.insertText(typed);
         QCOMPARE(field->text(), kept);
         // Text the program sets is not held to what the user may type.
         field->setText(QStringLiteral("ABCDEF"));
         QCOMPARE(field->text(), QStringLiteral("ABCDEF"));
+    }
+
+    void optionsReachTheField_data()
+    {
+        QTest::addColumn<QVariantMap>("options");
+        QTest::addColumn<bool>("selectable");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("kerning");
+        QTest::addColumn<int>("alignment");
+        const int left = Qt::AlignLeft;
+        QTest::addRow("defaults") << QVariantMap {} << false << false << true << left;
+        QTest::addRow("selectable")
+            << QVariantMap {{"selectable", true}} << true << false << true << left;
+        QTest::addRow("editable") << QVariantMap {{"editable", true}} << false << true << true
+                                  << left;
+        QTest::addRow("kerning off")
+            << QVariantMap {{"kerning", false}} << false << false << false << left;
+        QTest::addRow("justify") << QVariantMap {{"align", "justify"}} << false << false << true
+                                 << int(Qt::AlignJustify);
+        QTest::addRow("center") << QVariantMap {{"align", "center"}} << false << false << true
+                                << int(Qt::AlignHCenter);
+        QTest::addRow("right") << QVariantMap {{"align", "right"}} << false << false << true
+                               << int(Qt::AlignRight);
+    }
+    void optionsReachTheField()
+    {
+        QFETCH(QVariantMap, options);
+        QFETCH(bool, selectable);
+        QFETCH(bool, editable);
+        QFETCH(bool, kerning);
+        QFETCH(int, alignment);
+        auto field = make(QStringLiteral("text"), options);
+        QCOMPARE(field->isSelectable(), selectable);
+        QCOMPARE(field->isEditable(), editable);
+        QCOMPARE(field->font().kerning(), kerning);
+        QCOMPARE(int(field->document()->defaultTextOption().alignment()), alignment);
     }
 
     void typingIntoAFieldOnStage()

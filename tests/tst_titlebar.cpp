@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QStringList kSixTabs = {"QXHome", "QXMusic", "QXVideos", "QXTwitter", "QXPhotos", "QXShows"};
@@ -71,13 +73,15 @@ private:
         return slot.get();
     }
 
-    void pageChange(const QString &current, const QStringList &history, bool hasLast = true)
+    // last is the page left; by default the front of the history, as after a forward move.
+    void pageChange(const QString &current, const QStringList &history,
+                    std::optional<QString> last = std::nullopt)
     {
         QList<BasePage *> pages;
         for (const QString &name : history)
             pages.append(page(name));
-        PageChangeEvent event(page(current),
-                              hasLast ? page(history.value(0, PageTypes::HOME)) : nullptr, pages);
+        const QString left = last.value_or(history.value(0, PageTypes::HOME));
+        PageChangeEvent event(page(current), left.isEmpty() ? nullptr : page(left), pages);
         m_store->controller()->dispatchEvent(event);
     }
 
@@ -114,26 +118,37 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tabs");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("history");
-        QTest::addColumn<bool>("hasLast");
+        QTest::addColumn<QString>("last"); // the page left; empty: none
         QTest::addColumn<QString>("label"); // empty: no back button
 
         QTest::addRow("six tabs, fifth from More")
-            << kSixTabs << "photos" << QStringList {"more", "home"} << true << "More";
+            << kSixTabs << "photos" << QStringList {"more", "home"} << "more"
+            << "More";
         QTest::addRow("six tabs, sixth from More")
-            << kSixTabs << "shows" << QStringList {"more", "music"} << true << "More";
+            << kSixTabs << "shows" << QStringList {"more", "music"} << "more"
+            << "More";
         QTest::addRow("six tabs, the More page")
-            << kSixTabs << "more" << QStringList {"home"} << true << "";
+            << kSixTabs << "more" << QStringList {"home"} << "home"
+            << "";
         QTest::addRow("six tabs, fourth tab")
-            << kSixTabs << "twitter" << QStringList {"home"} << true << "";
+            << kSixTabs << "twitter" << QStringList {"home"} << "home"
+            << "";
         QTest::addRow("five tabs, fifth tab")
-            << kFiveTabs << "photos" << QStringList {"music", "home"} << true << "";
+            << kFiveTabs << "photos" << QStringList {"music", "home"} << "music"
+            << "";
         QTest::addRow("not a tab")
-            << kFiveTabs << "songDetails" << QStringList {"music", "home"} << true << "Music";
+            << kFiveTabs << "songDetails" << QStringList {"music", "home"} << "music"
+            << "Music";
         QTest::addRow("not a tab, long title")
-            << kFiveTabs << "videoDetails" << QStringList {"officialVideos", "videos"} << true
+            << kFiveTabs << "videoDetails" << QStringList {"officialVideos", "videos"}
+            << "officialVideos"
             << "Officia...";
-        QTest::addRow("no page left")
-            << kFiveTabs << "songDetails" << QStringList {} << false << "";
+        // Back from the lyrics: the label names the page back leads to, not the one just left.
+        QTest::addRow("after a backward move")
+            << kFiveTabs << "songDetails" << QStringList {"music", "home"} << "songLyrics"
+            << "Music";
+        QTest::addRow("no page left") << kFiveTabs << "songDetails" << QStringList {} << ""
+                                      << "";
     }
 
     void backButtonRules()
@@ -141,12 +156,12 @@ private Q_SLOTS:
         QFETCH(QStringList, tabs);
         QFETCH(QString, current);
         QFETCH(QStringList, history);
-        QFETCH(bool, hasLast);
+        QFETCH(QString, last);
         QFETCH(QString, label);
 
         setUp(tabs);
         QVERIFY(!m_bar->btnBack()->isVisible());
-        pageChange(current, history, hasLast);
+        pageChange(current, history, last);
         QCOMPARE(m_bar->title(), page(current)->title());
         QCOMPARE(m_bar->btnBack()->isVisible(), !label.isEmpty());
         if (!label.isEmpty())

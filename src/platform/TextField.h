@@ -36,7 +36,9 @@ public:
     void setStyleSheet(const QString &css);
     void setCondenseWhite(bool condense);
     void setSelectable(bool selectable);
+    [[nodiscard]] bool isSelectable() const { return m_selectable; }
     void setEditable(bool editable);
+    [[nodiscard]] bool isEditable() const { return m_editable; }
     void setMaxChars(int maxChars);
     // Characters the user may type: ranges such as "A-Za-z0-9", a leading "^" excludes the rest
     // of the pattern, "\\" escapes; empty allows everything.

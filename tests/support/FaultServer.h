@@ -18,6 +18,8 @@ public:
         ServerError, // 500 with a body
         ResetMidBody, // headers and half the body, then the connection is reset
         Truncated, // Content-Length larger than the body, then the connection closes
+        OneByteShort, // like Truncated, with a Content-Length one byte over the body
+        MultipleChoices, // 300 with the body, a 3xx that is not followed
         Stall, // accepts and never answers
         Trickle, // the body one byte every 50 ms
         Slow, // 200 with the body, after SLOW_MS
@@ -112,6 +114,9 @@ private:
         case Fault::ServerError:
             reply(socket, "500 Internal Server Error", rule.body);
             break;
+        case Fault::MultipleChoices:
+            reply(socket, "300 Multiple Choices", rule.body);
+            break;
         case Fault::ResetMidBody:
             socket->write(header("200 OK", rule.body.size())
                           + rule.body.left(rule.body.size() / 2));
@@ -119,7 +124,11 @@ private:
             QTimer::singleShot(30, socket, [socket] { socket->abort(); });
             break;
         case Fault::Truncated:
-            socket->write(header("200 OK", rule.body.size() * 2) + rule.body);
+        case Fault::OneByteShort:
+            socket->write(
+                header("200 OK",
+                       rule.fault == Fault::Truncated ? rule.body.size() * 2 : rule.body.size() + 1)
+                + rule.body);
             socket->flush();
             QTimer::singleShot(30, socket, [socket] { socket->disconnectFromHost(); });
             break;
