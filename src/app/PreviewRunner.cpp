@@ -2,6 +2,7 @@
 
 #include "app/Velmora.h"
 #include "controller/Controller.h"
+#include "display/BottomTabBar.h"
 #include "display/PageContainer.h"
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
@@ -10,6 +11,7 @@
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Stage.h"
+#include "ui/TabBarButton.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,11 +195,22 @@ void PreviewRunner::nextStep()
     if (step.photoWindow) {
         PhotoWindowEvent event(PhotoWindowEvent::SHOW, step.id, 0);
         controller->dispatchEvent(event);
+    } else if (TabBarButton *tab = tabFor(step)) {
+        // As after a tap on it, so that the page's own tab is lit.
+        Q_EMIT tab->tap({});
     } else {
         controller->gotoPage(step.page, step.id, step.params);
     }
     m_stepClock.start();
     m_pollTimer.start();
+}
+
+TabBarButton *PreviewRunner::tabFor(const Step &step) const
+{
+    BottomTabBar *bar = m_shell->tabBar();
+    if (!bar || step.id != 0 || step.params.isValid())
+        return nullptr;
+    return bar->tabFor(step.page);
 }
 
 void PreviewRunner::poll()

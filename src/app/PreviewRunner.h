@@ -9,6 +9,7 @@
 
 class Model;
 class Stage;
+class TabBarButton;
 class Velmora;
 
 // Runs the whole start-up on an offscreen screen, then asks for each page in turn as a user
@@ -54,6 +55,7 @@ Q_SIGNALS:
 private:
     void onReady();
     void nextStep();
+    [[nodiscard]] TabBarButton *tabFor(const Step &step) const;
     void poll();
     void capture();
     void fail(const QString &message);

@@ -128,6 +128,7 @@ void BottomTabBar::addTab(const QString &pageType, const TabData &data, qreal wi
     tab->initButton(data.mask(qCeil(TabBarButton::iconSide() * qApp->devicePixelRatio())),
                     data.title);
     m_controllers.append(tab);
+    m_tabsByPage.insert(pageType, tab);
     connect(tab, &View::tap, this, [this, tab, pageType] {
         if (marksItself(pageType))
             setTabStatus(tab);

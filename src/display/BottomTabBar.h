@@ -50,6 +50,11 @@ public:
     void initTabBar();
 
     [[nodiscard]] QList<TabBarButton *> controllers() const { return m_controllers; }
+    // The tab that opens the page type; null when it has none.
+    [[nodiscard]] TabBarButton *tabFor(const QString &pageType) const
+    {
+        return m_tabsByPage.value(pageType);
+    }
     [[nodiscard]] QHash<QString, TabData> buttonData() const { return m_buttonData; }
     [[nodiscard]] QVariantMap appData() const { return m_appData; }
     [[nodiscard]] View *barImage() const { return m_barImage; }
@@ -66,6 +71,7 @@ private:
     QVariantMap m_appData;
     QHash<QString, TabData> m_buttonData;
     QList<TabBarButton *> m_controllers;
+    QHash<QString, TabBarButton *> m_tabsByPage;
 
     View *m_barImage = nullptr;
     Shape *m_barColor = nullptr;

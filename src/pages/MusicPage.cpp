@@ -1,6 +1,25 @@
 #include "pages/MusicPage.h"
 
+#include "model/Model.h"
+#include "model/music/TrackCatalog.h"
+#include "ui/list/MusicItem.h"
+#include "utils/ResizeUtil.h"
+
+qreal MusicPage::THUMB_SIZE()
+{
+    return qMin(75 * ResizeUtil::getScreenHeight() / ResizeUtil::HEIGHT,
+                75 * ResizeUtil::getScreenWidth() / ResizeUtil::WIDTH);
+}
+
 MusicPage::MusicPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
+    if (!model)
+        return;
+    const TrackCatalog catalog(model->music(), model->albums(), model->tracks());
+    for (const TrackCatalog::Entry &entry : catalog.entries()) {
+        auto *item = new MusicItem(entry, model);
+        addToList(item);
+        m_items << item;
+    }
 }

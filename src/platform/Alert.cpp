@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcAlert, "velmora.alert", QtInfoMsg)
 
@@ -17,12 +18,22 @@ bool Alert::canShow()
 
 bool Alert::show(const QString &title, const QString &text)
 {
+    return open(title, text, {});
+}
+
+bool Alert::open(const QString &title, const QString &text, std::function<void()> onClosed)
+{
     qCInfo(lcAlert).noquote() << title << ":" << text;
-    if (!canShow())
+    if (!canShow()) {
+        if (onClosed)
+            QTimer::singleShot(0, QCoreApplication::instance(), std::move(onClosed));
         return false;
+    }
     auto *box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok,
                                 QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
+    if (onClosed)
+        QObject::connect(box, &QMessageBox::finished, box, [onClosed](int) { onClosed(); });
     box->open();
     return true;
 }

@@ -9,8 +9,10 @@ ScrollFriendlyButton::ScrollFriendlyButton(View *parent) : GenericButton(parent)
 void ScrollFriendlyButton::upHandler(QPointF stagePos)
 {
     toggleOutsideListeners(false);
-    if (!m_hasScrolled && qAbs(stagePos.y() - m_scrollY) < CLICK_TOLERANCE)
+    if (!m_hasScrolled && qAbs(stagePos.y() - m_scrollY) < CLICK_TOLERANCE) {
         click();
+        Q_EMIT clicked();
+    }
 }
 
 void ScrollFriendlyButton::toggleOutsideListeners(bool on)

@@ -15,6 +15,10 @@ public:
 
     explicit ScrollFriendlyButton(View *parent = nullptr);
 
+Q_SIGNALS:
+    // After click(): for owners of a row that carries out no action of its own.
+    void clicked();
+
 protected:
     virtual void down() { }
     virtual void up() { }

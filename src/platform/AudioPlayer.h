@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+// Streaming audio: one sound at a time, loaded from a URL and played from a position while it
+// still loads. The song page drives it; tests drive a fake.
+class AudioPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Closes the current sound, so that nothing more is reported about it, and starts loading
+    // the URL.
+    virtual void load(const QUrl &url) = 0;
+    // The URL of the loaded sound; empty before the first load.
+    [[nodiscard]] virtual QUrl source() const = 0;
+    // Plays the loaded sound from that many milliseconds in.
+    virtual void play(qint64 positionMs) = 0;
+    // Stops playing and keeps the sound and its position; a stopped sound reports no end.
+    virtual void stop() = 0;
+    [[nodiscard]] virtual qint64 position() const = 0;
+    // 0 (silent) to 1 (full volume).
+    virtual void setVolume(qreal volume) = 0;
+    [[nodiscard]] virtual qreal volume() const = 0;
+
+Q_SIGNALS:
+    // The sound played to its end.
+    void finished();
+    // The sound could not be loaded or streamed; reported once per load.
+    void failed(const QString &reason);
+};

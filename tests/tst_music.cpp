@@ -1,0 +1,171 @@
+#include "MusicFixture.h"
+#include "TestSupport.h"
+#include "TouchDriver.h"
+
+#include "events/GotoEvent.h"
+#include "pages/MusicPage.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "ui/list/MusicItem.h"
+#include "utils/DynamicImage.h"
+#include "utils/ResizeUtil.h"
+
+#include <QtTest>
+
+class TestMusic : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
+private:
+    std::unique_ptr<MusicFixture> m_store;
+    MusicPage *m_page = nullptr;
+
+    void build(const QVariant &ids, const QVariantMap &albums, const QVariantMap &tracks,
+               bool content = false)
+    {
+        m_store->write(ids, albums, tracks);
+        m_store->loadStore();
+        m_page = new MusicPage(m_store->store.get(), QStringLiteral("music"));
+        m_store->stage.root()->addChild(m_page);
+        if (content)
+            m_store->loadStoreContent();
+    }
+
+    static QString describe(const MusicItem *item)
+    {
+        const TrackCatalog::Entry &e = item->entry();
+        return QStringLiteral("%1|%2|%3").arg(e.trackID).arg(e.trackName, e.albumName);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResizeUtil::setScreenSize(QSize(480, 800));
+        m_store = std::make_unique<MusicFixture>();
+    }
+    void cleanup() { m_store.reset(); }
+
+    void rows_data()
+    {
+        QTest::addColumn<QVariant>("ids");
+        QTest::addColumn<QVariantMap>("albums");
+        QTest::addColumn<QVariantMap>("tracks");
+        QTest::addColumn<QStringList>("expected"); // id|track name|album name, top to bottom
+
+        using F = MusicFixture;
+        const QVariantMap albums {{"QXAlbum[1]", F::album("First", {"11", "12"})},
+                                  {"QXAlbum[2]", F::album("Second", {"12", "13"})}};
+        const QVariantMap tracks {{"QXTrack[11]", F::track("Eleven")},
+                                  {"QXTrack[12]", F::track("Twelve")},
+                                  {"QXTrack[13]", F::track("Thirteen")}};
+
+        QTest::addRow("missing list") << QVariant() << albums << tracks << QStringList();
+        QTest::addRow("empty list")
+            << QVariant(QVariantList()) << albums << tracks << QStringList();
+        QTest::addRow("list order, not album order")
+            << QVariant(QVariantList {13, 11, 12}) << albums << tracks
+            << QStringList {"13|Thirteen|Second", "11|Eleven|First", "12|Twelve|First"};
+        QTest::addRow("id listed twice gives two rows")
+            << QVariant(QVariantList {11, 11}) << albums << tracks
+            << QStringList {"11|Eleven|First", "11|Eleven|First"};
+        QTest::addRow("first album of two that list the track")
+            << QVariant(QVariantList {12}) << albums << tracks << QStringList {"12|Twelve|First"};
+        QTest::addRow("album listing ids as numbers matches none")
+            << QVariant(QVariantList {21})
+            << QVariantMap {{"QXAlbum[1]", F::album("Numbers", {21})}}
+            << QVariantMap {{"QXTrack[21]", F::track("Twenty-one")}}
+            << QStringList {"21|Twenty-one|"};
+        QTest::addRow("no track record, no album")
+            << QVariant(QVariantList {11, 99}) << albums << tracks
+            << QStringList {"11|Eleven|First", "99||"};
+    }
+    void rows()
+    {
+        QFETCH(QVariant, ids);
+        QFETCH(QVariantMap, albums);
+        QFETCH(QVariantMap, tracks);
+        QFETCH(QStringList, expected);
+        build(ids, albums, tracks);
+
+        QStringList shown;
+        qreal lastY = -1;
+        for (const MusicItem *item : m_page->items()) {
+            shown << describe(item);
+            QVERIFY2(item->y() > lastY, "rows stand one below the other");
+            lastY = item->y();
+        }
+        QCOMPARE(shown, expected);
+    }
+
+    void rowLayout_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<qreal>("thumb");
+        QTest::addColumn<qreal>("titleX");
+        QTest::addRow("480 x 800") << QSize(480, 800) << 100.0 << 82 * 480 / 360.0;
+        QTest::addRow("320 x 480") << QSize(320, 480) << 75 * 320 / 360.0 << 82 * 320 / 360.0;
+    }
+    void rowLayout()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(qreal, thumb);
+        QFETCH(qreal, titleX);
+        ResizeUtil::setScreenSize(screen);
+        QCOMPARE(MusicPage::THUMB_SIZE(), thumb);
+        QCOMPARE(MusicItem::titleX(), titleX);
+
+        const QString cover = m_store->writeImage("albums/1.png", QSize(40, 30));
+        const QString missing = QStringLiteral("qxconfig:///albums/missing.png");
+        build(QVariantList {11, 12},
+              {{"QXAlbum[1]", MusicFixture::album("Album", {"11"}, {}, cover)},
+               {"QXAlbum[2]", MusicFixture::album("Gone", {"12"}, {}, missing)}},
+              {{"QXTrack[11]", MusicFixture::track("Track")},
+               {"QXTrack[12]", MusicFixture::track("Other")}},
+              true);
+
+        const MusicItem *loaded = m_page->items().at(0);
+        QVERIFY(loaded->albumCover()->isLoaded());
+        // The picture is stretched to the square, whatever its own size.
+        QCOMPARE(loaded->albumCover()->width(), thumb);
+        QCOMPARE(loaded->albumCover()->height(), thumb);
+        QCOMPARE(loaded->albumCover()->y(), BaseListItem::MARGIN_Y());
+        QCOMPARE(loaded->trackField()->pos(), QPointF(titleX, BaseListItem::MARGIN_Y() + 2));
+        QCOMPARE(loaded->albumField()->y(),
+                 loaded->trackField()->y() + loaded->trackField()->textHeight() + 2);
+        QVERIFY(loaded->arrow());
+
+        // A cover that never loads leaves the row its height.
+        const MusicItem *broken = m_page->items().at(1);
+        QVERIFY(!broken->albumCover()->isLoaded());
+        QVERIFY(broken->height() >= thumb + BaseListItem::MARGIN_Y());
+        QCOMPARE(broken->height(), loaded->height());
+    }
+
+    void tapOpensSong()
+    {
+        build(QVariantList {11, 12}, {{"QXAlbum[1]", MusicFixture::album("A", {"11", "12"})}},
+              {{"QXTrack[11]", MusicFixture::track("One")},
+               {"QXTrack[12]", MusicFixture::track("Two")}});
+        m_page->setVisible(true);
+        QVariant params;
+        QString page;
+        m_store->bus.listen<GotoEvent>(GotoEvent::GOTO, m_page, [&](GotoEvent &e) {
+            page = e.page;
+            params = e.params;
+        });
+        const MusicItem *second = m_page->items().at(1);
+        const QPointF at = second->mapToScene(QPointF(150, second->height() / 2));
+        TouchDriver touch(&m_store->stage);
+        touch.press(at);
+        touch.release(at);
+        QCOMPARE(page, QStringLiteral("songDetails"));
+        QCOMPARE(params.toMap().value("trackID").toInt(), 12);
+        QCOMPARE(params.toMap().value("trackName").toString(), QStringLiteral("Two"));
+    }
+};
+
+QTEST_MAIN(TestMusic)
+#include "tst_music.moc"

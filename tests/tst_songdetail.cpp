@@ -1,0 +1,351 @@
+#include "FakeAudioPlayer.h"
+#include "MusicFixture.h"
+#include "TestSupport.h"
+
+#include "events/MusicEvent.h"
+#include "pages/SongDetailPage.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
+#include "ui/GradientButton.h"
+#include "ui/GraphicButton.h"
+#include "ui/list/DisclosureTextItem.h"
+#include "utils/Reflection.h"
+#include "utils/ResizeUtil.h"
+
+#include <QtTest>
+
+class TestSongDetail : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
+private:
+    std::unique_ptr<MusicFixture> m_store;
+    SongDetailPage *m_page = nullptr;
+    FakeAudioPlayer *m_player = nullptr;
+    QList<std::function<void()>> m_alerts; // the close action of every alert opened
+    QStringList m_links;
+    QString m_lastMusic; // the last "AUDIO_PLAY" or "AUDIO_PAUSE"
+
+    static constexpr int IDS[] = {11, 12, 13, 14};
+
+    void build(bool content = false)
+    {
+        using F = MusicFixture;
+        const QString cover = m_store->writeImage("albums/a.png", QSize(110, 110), Qt::blue);
+        m_store->writeAssetFile("tracks/12.mp3", "ID3");
+        m_store->write(
+            QVariantList {11, 12, 13, 14},
+            {{"QXAlbum[1]", F::album("Album A", {"11", "12"}, "http://shop/a", cover)},
+             {"QXAlbum[2]", F::album("Album B", {"13", "14"}, {}, cover)}},
+            {{"QXTrack[11]",
+              F::track("Eleven", "http://shop/t11", "qxconfig:///lyrics/11.html",
+                       "http://127.0.0.1:1/stream/11.mp3")},
+             {"QXTrack[12]", F::track("Twelve", {}, "")},
+             {"QXTrack[13]", F::track("Thirteen", "http://shop/t13", {}, "file:///etc/hostname")},
+             {"QXTrack[14]", F::track("Fourteen", {}, 5)}});
+        m_store->loadStore();
+        auto player = std::make_unique<FakeAudioPlayer>();
+        m_player = player.get();
+        m_page = new SongDetailPage(m_store->store.get(), QStringLiteral("songDetails"), 0,
+                                    std::move(player));
+        m_page->setAlertOpener(
+            [this](const QString &, const QString &text, std::function<void()> onClosed) {
+                QCOMPARE(text, QStringLiteral("Unable to stream audio"));
+                m_alerts << onClosed;
+            });
+        m_store->stage.root()->addChild(m_page);
+        m_page->setVisible(true);
+        // Pages are built before the content loads, as in the application.
+        if (content)
+            m_store->loadStoreContent();
+    }
+
+    void open(int entry)
+    {
+        m_store->bus.gotoPage(QStringLiteral("music"));
+        m_store->bus.gotoPage(QStringLiteral("songDetails"), 0,
+                              QVariantMap {{"trackID", IDS[entry]}});
+    }
+
+    void run(const QString &step)
+    {
+        const QString op = step.section(u':', 0, 0);
+        const int arg = step.section(u':', 1).toInt();
+        if (op == "open")
+            open(arg);
+        else if (op == "play")
+            m_page->play();
+        else if (op == "pause")
+            m_page->pause();
+        else if (op == "next")
+            m_page->next();
+        else if (op == "prev")
+            m_page->previous();
+        else if (op == "playall") // the title bar's play
+            m_store->bus.playMusic();
+        else if (op == "pausetrack") // a video opens
+            m_store->bus.pauseMusic();
+        else if (op == "advance")
+            m_player->advance(arg);
+        else if (op == "end")
+            m_player->finish();
+        else if (op == "fail")
+            m_player->fail();
+        else if (op == "close")
+            m_alerts.last()();
+        else if (op == "leave")
+            m_store->bus.gotoPage(QStringLiteral("music"));
+        else if (op == "nowplaying") // the title bar's "Now Playing"
+            m_store->bus.gotoPage(QStringLiteral("songDetails"));
+        else if (op == "lyrics")
+            m_page->openLyrics();
+        else if (op == "back")
+            m_store->bus.back();
+        else
+            QFAIL(qPrintable("unknown step " + step));
+    }
+
+    QString describeLastPlay() const
+    {
+        if (m_player->plays.isEmpty())
+            return {};
+        const FakeAudioPlayer::Play &last = m_player->plays.last();
+        qsizetype entry = -1;
+        for (qsizetype i = 0; i < 4; ++i) {
+            if (m_page->sourceOf(IDS[i]) == last.url)
+                entry = i;
+        }
+        return QStringLiteral("%1:%2@%3")
+            .arg(last.fresh ? "fresh" : "resume")
+            .arg(entry)
+            .arg(last.position);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        ResizeUtil::setScreenSize(QSize(480, 800));
+        m_store = std::make_unique<MusicFixture>();
+        m_store->bus.setUrlOpener([this](const QUrl &url) {
+            m_links << url.toString();
+            return true;
+        });
+        for (const QString &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
+            m_store->bus.listen(type, this, [this, type](Event &) { m_lastMusic = type; });
+        }
+    }
+    void cleanup()
+    {
+        m_store.reset();
+        m_alerts.clear();
+        m_links.clear();
+        m_lastMusic.clear();
+    }
+
+    void playback_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("lastPlay"); // fresh|resume:entry@position; empty: none
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("control"); // the one of play and pause that shows
+        QTest::addColumn<QString>("announced"); // the last music announcement
+        QTest::addColumn<int>("alerts");
+
+        const QString PLAY = "AUDIO_PLAY";
+        const QString PAUSE = "AUDIO_PAUSE";
+        QTest::addRow("first PLAY_TRACK without opening the page")
+            << QStringList {"playall"} << "fresh:0@0" << 0 << "pause" << PLAY << 0;
+        QTest::addRow("play the viewed entry from idle")
+            << QStringList {"open:2", "play"} << "fresh:2@0" << 2 << "pause" << PLAY << 0;
+        QTest::addRow("pause then play resumes")
+            << QStringList {"open:1", "play", "advance:1500", "pause", "play"} << "resume:1@1500"
+            << 1 << "pause" << PLAY << 0;
+        QTest::addRow("pause") << QStringList {"open:1", "play", "advance:1500", "pause"}
+                               << "fresh:1@0" << 1 << "play" << PAUSE << 0;
+        QTest::addRow("PAUSE_TRACK pauses")
+            << QStringList {"open:0", "play", "advance:500", "pausetrack"} << "fresh:0@0" << 0
+            << "play" << PAUSE << 0;
+        QTest::addRow("PLAY_TRACK on the paused entry resumes")
+            << QStringList {"open:0", "play", "advance:800", "pause", "playall"} << "resume:0@800"
+            << 0 << "pause" << PLAY << 0;
+        QTest::addRow("pause on 0, view 3, title-bar play restarts 0 from 0")
+            << QStringList {"open:0", "play", "advance:1200", "pause",  "next",
+                            "next",   "next", "leave",        "playall"}
+            << "fresh:0@0" << 3 << "play" << PLAY << 0;
+        QTest::addRow("play another entry while playing")
+            << QStringList {"open:0", "play", "advance:300", "next", "play"} << "fresh:1@0" << 1
+            << "pause" << PLAY << 0;
+        QTest::addRow("play another entry while paused")
+            << QStringList {"open:0", "play", "advance:300", "pause", "next", "play"} << "fresh:1@0"
+            << 1 << "pause" << PLAY << 0;
+        QTest::addRow("next on the last shows the first, nothing plays")
+            << QStringList {"open:3", "next"} << "" << 0 << "play"
+            << "" << 0;
+        QTest::addRow("previous on the first shows the last, playing goes on")
+            << QStringList {"open:0", "play", "prev"} << "fresh:0@0" << 3 << "play" << PLAY << 0;
+        QTest::addRow("end of a track plays the next")
+            << QStringList {"open:1", "play", "end"} << "fresh:2@0" << 1 << "play" << PLAY << 0;
+        QTest::addRow("end of the last entry plays the first")
+            << QStringList {"open:3", "play", "end"} << "fresh:0@0" << 3 << "play" << PLAY << 0;
+        QTest::addRow("end while viewing the next entry")
+            << QStringList {"open:1", "play", "next", "end"} << "fresh:2@0" << 2 << "pause" << PLAY
+            << 0;
+        QTest::addRow("failure: one alert, stopped once it closes")
+            << QStringList {"open:1", "play", "advance:700", "fail", "close"} << "fresh:1@0" << 1
+            << "play" << PAUSE << 1;
+        QTest::addRow("after a failure play loads again from 0")
+            << QStringList {"open:1", "play", "advance:700", "fail", "close", "play"} << "fresh:1@0"
+            << 1 << "pause" << PLAY << 1;
+        QTest::addRow("after a failure PLAY_TRACK loads again from 0")
+            << QStringList {"open:1", "play", "advance:700", "fail", "close", "playall"}
+            << "fresh:1@0" << 1 << "pause" << PLAY << 1;
+        QTest::addRow("a pause while paused keeps the place")
+            << QStringList {"open:0", "play", "advance:900", "pause", "pausetrack", "play"}
+            << "resume:0@900" << 0 << "pause" << PLAY << 0;
+        QTest::addRow("next twice, lyrics, back shows the track viewed before")
+            << QStringList {"open:0", "next", "next", "lyrics", "back"} << "" << 2 << "play"
+            << "" << 0;
+        QTest::addRow("Now Playing shows the playing track")
+            << QStringList {"open:1", "play", "next", "next", "leave", "nowplaying"} << "fresh:1@0"
+            << 1 << "pause" << PLAY << 0;
+    }
+    void playback()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, lastPlay);
+        QFETCH(int, view);
+        QFETCH(QString, control);
+        QFETCH(QString, announced);
+        QFETCH(int, alerts);
+        build();
+        for (const QString &step : std::as_const(steps))
+            run(step);
+
+        QCOMPARE(describeLastPlay(), lastPlay);
+        QCOMPARE(m_page->currentViewIndex(), qsizetype(view));
+        // The page shows nothing until it is first opened.
+        const bool opened = steps.first().startsWith("open");
+        QCOMPARE(m_page->currentViewTrack(), opened ? IDS[view] : 0);
+        QCOMPARE(m_page->playButton()->visible(), control == "play");
+        QCOMPARE(m_page->pauseButton()->visible(), control == "pause");
+        QCOMPARE(m_lastMusic, announced);
+        QCOMPARE(m_alerts.size(), alerts);
+        QCOMPARE(m_page->trackTitle()->text(),
+                 opened ? m_page->songDetails().entries().at(view).trackName : QString());
+        for (const FakeAudioPlayer::Play &play : std::as_const(m_player->plays))
+            QCOMPARE(play.volume, 0.5);
+    }
+
+    void sources_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("expected"); // "local" for the file in storage
+        QTest::addRow("stream link as it stands") << 11 << "http://127.0.0.1:1/stream/11.mp3";
+        QTest::addRow("file in storage") << 12 << "local";
+        QTest::addRow("file: link is not streamed")
+            << 13 << "http://127.0.0.1:9/4712/tracks/13.mp3";
+        QTest::addRow("content server") << 14 << "http://127.0.0.1:9/4712/tracks/14.mp3";
+        QTest::addRow("no track record") << 99 << "http://127.0.0.1:9/4712/tracks/99.mp3";
+    }
+    void sources()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, expected);
+        build();
+        const QUrl url = m_page->sourceOf(id);
+        if (expected == "local") {
+            QVERIFY(url.isLocalFile());
+            QCOMPARE(url.toLocalFile(),
+                     m_store->settings().storageDir + "/assets/tracks/" + QString::number(id)
+                         + ".mp3");
+        } else {
+            QCOMPARE(url.toString(), expected);
+        }
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("albumLink"); // empty: "Buy Album" hidden
+        QTest::addColumn<QString>("songLink"); // empty: "Buy Song" hidden
+        QTest::addColumn<bool>("lyrics");
+        QTest::addRow("both links, lyrics") << 0 << "http://shop/a"
+                                            << "http://shop/t11" << true;
+        QTest::addRow("no song link, empty lyrics") << 1 << "http://shop/a"
+                                                    << "" << false;
+        QTest::addRow("no album link, no lyrics") << 2 << ""
+                                                  << "http://shop/t13" << false;
+        QTest::addRow("neither link, lyrics not a text") << 3 << ""
+                                                         << "" << false;
+    }
+    void controls()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, albumLink);
+        QFETCH(QString, songLink);
+        QFETCH(bool, lyrics);
+        build();
+        open(entry);
+        QCOMPARE(m_page->buyAlbumButton()->visible(), !albumLink.isEmpty());
+        QCOMPARE(m_page->buySongButton()->visible(), !songLink.isEmpty());
+        QCOMPARE(m_page->lyricsRow()->visible(), lyrics);
+        m_page->buyAlbum();
+        m_page->buySong();
+        QStringList opened;
+        for (const QString &link : {albumLink, songLink}) {
+            if (!link.isEmpty())
+                opened << link;
+        }
+        QCOMPARE(m_links, opened);
+
+        QString lyricsPage;
+        QVariant params;
+        m_store->bus.listen<GotoEvent>(GotoEvent::GOTO, m_page, [&](GotoEvent &e) {
+            lyricsPage = e.page;
+            params = e.params;
+        });
+        m_page->openLyrics();
+        QCOMPARE(lyricsPage, QStringLiteral("songLyrics"));
+        QCOMPARE(params.toMap().value("trackID").toInt(), IDS[entry]);
+    }
+
+    void layout()
+    {
+        build(true);
+        QVERIFY(!m_page->pauseButton()->visible());
+        QCOMPARE(m_page->playButton()->scaleX(), 1.25);
+        QCOMPARE(m_page->nextButton()->scaleY(), 1.25);
+        // Transport left to right, the buy buttons above it.
+        QVERIFY(m_page->previousButton()->x() < m_page->playButton()->x());
+        QVERIFY(m_page->playButton()->x() + m_page->playButton()->width()
+                < m_page->nextButton()->x());
+        QVERIFY(m_page->buyAlbumButton()->y() + m_page->buyAlbumButton()->height()
+                < m_page->playButton()->y());
+        QCOMPARE(m_page->lyricsRow()->y() + m_page->lyricsRow()->height(),
+                 BasePage::currentHeight());
+
+        open(0);
+        QVERIFY(m_page->reflection());
+        QCOMPARE(m_page->reflection()->width(), 111.0);
+        QCOMPARE(m_page->reflection()->x(), m_page->coverHolder()->x() - 1);
+        QCOMPARE(m_page->reflection()->y(),
+                 m_page->coverHolder()->y() + m_page->coverHolder()->height());
+        QCOMPARE(m_page->childIndex(m_page->reflection()) + 1,
+                 m_page->childIndex(m_page->coverHolder()));
+        QCOMPARE(m_page->albumTitle()->text(), QStringLiteral("Album A"));
+        QVERIFY(m_page->albumTitle()->y()
+                >= m_page->trackTitle()->y() + m_page->trackTitle()->height());
+
+        // A new track replaces the reflection.
+        const Reflection *first = m_page->reflection();
+        m_page->next();
+        QVERIFY(m_page->reflection() && m_page->reflection() != first);
+        QCOMPARE(m_page->coverHolder()->numChildren(), 1);
+    }
+};
+
+QTEST_MAIN(TestSongDetail)
+#include "tst_songdetail.moc"
