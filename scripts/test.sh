@@ -9,5 +9,18 @@ export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen QTEST_DISABLE_STACK_DU
 # A private session bus for the media player interface's tests, stopped by its pid.
 { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
-trap 'kill "$bus_pid" 2>/dev/null; rm -rf "$runtime"' EXIT
+pulse_pid=""
+trap 'kill "$bus_pid" 2>/dev/null; [ -z "$pulse_pid" ] || { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null; rm -rf "$runtime"' EXIT
+# A sound server with a null sink, so that the player really streams on a machine without a
+# sound card (as root too: it only warns), stopped by its pid.
+pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n \
+    --load=module-native-protocol-unix --load="module-null-sink sink_name=nullsink" \
+    --load=module-always-sink >"$runtime/pulseaudio.log" 2>&1 &
+pulse_pid=$!
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+if ! pactl info >/dev/null 2>&1; then
+    echo "PulseAudio did not start:" >&2
+    cat "$runtime/pulseaudio.log" >&2
+    exit 1
+fi
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
