@@ -32,10 +32,12 @@ BarModules sampleModules()
     return BarModules([](const QString &page) { return modules.value(page); });
 }
 
+// Made and destroyed by main() inside the application's lifetime.
+Stage *g_stage = nullptr;
+
 Stage &stage()
 {
-    static Stage stage(QSize(480, 800));
-    return stage;
+    return *g_stage;
 }
 
 } // namespace
@@ -80,7 +82,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    stage().show();
+    Stage shown(QSize(480, 800));
+    g_stage = &shown;
+    shown.show();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 // Rendering one frame of a scrolling list: the cost should follow what is on screen, not how
 // many rows the list holds.
+#include "FrameClock.h"
+
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -13,6 +15,8 @@
 namespace {
 
 constexpr int ROW_HEIGHT = 60;
+// The smallest list compared: one that just fills the 800-pixel screen.
+constexpr int SCREENFUL_ROWS = (800 + ROW_HEIGHT - 1) / ROW_HEIGHT;
 
 View *buildList(View *parent, int rows, bool filtered = false)
 {
@@ -53,7 +57,8 @@ void renderScrollingList(benchmark::State &state)
     state.counters["rows"] = double(state.range(0));
 }
 
-// The whole frame of a shown stage: the scene works out what changed, then the window repaints.
+// The whole frame of a shown stage: the move, the scene works out what changed, then the window
+// repaints and flushes.
 void scrollShownList(benchmark::State &state)
 {
     Stage stage(QSize(480, 800));
@@ -61,25 +66,32 @@ void scrollShownList(benchmark::State &state)
     stage.show();
     QCoreApplication::processEvents();
     int offset = 0;
+    FrameClock::Samples samples;
     for (auto _ : state) {
-        offset = (offset + 7) % (10 * ROW_HEIGHT);
-        list->setY(-offset);
-        QCoreApplication::processEvents();
-        stage.viewport()->repaint();
+        samples.add(state, FrameClock::run([&] {
+                        offset = (offset + 7) % (10 * ROW_HEIGHT);
+                        list->setY(-offset);
+                    }));
     }
+    samples.report(state);
 }
 
 } // namespace
 
-BENCHMARK(renderScrollingList)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(renderScrollingList)
+    ->Arg(SCREENFUL_ROWS)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(scrollShownList)
-    ->ArgsProduct({{10, 100, 1000}, {0, 1}})
+    ->ArgsProduct({{SCREENFUL_ROWS, 100, 1000}, {0, 1}})
     ->ArgNames({"rows", "filtered"})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    FrameClock::choosePlatform(QSize(480, 800));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,9 @@
+#include "FrameClock.h"
+
 #include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "pages/abstract/BasePage.h"
 #include "pages/abstract/ScrollablePage.h"
 #include "platform/Stage.h"
 #include "ui/list/TextItem.h"
@@ -14,6 +17,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace {
 
@@ -60,6 +65,13 @@ void fill(ScrollablePage &page, int rows)
             new TextItem(page.model(), QStringLiteral("Track number %1").arg(i), "songDetails"));
 }
 
+// Rows of the list that just fills the page area: the smallest list worth comparing against.
+int screenfulRows()
+{
+    TextItem row(store(), QStringLiteral("Track"), "songDetails");
+    return int(std::ceil(BasePage::currentHeight() / row.height()));
+}
+
 } // namespace
 
 // Building a list of text rows; items per second is the per-row rate to compare across sizes.
@@ -74,7 +86,6 @@ static void BM_BuildList(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_BuildList)->Arg(0)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One frame of the screen while the list moves under the finger.
 static void BM_ScrollFrame(benchmark::State &state)
@@ -95,10 +106,10 @@ static void BM_ScrollFrame(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_ScrollFrame)->Arg(10)->Arg(20)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The same through the window's own pipeline: the scene's dirty-item pass and the repaint of
-// the shown stage, as the event loop runs them for each frame.
+// The same through the window's own pipeline: the move, the scene's dirty-item pass and the
+// repaint of the shown stage with its flush, as the event loop runs them for each frame. Run
+// with QT_QPA_PLATFORM=xcb under Xvfb for a real window.
 static void BM_ScrollFrameShown(benchmark::State &state)
 {
     const int rows = int(state.range(0));
@@ -111,24 +122,38 @@ static void BM_ScrollFrameShown(benchmark::State &state)
     QCoreApplication::processEvents();
     const qreal travel = qMin(page->contentHeight(), qreal(400));
     int frame = 0;
+    FrameClock::Samples samples;
     for (auto _ : state) {
-        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
-        QCoreApplication::processEvents();
-        stage.viewport()->repaint();
+        samples.add(state, FrameClock::run([&] {
+                        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
+                    }));
     }
+    samples.report(state);
 }
-BENCHMARK(BM_ScrollFrameShown)
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    FrameClock::choosePlatform(QSize(480, 800));
     QApplication app(argc, argv);
     ResizeUtil::setScreenSize(QSize(480, 800));
+    const int screenful = screenfulRows();
+    benchmark::RegisterBenchmark("BM_BuildList", BM_BuildList)
+        ->Arg(0)
+        ->Arg(screenful)
+        ->Arg(1000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScrollFrame", BM_ScrollFrame)
+        ->Arg(screenful)
+        ->Arg(100)
+        ->Arg(1000)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ScrollFrameShown", BM_ScrollFrameShown)
+        ->Arg(screenful)
+        ->Arg(100)
+        ->Arg(1000)
+        ->UseManualTime()
+        ->Iterations(2000)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,10 @@
 // One frame of the home page at 480x800, and one frame while a page slides in: the cost of a
-// full repaint of the window (title bar, pages, tab bar). Median and 99th percentile per frame.
+// full repaint of the window (title bar, pages, tab bar), and of an animation step with the
+// repaint it causes. Median and 99th percentile per frame. Offscreen by default; run with
+// QT_QPA_PLATFORM=xcb under Xvfb for frames flushed to a real window.
 
-#include "app/PreviewRunner.h"
+#include "FrameClock.h"
+
 #include "app/Settings.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
@@ -12,17 +15,11 @@
 
 #include <QAnimationDriver>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <ctime>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -85,64 +82,16 @@ App &app()
     return *appSlot();
 }
 
-double threadCpuMs()
+// A full repaint of the window, with nothing else changed.
+FrameClock::Frame paintFrame(Stage *stage)
 {
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    return FrameClock::run([stage] { stage->viewport()->update(); });
 }
-
-// Wall time of one full repaint, and the thread's CPU time for it (immune to preemption by
-// other processes on a busy machine).
-struct Frame
-{
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-Frame paintFrame(Stage *stage)
-{
-    QElapsedTimer clock;
-    const double cpu = threadCpuMs();
-    clock.start();
-    stage->viewport()->repaint();
-    return {double(clock.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
-}
-
-class Samples
-{
-public:
-    void add(benchmark::State &state, const Frame &frame)
-    {
-        state.SetIterationTime(frame.wallMs / 1000.0);
-        m_wall.push_back(frame.wallMs);
-        m_cpu.push_back(frame.cpuMs);
-    }
-    void report(benchmark::State &state)
-    {
-        put(state, "wall", m_wall);
-        put(state, "cpu", m_cpu);
-    }
-
-private:
-    static void put(benchmark::State &state, const std::string &name, std::vector<double> values)
-    {
-        if (values.empty())
-            return;
-        std::sort(values.begin(), values.end());
-        state.counters[name + "_median_ms"] = values[values.size() / 2];
-        state.counters[name + "_p99_ms"]
-            = values[std::min(values.size() - 1, values.size() * 99 / 100)];
-    }
-
-    std::vector<double> m_wall;
-    std::vector<double> m_cpu;
-};
 
 void BM_HomePageFrame(benchmark::State &state)
 {
     App &application = app();
-    Samples samples;
+    FrameClock::Samples samples;
     for (auto _ : state)
         samples.add(state, paintFrame(application.stage.get()));
     samples.report(state);
@@ -151,11 +100,11 @@ BENCHMARK(BM_HomePageFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 void BM_PageTransitionFrame(benchmark::State &state)
 {
-    App &application = app();
+    app();
     Controller *controller = Controller::instance();
     StepDriver driver;
     driver.install();
-    Samples samples;
+    FrameClock::Samples samples;
     bool deeper = false;
     for (auto _ : state) {
         if (!controller->isLocked()) {
@@ -166,8 +115,7 @@ void BM_PageTransitionFrame(benchmark::State &state)
             else
                 controller->back();
         }
-        driver.step(16);
-        samples.add(state, paintFrame(application.stage.get()));
+        samples.add(state, FrameClock::run([&driver] { driver.step(16); }));
     }
     driver.uninstall();
     samples.report(state);
@@ -178,8 +126,7 @@ BENCHMARK(BM_PageTransitionFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    QString error;
-    PreviewRunner::prepareOffscreen(kScreen, &error);
+    FrameClock::choosePlatform(kScreen);
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

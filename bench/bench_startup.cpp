@@ -1,11 +1,16 @@
-// Cold start of a second run (storage filled, demo backend on loopback with nothing newer) until
-// the home page and both bars are on screen, against an empty Qt Widgets window of the same size
-// until its first frame. Both run offscreen, each start in a fresh process; peak RSS from wait4.
+// Cold starts until the first frame that shows the home page with both bars (faded in past
+// opacity 0), against an empty Qt Widgets window of the same size from a separate program that
+// links nothing of ours (startup_reference.cpp) until its first frame. The two alternate, each
+// start in a fresh process, so a load on the machine weighs on both alike; peak RSS from wait4.
+// Offscreen by default; run with QT_QPA_PLATFORM=xcb under Xvfb for a real window.
 
-#include "app/PreviewRunner.h"
+#include "FrameClock.h"
+
 #include "app/Settings.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
+#include "display/BottomTabBar.h"
+#include "display/TopTitleBar.h"
 #include "platform/Device.h"
 #include "platform/Stage.h"
 #include "utils/ResizeUtil.h"
@@ -19,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,8 +96,7 @@ int runShell(int argc, char **argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     Settings settings;
     QString error;
-    if (!Settings::parse(arguments, QProcessEnvironment::systemEnvironment(), &settings, &error)
-        || !PreviewRunner::prepareOffscreen(settings.screen, &error)) {
+    if (!Settings::parse(arguments, QProcessEnvironment::systemEnvironment(), &settings, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
@@ -110,30 +116,16 @@ int runShell(int argc, char **argv)
         ready = true;
         stage.viewport()->update();
     });
-    FrameProbe first(stage.viewport(), QStringLiteral("shown"), [&] { return shown; });
+    // Both bars drawn with some opacity, not merely added at opacity 0.
+    FrameProbe first(stage.viewport(), QStringLiteral("shown"), [&] {
+        return shown && shell->titleBar()->effectiveOpacity() > 0
+            && shell->tabBar()->effectiveOpacity() > 0;
+    });
     FrameProbe full(stage.viewport(), QStringLiteral("ready"), [&] { return ready; });
     QObject::connect(shell, &Velmora::ready, &app,
                      [] { QTimer::singleShot(50, [] { QCoreApplication::exit(0); }); });
     stage.show();
     shell->initApp();
-    return app.exec();
-}
-
-int runEmptyWindow(int argc, char **argv)
-{
-    QString error;
-    PreviewRunner::prepareOffscreen(kScreen, &error);
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(kScreen);
-    FrameProbe probe(&window, QStringLiteral("shown"), [] { return true; });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (probe.done)
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    });
-    poll.start(1);
-    window.show();
     return app.exec();
 }
 
@@ -147,7 +139,7 @@ struct Run
     bool ok = false;
 };
 
-Run spawnChild(const std::vector<std::string> &args)
+Run spawnChild(const std::string &program, const std::vector<std::string> &args)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -157,7 +149,7 @@ Run spawnChild(const std::vector<std::string> &args)
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<char *> argv;
-    static std::string self = QCoreApplication::applicationFilePath().toStdString();
+    std::string self = program;
     argv.push_back(self.data());
     std::vector<std::string> copy = args;
     for (auto &arg : copy)
@@ -201,6 +193,11 @@ Run spawnChild(const std::vector<std::string> &args)
     return run;
 }
 
+std::string self()
+{
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
 // The demo backend and a storage dir that has seen one complete start.
 struct Backend
 {
@@ -215,13 +212,20 @@ struct Backend
                                {script, QStringLiteral("start"), state.path()})
             == 0;
         if (ok)
-            ok = spawnChild(args()).ok;
+            ok = spawnChild(self(), args()).ok;
     }
     ~Backend()
     {
         QProcess::execute(QStringLiteral("bash"),
                           {QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh"),
                            QStringLiteral("stop"), state.path()});
+    }
+    // Storage as before the first run: nothing in it.
+    void emptyStorage() const
+    {
+        QDir dir(storage.path());
+        dir.removeRecursively();
+        QDir().mkpath(storage.path());
     }
     [[nodiscard]] std::vector<std::string> args() const
     {
@@ -235,76 +239,130 @@ struct Backend
     }
 };
 
-void report(benchmark::State &state, const std::vector<Run> &runs)
+Backend &backend()
 {
-    double rss = 0;
-    double main = 0;
-    double content = 0;
-    double ready = 0;
-    for (const Run &run : runs) {
-        rss = std::max(rss, run.peakRssMiB);
-        main += run.mainMs;
-        content += run.contentMs;
-        ready += run.readyMs;
-    }
-    const double count = double(runs.size());
-    std::vector<double> shown;
-    for (const Run &run : runs)
-        shown.push_back(run.shownMs);
-    std::sort(shown.begin(), shown.end());
-    if (!shown.empty())
-        state.counters["median_ms"] = shown[shown.size() / 2];
-    state.counters["peak_rss_MiB"] = rss;
-    if (main > 0)
-        state.counters["main_ms"] = main / count;
-    if (content > 0)
-        state.counters["content_loaded_ms"] = content / count;
-    if (ready > 0)
-        state.counters["fully_faded_in_ms"] = ready / count;
+    static Backend instance;
+    return instance;
 }
 
-void BM_ShellSecondRunToHomeFrame(benchmark::State &state)
+// Another program's unwritten data: megabytes written to a file on the storage's filesystem and
+// left in the page cache, removed when this goes.
+class DirtyData
 {
-    static Backend backend;
-    if (!backend.ok) {
+public:
+    DirtyData(const QString &folder, int megabytes)
+        : m_path(QFile::encodeName(folder + QStringLiteral("/../velmora-bench-dirty.bin")))
+    {
+        if (megabytes <= 0)
+            return;
+        m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::string block(1 << 20, 'd');
+        for (int i = 0; m_fd >= 0 && i < megabytes; ++i) {
+            if (::write(m_fd, block.data(), block.size()) != ssize_t(block.size()))
+                break;
+        }
+    }
+    ~DirtyData()
+    {
+        if (m_fd < 0)
+            return;
+        ::close(m_fd);
+        ::unlink(m_path.constData());
+    }
+    DirtyData(const DirtyData &) = delete;
+    DirtyData &operator=(const DirtyData &) = delete;
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
+struct Stats
+{
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+Stats stats(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+void put(benchmark::State &state, const std::string &name, const std::vector<double> &values)
+{
+    const Stats s = stats(values);
+    state.counters[name + "_min"] = s.min;
+    state.counters[name + "_median"] = s.median;
+    state.counters[name + "_max"] = s.max;
+}
+
+// Each iteration starts the empty window, then the shell; the counters give each side's start
+// (ms) and peak memory (MiB), and the ratios of the medians.
+void compare(benchmark::State &state, const std::function<void()> &before, int dirtyMegabytes)
+{
+    Backend &server = backend();
+    if (!server.ok) {
         state.SkipWithError("demo backend or first run failed");
         return;
     }
-    std::vector<Run> runs;
+    std::vector<double> shellMs;
+    std::vector<double> emptyMs;
+    std::vector<double> shellRss;
+    std::vector<double> emptyRss;
+    std::vector<double> contentMs;
     for (auto _ : state) {
-        const Run run = spawnChild(backend.args());
-        if (!run.ok) {
-            state.SkipWithError("start-up did not show the home page");
+        const Run empty = spawnChild(STARTUP_REFERENCE, {});
+        before();
+        const DirtyData dirty(server.storage.path(), dirtyMegabytes);
+        const Run run = spawnChild(self(), server.args());
+        if (!empty.ok || !run.ok) {
+            state.SkipWithError("a start did not reach its first frame");
             return;
         }
         state.SetIterationTime(run.shownMs / 1000.0);
-        runs.push_back(run);
+        shellMs.push_back(run.shownMs);
+        emptyMs.push_back(empty.shownMs);
+        shellRss.push_back(run.peakRssMiB);
+        emptyRss.push_back(empty.peakRssMiB);
+        contentMs.push_back(run.contentMs);
     }
-    report(state, runs);
+    put(state, "shell_ms", shellMs);
+    put(state, "empty_ms", emptyMs);
+    put(state, "shell_rss_MiB", shellRss);
+    put(state, "empty_rss_MiB", emptyRss);
+    state.counters["content_loaded_ms_median"] = stats(contentMs).median;
+    if (stats(emptyMs).median > 0)
+        state.counters["ratio_ms"] = stats(shellMs).median / stats(emptyMs).median;
+    if (stats(emptyRss).median > 0)
+        state.counters["ratio_rss"] = stats(shellRss).median / stats(emptyRss).median;
 }
-BENCHMARK(BM_ShellSecondRunToHomeFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
 
-void BM_EmptyWidgetsWindowToFirstFrame(benchmark::State &state)
+// Storage filled by an earlier start, demo backend with nothing newer than it.
+void BM_SecondStart(benchmark::State &state)
 {
-    std::vector<Run> runs;
-    for (auto _ : state) {
-        const Run run = spawnChild({"--child-empty"});
-        if (!run.ok) {
-            state.SkipWithError("empty window did not paint");
-            return;
-        }
-        state.SetIterationTime(run.shownMs / 1000.0);
-        runs.push_back(run);
-    }
-    report(state, runs);
+    compare(
+        state, [] {}, 0);
 }
-BENCHMARK(BM_EmptyWidgetsWindowToFirstFrame)
+BENCHMARK(BM_SecondStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// Empty storage: the first-run copy, then the whole synchronisation; with another program's
+// unwritten megabytes waiting on the same filesystem (0 or 300).
+void BM_FirstStart(benchmark::State &state)
+{
+    compare(
+        state, [] { backend().emptyStorage(); }, int(state.range(0)));
+}
+BENCHMARK(BM_FirstStart)
+    ->Arg(0)
+    ->Arg(300)
+    ->ArgName("dirty_MiB")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+    ->Iterations(7);
 
 } // namespace
 
@@ -312,8 +370,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--child-shell")
         return runShell(argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--child-empty")
-        return runEmptyWindow(argc, argv);
+    // Set here, inherited by both children.
+    FrameClock::choosePlatform(kScreen);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -94,8 +94,11 @@ public:
     void resetStorage()
     {
         if (!QFileInfo::exists(storage())) {
-            QProcess::execute("cp",
-                              {"-r", m_dir.filePath("install/assets"), storage() + "/assets"});
+            QDir().mkpath(storage());
+            if (QProcess::execute("cp",
+                                  {"-r", m_dir.filePath("install/assets"), storage() + "/assets"})
+                != 0)
+                qFatal("cannot copy the old modules into storage");
             QDir().mkpath(m_dir.filePath("curl"));
             return;
         }

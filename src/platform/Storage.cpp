@@ -8,9 +8,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 
 #include <filesystem>
 #include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -51,6 +57,20 @@ bool Storage::renameOver(const QString &from, const QString &to, QString *error)
     if (code && error)
         *error = QString::fromStdString(code.message());
     return !code;
+}
+
+bool Storage::syncDirectory(const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+#else
+    Q_UNUSED(dir);
+    return true;
+#endif
 }
 
 Storage::Storage(QString installDir, QString storageDir)
@@ -111,6 +131,7 @@ bool Storage::copyDirectory(const QString &from, const QString &to, QString *err
         return false;
     }
     QList<Write> files;
+    QSet<QString> parents {QFileInfo(part).absolutePath()};
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -118,6 +139,7 @@ bool Storage::copyDirectory(const QString &from, const QString &to, QString *err
         const QString destination = part + u'/' + source.relativeFilePath(path);
         if (it.fileInfo().isDir()) {
             QDir().mkpath(destination);
+            parents.insert(QFileInfo(destination).absolutePath());
             continue;
         }
         bool ok = false;
@@ -135,7 +157,14 @@ bool Storage::copyDirectory(const QString &from, const QString &to, QString *err
             *error = QStringLiteral("cannot write ") + failed.first();
         return false;
     }
-    return renameOver(part, target, error);
+    // The batch flushed the files and the folders that hold them; the folders' own names are
+    // entries of their parents.
+    for (const QString &parent : std::as_const(parents))
+        syncDirectory(parent);
+    if (!renameOver(part, target, error))
+        return false;
+    syncDirectory(QFileInfo(target).absolutePath());
+    return true;
 }
 
 int Storage::sweepStaging(const QString &dir)

@@ -37,6 +37,8 @@ public:
     // renamed into place in the given order. Returns the paths that were replaced; those that
     // could not be written are in failed.
     static QStringList writeAll(const QList<Write> &writes, QStringList *failed = nullptr);
+    // Flushes the entries of the folder dir (new names, renames) to the disk.
+    static bool syncDirectory(const QString &dir);
     // Renames from over to, replacing to in one step.
     static bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
 

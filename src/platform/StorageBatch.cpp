@@ -19,10 +19,6 @@ namespace {
 const QLatin1String kPartSuffix(".part~");
 const QLatin1String kOldSuffix(".old~");
 constexpr int kWorkers = 8;
-// Up to this many files are flushed one by one: a flush of the whole filesystem also waits for
-// whatever other programs have written, which can hold a start for a second. Larger batches
-// (an asset download) are flushed at once.
-constexpr int kPerFileFlushLimit = 16;
 
 QThreadPool *cleanupPool()
 {
@@ -31,8 +27,8 @@ QThreadPool *cleanupPool()
     return &pool;
 }
 
-// Writes bytes to path. On Linux the commit flushes the batch; elsewhere each file is flushed
-// here.
+// Writes bytes to path and flushes them to the disk. Only this file is flushed: a flush of the
+// whole filesystem would also wait for whatever other programs have written.
 bool stage(const QString &path, const QByteArray &bytes)
 {
 #ifdef Q_OS_UNIX
@@ -56,7 +52,7 @@ bool stage(const QString &path, const QByteArray &bytes)
         left -= n;
     }
 #ifdef Q_OS_LINUX
-    const bool ok = left == 0;
+    const bool ok = left == 0 && ::fdatasync(fd) == 0;
 #else
     const bool ok = left == 0 && ::fsync(fd) == 0;
 #endif
@@ -84,34 +80,6 @@ bool keepAlive(const QString &path, const QString &alias)
     Q_UNUSED(path);
     Q_UNUSED(alias);
     return false;
-#endif
-}
-
-// One flush of everything written on the filesystem that holds path.
-void syncFileSystem(const QString &path)
-{
-#ifdef Q_OS_LINUX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(path);
-#endif
-}
-
-// Flushes one written file to the disk.
-void syncFile(const QString &path)
-{
-#ifdef Q_OS_LINUX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fdatasync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(path);
 #endif
 }
 
@@ -161,18 +129,6 @@ void StorageBatch::add(const QString &path, QByteArray bytes)
 QStringList StorageBatch::commit(QStringList *failed)
 {
     m_workers.waitForDone();
-    QStringList staged;
-    for (const auto &entry : std::as_const(m_entries)) {
-        if (entry->staged && !entry->superseded)
-            staged.append(entry->part);
-    }
-    if (staged.size() > kPerFileFlushLimit) {
-        syncFileSystem(staged.first());
-    } else {
-        for (const QString &part : std::as_const(staged))
-            m_workers.start([part] { syncFile(part); });
-        m_workers.waitForDone();
-    }
     // Replacing a file frees the old one's blocks inside rename(), which is slow on a busy
     // disk. A second name keeps the old file alive through the rename; it is removed later, off
     // this thread. The target itself is old or new at every moment.
@@ -200,6 +156,13 @@ QStringList StorageBatch::commit(QStringList *failed)
         if (failed)
             failed->append(target);
     }
+    // The renames last only once the folders that hold them are flushed too.
+    QSet<QString> renamedIn;
+    for (const QString &target : std::as_const(written))
+        renamedIn.insert(QFileInfo(target).absolutePath());
+    for (const QString &folder : std::as_const(renamedIn))
+        m_workers.start([folder] { Storage::syncDirectory(folder); });
+    m_workers.waitForDone();
     m_entries.clear();
     m_latest.clear();
     m_copies.clear();

@@ -10,10 +10,10 @@
 
 #include <memory>
 
-// Files replaced together. Each file is written beside its target as soon as it is added, on
-// worker threads, so that this overlaps with whatever produces the next one; commit() flushes
-// them to disk at once and renames every file into place. A crash at any point leaves each
-// target old or new; files never committed are removed.
+// Files replaced together. Each file is written and flushed beside its target as soon as it is
+// added, on worker threads, so that this overlaps with whatever produces the next one; commit()
+// renames every file into place and flushes the folders that hold them. A crash at any point leaves
+// each target old or new; files never committed are removed.
 class StorageBatch
 {
 public:
