@@ -1,6 +1,5 @@
-#include "ModuleFixture.h"
+#include "PageFixture.h"
 #include "TestSupport.h"
-#include "TouchDriver.h"
 
 #include "pages/BioPage.h"
 #include "pages/SitesPage.h"
@@ -34,34 +33,21 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<ModuleFixture> m_store;
-    std::unique_ptr<Stage> m_stage;
-    QStringList m_opened;
+    std::unique_ptr<PageFixture> m_fx;
 
     Model *loadStore(const QVariantMap &biography, const QVariantMap &sites = {})
     {
-        m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"backgroundColor", "(0,0,0,1)"},
-                              {"subTextColor", "(10,200,30,1)"},
-                              {"tableTitleTextColor", "(255,255,255,1)"},
-                              {"tableSeparatorColor", "(60,60,60,1)"},
-                              {"tableLargeFontSize", 16}});
-        m_store->writeModule(QStringLiteral("QXBiography"), biography);
-        m_store->writeModule(QStringLiteral("QXSites"), sites);
-        Model *model = m_store->load();
-        if (model) {
-            model->controller()->setUrlOpener([this](const QUrl &url) {
-                m_opened << url.toString();
-                return true;
-            });
-        }
-        return model;
+        m_fx->store.writeModule(QStringLiteral("QXApp"),
+                                PageFixture::listLook({{"subTextColor", "(10,200,30,1)"}}));
+        m_fx->store.writeModule(QStringLiteral("QXBiography"), biography);
+        m_fx->store.writeModule(QStringLiteral("QXSites"), sites);
+        return m_fx->load() ? m_fx->store.model() : nullptr;
     }
 
     QString writeText(const QString &name, const QString &text)
     {
-        QDir().mkpath(m_store->settings().installDir + "/assets");
-        QFile file(m_store->settings().installDir + "/assets/" + name);
+        QDir().mkpath(m_fx->store.settings().installDir + "/assets");
+        QFile file(m_fx->store.settings().installDir + "/assets/" + name);
         if (file.open(QIODevice::WriteOnly))
             file.write(text.toUtf8());
         return "qxconfig:///" + name;
@@ -71,7 +57,7 @@ private:
     Page *addPage(Model *model, const QString &name)
     {
         auto *page = new Page(model, name);
-        m_stage->root()->addChild(page);
+        m_fx->stage.root()->addChild(page);
         page->setVisible(true);
         return page;
     }
@@ -85,21 +71,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { ResizeUtil::setScreenSize(QSize(480, 800)); }
 
-    void init()
-    {
-        m_opened.clear();
-        m_store = std::make_unique<ModuleFixture>();
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
-    }
-
-    void cleanup()
-    {
-        m_stage.reset();
-        m_store.reset();
-    }
+    void init() { m_fx = std::make_unique<PageFixture>(); }
+    void cleanup() { m_fx.reset(); }
 
     void biography_data()
     {
@@ -120,7 +94,7 @@ private Q_SLOTS:
         QFETCH(bool, textReadable);
         QVariantMap module {{"navigationBarTitle", "Biography"}};
         if (picture.isValid())
-            module.insert("biographyImageURL", m_store->writeImage("bio.png", picture));
+            module.insert("biographyImageURL", m_fx->store.writeImage("bio.png", picture));
         if (text) {
             module.insert("biographyTextURL",
                           textReadable ? writeText("bio.html", BIO_TEXT)
@@ -129,7 +103,7 @@ private Q_SLOTS:
         Model *model = loadStore(module);
         QVERIFY(model);
         auto *page = addPage<BioPage>(model, "biography");
-        QVERIFY(m_store->loadContent());
+        QVERIFY(m_fx->store.loadContent());
 
         if (!text) {
             QVERIFY(listed(page).isEmpty());
@@ -203,13 +177,15 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, titles);
 
-        TouchDriver touch(m_stage.get());
         for (View *view : listed(page)) {
             const QPointF at = view->mapToScene(QPointF(100, view->height() / 2));
-            touch.press(at);
-            touch.release(at);
+            m_fx->touch.press(at);
+            m_fx->touch.release(at);
         }
-        QCOMPARE(m_opened, links);
+        QStringList opened;
+        for (const QUrl &url : std::as_const(m_fx->opened))
+            opened << url.toString();
+        QCOMPARE(opened, links);
     }
 };
 

@@ -1,6 +1,5 @@
-#include "ModuleFixture.h"
+#include "PageFixture.h"
 #include "TestSupport.h"
-#include "TouchDriver.h"
 
 #include "pages/HomePage.h"
 #include "platform/Stage.h"
@@ -21,50 +20,40 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<ModuleFixture> m_store;
-    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<PageFixture> m_fx;
     HomePage *m_page = nullptr;
 
     // Writes the home module and one module per page type with a picture of the given size.
     void build(const QString &style, const Rows &rows, const QMap<QString, QSize> &sizes,
                bool highlighted = false)
     {
-        m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
-                              {"backgroundColor", "(0,0,0,1)"}});
-        m_store->writeModule(QStringLiteral("QXHome"), {{"layoutStyle", style}, {"buttons", rows}});
+        m_fx->store.writeModule(QStringLiteral("QXApp"),
+                                {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
+                                 {"backgroundColor", "(0,0,0,1)"}});
+        m_fx->store.writeModule(QStringLiteral("QXHome"),
+                                {{"layoutStyle", style}, {"buttons", rows}});
         for (const QString &module : QStringList {"QXMusic", "QXShows", "QXTwitter", "QXPhotos"}) {
             const QSize size = sizes.value(module, QSize(100, 80));
             QVariantMap content {{"homeButtonBackgroundNormalURL",
-                                  m_store->writeImage(module + ".png", size, Qt::blue)}};
+                                  m_fx->store.writeImage(module + ".png", size, Qt::blue)}};
             if (highlighted) {
                 content.insert("homeButtonBackgroundHighlightedURL",
-                               m_store->writeImage(module + "-lit.png", size, Qt::yellow));
+                               m_fx->store.writeImage(module + "-lit.png", size, Qt::yellow));
             }
-            m_store->writeModule(module, content);
+            m_fx->store.writeModule(module, content);
         }
-        QVERIFY(m_store->load());
-        m_page = new HomePage(m_store->model(), QStringLiteral("home"));
-        m_stage->root()->addChild(m_page);
+        QVERIFY(m_fx->load());
+        m_page = new HomePage(m_fx->store.model(), QStringLiteral("home"));
+        m_fx->stage.root()->addChild(m_page);
         m_page->setVisible(true);
     }
 
     static QRectF rect(View *view) { return {view->x(), view->y(), view->width(), view->height()}; }
 
 private Q_SLOTS:
-    void initTestCase() { ResizeUtil::setScreenSize(QSize(480, 800)); }
 
-    void init()
-    {
-        m_store = std::make_unique<ModuleFixture>();
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
-    }
-    void cleanup()
-    {
-        m_stage.reset();
-        m_store.reset();
-    }
+    void init() { m_fx = std::make_unique<PageFixture>(); }
+    void cleanup() { m_fx.reset(); }
 
     void layouts_data()
     {
@@ -131,7 +120,7 @@ private Q_SLOTS:
         QFETCH(Rects, expected);
         build(style, rows, {{"QXPhotos", lastSize}, {"QXTwitter", lastSize}});
         QVERIFY(!m_page->isArranged());
-        QVERIFY(m_store->loadContent());
+        QVERIFY(m_fx->store.loadContent());
         QVERIFY(m_page->isArranged());
         Rects placed;
         for (View *entry : m_page->buttons())
@@ -143,7 +132,7 @@ private Q_SLOTS:
     {
         build("QXHomeLayoutStyleTop", Rows {Rows {"QXMusic"}, Rows {"QXShows"}, Rows {"QXTwitter"}},
               {});
-        QVERIFY(m_store->loadContent());
+        QVERIFY(m_fx->store.loadContent());
         QCOMPARE(m_page->buttons().size(), 2);
         const HomeButton *third = nullptr;
         for (View *child : m_page->children()) {
@@ -160,33 +149,28 @@ private Q_SLOTS:
     void noButtonsPlacesNothing()
     {
         build("QXHomeLayoutStyleTop", Rows {}, {});
-        QVERIFY(m_store->loadContent());
+        QVERIFY(m_fx->store.loadContent());
         QVERIFY(m_page->buttons().isEmpty());
     }
 
     void buttonHighlightsAndNavigates()
     {
         build("QXHomeLayoutStyleTop", Rows {Rows {"QXMusic"}}, {}, true);
-        QVERIFY(m_store->loadContent());
-        QStringList gotos;
-        QObject listening;
-        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, &listening,
-                                                 [&gotos](GotoEvent &e) { gotos << e.page; });
+        QVERIFY(m_fx->store.loadContent());
         auto *button = qobject_cast<HomeButton *>(m_page->buttons().value(0));
         QVERIFY(button);
-        TouchDriver touch(m_stage.get());
         const QPointF on(button->x() + 50, button->y() + 40);
-        touch.press(on);
+        m_fx->touch.press(on);
         QVERIFY(button->highlightedImage()->visible());
         QVERIFY(!button->normalImage()->visible());
-        touch.move(on + QPointF(0, 200));
+        m_fx->touch.move(on + QPointF(0, 200));
         QVERIFY(!button->highlightedImage()->visible());
         QVERIFY(button->normalImage()->visible());
-        touch.release(on + QPointF(0, 200));
-        QVERIFY(gotos.isEmpty());
-        touch.press(on);
-        touch.release(on);
-        QCOMPARE(gotos, QStringList {"music"});
+        m_fx->touch.release(on + QPointF(0, 200));
+        QVERIFY(m_fx->gotos.isEmpty());
+        m_fx->touch.press(on);
+        m_fx->touch.release(on);
+        QCOMPARE(m_fx->gotos, QStringList {"music"});
     }
 };
 

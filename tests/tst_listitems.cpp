@@ -1,6 +1,5 @@
-#include "ModuleFixture.h"
+#include "PageFixture.h"
 #include "TestSupport.h"
-#include "TouchDriver.h"
 
 #include "pages/abstract/BasePage.h"
 #include "platform/Bitmap.h"
@@ -23,66 +22,34 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<ModuleFixture> m_store;
-    std::unique_ptr<Stage> m_stage;
-    std::unique_ptr<TouchDriver> m_touch;
-    ManualAnimationDriver *m_animation = nullptr;
-    QStringList m_gotos;
-    QList<QUrl> m_opened;
+    std::unique_ptr<PageFixture> m_fx;
 
     template<typename Row>
     Row *place(Row *row, qreal y = 100)
     {
         row->setY(y);
-        m_stage->root()->addChild(row);
+        m_fx->stage.root()->addChild(row);
         return row;
     }
     void tapAt(QPointF at)
     {
-        m_touch->press(at);
-        m_touch->release(at);
+        m_fx->touch.press(at);
+        m_fx->touch.release(at);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ResizeUtil::setScreenSize(QSize(480, 800));
-        m_animation = new ManualAnimationDriver;
-    }
-    void cleanupTestCase() { delete m_animation; }
-
     void init()
     {
-        m_store = std::make_unique<ModuleFixture>();
-        m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
-                              {"backgroundColor", "(0,0,0,1)"},
-                              {"tableSeparatorColor", "(10,20,30,1)"},
-                              {"tableTitleTextColor", "(255,255,255,1)"},
-                              {"tableLargeFontSize", 16}});
-        QVERIFY(m_store->load());
-        m_gotos.clear();
-        m_opened.clear();
-        m_store->controller()->setUrlOpener([this](const QUrl &url) {
-            m_opened << url;
-            return true;
-        });
-        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, this,
-                                                 [this](GotoEvent &e) { m_gotos << e.page; });
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
-        m_touch = std::make_unique<TouchDriver>(m_stage.get());
+        m_fx = std::make_unique<PageFixture>();
+        m_fx->store.writeModule(QStringLiteral("QXApp"),
+                                PageFixture::listLook({{"tableSeparatorColor", "(10,20,30,1)"}}));
+        QVERIFY(m_fx->load());
     }
-    void cleanup()
-    {
-        m_touch.reset();
-        m_stage.reset();
-        m_store.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void textRowGeometry()
     {
-        auto *row = place(new TextItem(m_store->model(), QStringLiteral("Tour dates")));
+        auto *row = place(new TextItem(m_fx->store.model(), QStringLiteral("Tour dates")));
         const TextField *title = row->titleField();
         const qreal t = title->height();
         QVERIFY(t >= 10);
@@ -114,7 +81,7 @@ private Q_SLOTS:
     {
         QFETCH(qreal, contentHeight);
         QFETCH(qreal, rowHeight);
-        auto *row = new BaseListItem(m_store->model(), false);
+        auto *row = new BaseListItem(m_fx->store.model(), false);
         auto *content = new Shape;
         content->drawRect(QRectF(0, 0, 300, contentHeight), Shape::color(0xFFFFFF));
         row->addChild(content);
@@ -126,10 +93,10 @@ private Q_SLOTS:
 
         // Not a button: no press look, no click, and touches reach what lies below.
         QVERIFY(!row->isTouchTarget());
-        m_touch->press(QPointF(100, 105));
-        m_animation->run(500);
+        m_fx->touch.press(QPointF(100, 105));
+        m_fx->animation.run(500);
         QCOMPARE(row->activeHighlight()->alpha(), 0.0);
-        m_touch->release(QPointF(100, 105));
+        m_fx->touch.release(QPointF(100, 105));
     }
 
     void textRowClick_data()
@@ -151,36 +118,36 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(QStringList, gotos);
         QFETCH(int, opened);
-        auto *row = place(new TextItem(m_store->model(), QStringLiteral("Row"), page));
+        auto *row = place(new TextItem(m_fx->store.model(), QStringLiteral("Row"), page));
         row->externalLink = link;
-        m_touch->press(QPointF(200, 110));
-        m_animation->run(400);
+        m_fx->touch.press(QPointF(200, 110));
+        m_fx->animation.run(400);
         QCOMPARE(row->activeHighlight()->alpha(), 1.0);
-        m_touch->release(QPointF(200, 110));
-        m_animation->run(400);
+        m_fx->touch.release(QPointF(200, 110));
+        m_fx->animation.run(400);
         QCOMPARE(row->activeHighlight()->alpha(), 0.0);
-        QCOMPARE(m_gotos, gotos);
-        QCOMPARE(m_opened.size(), opened);
+        QCOMPARE(m_fx->gotos, gotos);
+        QCOMPARE(m_fx->opened.size(), opened);
     }
 
     void disclosureArrowBrightensWhilePressed()
     {
         auto *row = place(
-            new DisclosureTextItem(m_store->model(), QStringLiteral("Biography"), "biography"));
+            new DisclosureTextItem(m_fx->store.model(), QStringLiteral("Biography"), "biography"));
         Bitmap *arrow = row->arrow();
         QVERIFY(arrow);
         QCOMPARE(arrow->x() + arrow->width(), BasePage::currentWidth() - 10);
         QCOMPARE(arrow->y() + arrow->height() / 2, row->height() / 2);
-        m_touch->press(QPointF(200, 110));
-        m_animation->run(500);
+        m_fx->touch.press(QPointF(200, 110));
+        m_fx->animation.run(500);
         QCOMPARE(arrow->exposure(), 2.0);
         // Dragged 12 px: the arrow returns to its colours and nothing opens.
-        m_touch->move(QPointF(200, 122));
-        m_touch->release(QPointF(200, 122));
-        m_animation->run(500);
+        m_fx->touch.move(QPointF(200, 122));
+        m_fx->touch.release(QPointF(200, 122));
+        m_fx->animation.run(500);
         QCOMPARE(arrow->exposure(), 1.0);
-        QVERIFY(m_gotos.isEmpty());
-        QVERIFY(!place(new TextItem(m_store->model(), QStringLiteral("Plain")), 300)->arrow());
+        QVERIFY(m_fx->gotos.isEmpty());
+        QVERIFY(!place(new TextItem(m_fx->store.model(), QStringLiteral("Plain")), 300)->arrow());
     }
 
     void subheading()

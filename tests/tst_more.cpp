@@ -1,6 +1,5 @@
-#include "ModuleFixture.h"
+#include "PageFixture.h"
 #include "TestSupport.h"
-#include "TouchDriver.h"
 
 #include "pages/MorePage.h"
 #include "platform/Bitmap.h"
@@ -20,41 +19,32 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<ModuleFixture> m_store;
-    std::unique_ptr<Stage> m_stage;
-    std::unique_ptr<TouchDriver> m_touch;
+    std::unique_ptr<PageFixture> m_fx;
     MorePage *m_page = nullptr;
-    QStringList m_gotos;
 
     void build(const QVariantList &tabs)
     {
-        m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"tabBarButtons", tabs},
-                              {"backgroundColor", "(0,0,0,1)"},
-                              {"tableSeparatorColor", "(60,60,60,1)"},
-                              {"tableTitleTextColor", "(255,255,255,1)"},
-                              {"tableLargeFontSize", 16}});
+        m_fx->store.writeModule(QStringLiteral("QXApp"),
+                                PageFixture::listLook({{"tabBarButtons", tabs}}));
         for (const QString &module : QStringList {"QXMusic", "QXShows", "QXPhotos"})
-            m_store->writeModule(module, {{"navigationBarTitle", module.mid(2)}});
+            m_fx->store.writeModule(module, {{"navigationBarTitle", module.mid(2)}});
         // Opaque on its left half only.
         QImage half(40, 40, QImage::Format_ARGB32);
         half.fill(Qt::transparent);
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 20; ++x)
                 half.setPixel(x, y, qRgba(255, 0, 0, 255));
-        const QString icon = m_store->writeImage(QStringLiteral("bio-tab.png"), half);
-        m_store->writeModule(QStringLiteral("QXBiography"),
-                             {{"navigationBarTitle", "the story"}, {"tabBarImageURL", icon}});
-        m_store->writeModule(QStringLiteral("QXBrowser"), {{"navigationBarTitle", "web"}});
-        m_store->writeModule(QStringLiteral("QXSites"),
-                             {{"navigationBarTitle", "fan  sites"}, {"tabBarImageURL", ""}});
-        QVERIFY(m_store->load());
-        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, this,
-                                                 [this](GotoEvent &e) { m_gotos << e.page; });
-        m_page = new MorePage(m_store->model(), QStringLiteral("more"));
-        m_stage->root()->addChild(m_page);
+        const QString icon = m_fx->store.writeImage(QStringLiteral("bio-tab.png"), half);
+        m_fx->store.writeModule(QStringLiteral("QXBiography"),
+                                {{"navigationBarTitle", "the story"}, {"tabBarImageURL", icon}});
+        m_fx->store.writeModule(QStringLiteral("QXBrowser"), {{"navigationBarTitle", "web"}});
+        m_fx->store.writeModule(QStringLiteral("QXSites"),
+                                {{"navigationBarTitle", "fan  sites"}, {"tabBarImageURL", ""}});
+        QVERIFY(m_fx->load());
+        m_page = new MorePage(m_fx->store.model(), QStringLiteral("more"));
+        m_fx->stage.root()->addChild(m_page);
         m_page->setVisible(true);
-        QVERIFY(m_store->loadContent());
+        QVERIFY(m_fx->store.loadContent());
     }
     [[nodiscard]] QPointF rowCentre(int row) const
     {
@@ -68,22 +58,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { ResizeUtil::setScreenSize(QSize(480, 800)); }
 
-    void init()
-    {
-        m_gotos.clear();
-        m_store = std::make_unique<ModuleFixture>();
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
-        m_touch = std::make_unique<TouchDriver>(m_stage.get());
-    }
-    void cleanup()
-    {
-        m_touch.reset();
-        m_stage.reset();
-        m_store.reset();
-    }
+    void init() { m_fx = std::make_unique<PageFixture>(); }
+    void cleanup() { m_fx.reset(); }
 
     void rowsFromTheFifthEntry()
     {
@@ -139,12 +116,12 @@ private Q_SLOTS:
         QCOMPARE(icon(items[0]), icon(items[2]));
         QVERIFY(!icon(items[0]).isNull());
 
-        m_touch->press(rowCentre(1));
-        m_touch->release(rowCentre(1));
-        QVERIFY(m_gotos.isEmpty());
-        m_touch->press(rowCentre(2));
-        m_touch->release(rowCentre(2));
-        QCOMPARE(m_gotos, QStringList {"videos"});
+        m_fx->touch.press(rowCentre(1));
+        m_fx->touch.release(rowCentre(1));
+        QVERIFY(m_fx->gotos.isEmpty());
+        m_fx->touch.press(rowCentre(2));
+        m_fx->touch.release(rowCentre(2));
+        QCOMPARE(m_fx->gotos, QStringList {"videos"});
     }
 
     void pressingARow_data()
@@ -163,14 +140,14 @@ private Q_SLOTS:
         build({"QXHome", "QXMusic", "QXShows", "QXPhotos", "QXBiography", "QXBrowser"});
         MoreItem *row = m_page->items()[1];
         const QPointF start = rowCentre(1);
-        m_touch->press(start);
+        m_fx->touch.press(start);
         QCOMPARE(row->highlight()->alpha(), 1.0);
         if (QTest::currentDataTag() == QLatin1String("leaves and comes back"))
-            m_touch->move(start + QPointF(0, 200));
-        m_touch->move(start + moveBy);
-        m_touch->release(start + moveBy);
+            m_fx->touch.move(start + QPointF(0, 200));
+        m_fx->touch.move(start + moveBy);
+        m_fx->touch.release(start + moveBy);
         QCOMPARE(row->highlight()->alpha(), 0.0);
-        QCOMPARE(m_gotos, gotos);
+        QCOMPARE(m_fx->gotos, gotos);
     }
 };
 

@@ -1,6 +1,5 @@
-#include "ModuleFixture.h"
+#include "PageFixture.h"
 #include "TestSupport.h"
-#include "TouchDriver.h"
 
 #include "display/EmptyPagePlaceholder.h"
 #include "pages/abstract/ScrollablePage.h"
@@ -32,12 +31,8 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<ModuleFixture> m_store;
-    std::unique_ptr<Stage> m_stage;
-    std::unique_ptr<TouchDriver> m_touch;
-    ManualAnimationDriver *m_animation = nullptr;
+    std::unique_ptr<PageFixture> m_fx;
     ScrollablePage *m_page = nullptr;
-    QStringList m_gotos;
 
     [[nodiscard]] qreal offset() const { return m_page->scrollArea()->y(); }
     void fill(int rows)
@@ -51,7 +46,7 @@ private:
         const qreal start = offset();
         qreal extreme = start;
         for (int done = 0; done < ms; done += 16) {
-            m_animation->step(16);
+            m_fx->animation.step(16);
             if (qAbs(offset() - start) > qAbs(extreme - start))
                 extreme = offset();
         }
@@ -60,40 +55,16 @@ private:
     [[nodiscard]] QPointF onList() const { return {200, 300}; }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ResizeUtil::setScreenSize(QSize(480, 800));
-        m_animation = new ManualAnimationDriver;
-    }
-    void cleanupTestCase() { delete m_animation; }
-
     void init()
     {
-        m_store = std::make_unique<ModuleFixture>();
-        m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"tabBarButtons", QVariantList {"QXHome", "QXMusic"}},
-                              {"backgroundColor", "(0,0,0,1)"},
-                              {"tableSeparatorColor", "(60,60,60,1)"},
-                              {"tableTitleTextColor", "(255,255,255,1)"},
-                              {"subTextColor", "(128,128,128,1)"},
-                              {"tableLargeFontSize", 16}});
-        QVERIFY(m_store->load());
-        m_gotos.clear();
-        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, this,
-                                                 [this](GotoEvent &e) { m_gotos << e.page; });
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
-        m_touch = std::make_unique<TouchDriver>(m_stage.get());
-        m_page = new ScrollablePage(m_store->model(), QStringLiteral("music"));
-        m_stage->root()->addChild(m_page);
+        m_fx = std::make_unique<PageFixture>();
+        m_fx->store.writeModule(QStringLiteral("QXApp"), PageFixture::listLook());
+        QVERIFY(m_fx->load());
+        m_page = new ScrollablePage(m_fx->store.model(), QStringLiteral("music"));
+        m_fx->stage.root()->addChild(m_page);
         m_page->setVisible(true);
     }
-    void cleanup()
-    {
-        m_touch.reset();
-        m_stage.reset();
-        m_store.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void stacking()
     {
@@ -138,11 +109,11 @@ private Q_SLOTS:
     void shortListDraggedReturnsToTop()
     {
         fill(3);
-        m_touch->drag(onList(), {-10, -10, -10, -10, -10});
+        m_fx->touch.drag(onList(), {-10, -10, -10, -10, -10});
         QCOMPARE(offset(), -50.0);
-        m_animation->run(500);
+        m_fx->animation.run(500);
         QVERIFY(offset() > -50 && offset() < 0);
-        m_animation->run(520);
+        m_fx->animation.run(520);
         QCOMPARE(offset(), 0.0);
     }
 
@@ -161,13 +132,13 @@ private Q_SLOTS:
         QFETCH(bool, followed);
         fill(40);
         m_page->scrollArea()->setY(-500);
-        m_touch->drag(onList(), {move}, false);
+        m_fx->touch.drag(onList(), {move}, false);
         QCOMPARE(Tween::isTweening(m_page->scrollArea()), !followed);
         if (followed)
             QCOMPARE(offset(), -500 + move);
         else
             QCOMPARE(offset(), -500.0);
-        m_touch->release(onList() + QPointF(0, move));
+        m_fx->touch.release(onList() + QPointF(0, move));
     }
 
     void flickOvershootsAndSettles_data()
@@ -206,10 +177,10 @@ private Q_SLOTS:
             : overshoot == "short"                         ? -ScrollablePage::SHORT_LIST_OVERSHOOT
             : overshoot == "bottom"                        ? bottom - ScrollablePage::OVERSHOOT
                                                            : overshoot.toDouble();
-        m_touch->drag(onList(), {flick});
+        m_fx->touch.drag(onList(), {flick});
         // start + flick + 3 x 800 / 480 x flick for a flick that stays inside the bounds.
         QCOMPARE(runAndTrackExtreme(1500), expectedOvershoot);
-        m_animation->run(1100);
+        m_fx->animation.run(1100);
         const qreal expectedRest = rest == "top" ? 0.0
             : rest == "bottom"                   ? bottom
                                                  : expectedOvershoot;
@@ -276,7 +247,7 @@ private Q_SLOTS:
     void handOverTheList()
     {
         fill(3);
-        QWidget *viewport = m_stage->viewport();
+        QWidget *viewport = m_fx->stage.viewport();
         QTest::mouseMove(viewport, QPoint(200, 60));
         QTRY_COMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
         // Below the page the pointer is the normal one again.
@@ -290,9 +261,9 @@ private Q_SLOTS:
         m_page->scrollArea()->setY(-120);
         // Below the page, on nothing at all.
         const QPointF elsewhere(200, 780);
-        m_touch->press(elsewhere);
-        m_touch->release(elsewhere);
-        m_animation->run(1100);
+        m_fx->touch.press(elsewhere);
+        m_fx->touch.release(elsewhere);
+        m_fx->animation.run(1100);
         QCOMPARE(offset(), 0.0);
     }
 
@@ -300,22 +271,22 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 20; ++i)
             m_page->addToList(
-                new TextItem(m_store->model(), QStringLiteral("Row %1").arg(i), "songDetails"));
+                new TextItem(m_fx->store.model(), QStringLiteral("Row %1").arg(i), "songDetails"));
         m_page->scrollArea()->setY(-100);
         const QPointF on(200, 200);
-        m_touch->drag(on, {-6, -6});
+        m_fx->touch.drag(on, {-6, -6});
         QCOMPARE(offset(), -112.0);
-        QVERIFY(m_gotos.isEmpty());
-        m_touch->press(on);
-        m_touch->release(on);
-        QCOMPARE(m_gotos, QStringList {"songDetails"});
+        QVERIFY(m_fx->gotos.isEmpty());
+        m_fx->touch.press(on);
+        m_fx->touch.release(on);
+        QCOMPARE(m_fx->gotos, QStringList {"songDetails"});
     }
 
     void placeholderShowsBothLines()
     {
         auto *picture = new Shape;
         picture->drawRect(QRectF(0, 0, 100, 80), Shape::color(0xFFFFFF));
-        EmptyPagePlaceholder placeholder(m_store->model(), picture, QStringLiteral("No Shows"),
+        EmptyPagePlaceholder placeholder(m_fx->store.model(), picture, QStringLiteral("No Shows"),
                                          QStringLiteral("No new shows have been posted."));
         const qreal w = ScrollablePage::currentWidth();
         const qreal h = ScrollablePage::currentHeight();
@@ -335,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(second->color(), 0x808080u);
         QCOMPARE(second->text(), QStringLiteral("No new shows have been posted."));
 
-        EmptyPagePlaceholder oneLine(m_store->model(), nullptr, QStringLiteral("No Videos"));
+        EmptyPagePlaceholder oneLine(m_fx->store.model(), nullptr, QStringLiteral("No Videos"));
         QVERIFY(!oneLine.secondLine()->visible());
     }
 };
