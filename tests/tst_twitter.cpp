@@ -290,9 +290,19 @@ private Q_SLOTS:
         QCOMPARE(cached->tweets().at(0)->id(), QStringLiteral("9007199254740993"));
     }
 
-    // Each read is a view of its own with its own load and its own announcement.
+    // Each read is a view of its own with its own load and its own announcement. On a small
+    // screen the profile picture is smaller than the default one, which must not show around it.
+    void thumbnails_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addRow("480 x 800") << QSize(480, 800);
+        QTest::addRow("320 x 480") << QSize(320, 480);
+    }
     void thumbnails()
     {
+        QFETCH(QSize, screen);
+        ResizeUtil::setScreenSize(screen);
+        const auto restore = qScopeGuard([] { ResizeUtil::setScreenSize(QSize(480, 800)); });
         QImage red(30, 20, QImage::Format_ARGB32);
         red.fill(Qt::red);
         QVERIFY(red.save(m_storage->path() + QStringLiteral("/u.png")));

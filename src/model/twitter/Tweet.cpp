@@ -48,12 +48,16 @@ qreal Tweet::profileSize()
 View *Tweet::thumbnail()
 {
     auto *holder = new View;
-    holder->addChild(new LibBitmap(QStringLiteral("QXTwitterDefaultThumbnail.png")));
+    auto *fallback = new LibBitmap(QStringLiteral("QXTwitterDefaultThumbnail.png"));
+    holder->addChild(fallback);
     auto *picture = new RemoteImage(m_pictures, QUrl(m_profileImageUrl));
     holder->addChild(picture);
-    connect(picture, &RemoteImage::complete, this, [this, picture] {
+    connect(picture, &RemoteImage::complete, this, [this, picture, fallback] {
         const qreal s = profileSize();
         picture->setBox(QSizeF(s, s));
+        // On screens where the profile size is below the default picture's, its edges would
+        // show around the profile picture.
+        fallback->setVisible(false);
         Q_EMIT resized(QString::number(s));
     });
     return holder;
