@@ -1,10 +1,15 @@
+#include "FakeAudioPlayer.h"
 #include "ModuleFixture.h"
+#include "MusicFixture.h"
+#include "TestSupport.h"
 
 #include "controller/Controller.h"
 #include "controller/MusicRemote.h"
 #include "events/MusicEvent.h"
 #include "model/TrackMetadata.h"
+#include "pages/SongDetailPage.h"
 #include "platform/MprisService.h"
+#include "utils/ResizeUtil.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -25,6 +30,9 @@ class TestMpris : public QObject
 {
     Q_OBJECT
 
+public:
+    static void initMain() { TestSupport::prepareOffscreen(); }
+
 private Q_SLOTS:
     void initTestCase();
     void init();
@@ -35,6 +43,7 @@ private Q_SLOTS:
     void mediaKeys_data();
     void mediaKeys();
     void withoutABusNothingIsPublished();
+    void songPageFollowsTheInterface();
 
 private:
     QVariant property(const QString &name);
@@ -154,9 +163,8 @@ static auto onClientThread(F f)
     return result;
 }
 
-QDBusMessage TestMpris::call(const QString &method)
+static QDBusMessage callOn(const QString &service, const QString &method)
 {
-    const QString service = m_service->serviceName();
     return onClientThread([&] {
         QDBusInterface player(service, MprisService::PATH, MprisService::PLAYER_INTERFACE,
                               client());
@@ -164,9 +172,8 @@ QDBusMessage TestMpris::call(const QString &method)
     });
 }
 
-QVariant TestMpris::property(const QString &name)
+static QVariant propertyOf(const QString &service, const QString &name)
 {
-    const QString service = m_service->serviceName();
     const QVariant value = onClientThread([&] {
         QDBusInterface player(service, MprisService::PATH, MprisService::PLAYER_INTERFACE,
                               client());
@@ -175,6 +182,16 @@ QVariant TestMpris::property(const QString &name)
     if (value.canConvert<QDBusArgument>())
         return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
     return value;
+}
+
+QDBusMessage TestMpris::call(const QString &method)
+{
+    return callOn(m_service->serviceName(), method);
+}
+
+QVariant TestMpris::property(const QString &name)
+{
+    return propertyOf(m_service->serviceName(), name);
 }
 
 void TestMpris::clientDrivesThePlayerThroughMusicEvents()
@@ -302,5 +319,73 @@ void TestMpris::withoutABusNothingIsPublished()
     QCOMPARE(service.playbackStatus(), QStringLiteral("Playing"));
 }
 
-QTEST_GUILESS_MAIN(TestMpris)
+// The real song page with its player faked: the interface's calls reach the player, and what the
+// page plays is what the interface reports.
+void TestMpris::songPageFollowsTheInterface()
+{
+    using F = MusicFixture;
+    // One player per connection's object path: this one takes the fixture's place.
+    m_service.reset();
+    ResizeUtil::setScreenSize(QSize(480, 800));
+    MusicFixture music;
+    const QString cover = music.writeImage(QStringLiteral("albums/h.png"), QSize(16, 16));
+    music.write(QVariantList {21, 22, 23},
+                {{"QXAlbum[2]", F::album("Harbour", {"21", "22", "23"}, {}, cover)}},
+                {{"QXTrack[21]", F::track("One")},
+                 {"QXTrack[22]", F::track("Two")},
+                 {"QXTrack[23]", F::track("Three")}});
+    Model *store = music.loadStore();
+    QVERIFY(store);
+    auto player = std::make_unique<FakeAudioPlayer>();
+    FakeAudioPlayer *fake = player.get();
+    auto *page = new SongDetailPage(store, QStringLiteral("songDetails"), 0, std::move(player));
+    music.stage.root()->addChild(page);
+    MusicRemote remote(&music.bus);
+    MprisService mpris(
+        &remote, [store](int id) { return TrackMetadata::mpris(*store, id); },
+        QStringLiteral("Velmora"));
+    QString error;
+    QVERIFY2(mpris.publish(QDBusConnection::sessionBus(), &error), qPrintable(error));
+    const QString name = mpris.serviceName();
+    const auto title = [&name] {
+        return propertyOf(name, QStringLiteral("Metadata"))
+            .toMap()
+            .value(QStringLiteral("xesam:title"))
+            .toString();
+    };
+    const auto status
+        = [&name] { return propertyOf(name, QStringLiteral("PlaybackStatus")).toString(); };
+    const auto playing = [fake](const char *file) {
+        return fake->isPlaying() && fake->plays.last().url.path().endsWith(QLatin1String(file));
+    };
+
+    callOn(name, QStringLiteral("Play"));
+    QVERIFY(playing("/21.mp3"));
+    QCOMPARE(status(), QStringLiteral("Playing"));
+    QCOMPARE(title(), QStringLiteral("One"));
+
+    callOn(name, QStringLiteral("Next"));
+    QVERIFY(playing("/22.mp3"));
+    QVERIFY(fake->plays.last().fresh);
+    QCOMPARE(title(), QStringLiteral("Two"));
+    fake->advance(3000);
+    callOn(name, QStringLiteral("Pause"));
+    QVERIFY(!fake->isPlaying());
+    QCOMPARE(status(), QStringLiteral("Paused"));
+    QCOMPARE(title(), QStringLiteral("Two"));
+
+    // Back onto the track the page shows: it starts from its beginning, not from where the
+    // paused one stopped.
+    callOn(name, QStringLiteral("Previous"));
+    QVERIFY(playing("/21.mp3"));
+    QVERIFY(fake->plays.last().fresh);
+    QCOMPARE(fake->plays.last().position, 0);
+    QCOMPARE(status(), QStringLiteral("Playing"));
+    // And past the first, round to the last.
+    callOn(name, QStringLiteral("Previous"));
+    QVERIFY(playing("/23.mp3"));
+    QCOMPARE(title(), QStringLiteral("Three"));
+}
+
+QTEST_MAIN(TestMpris)
 #include "tst_mpris.moc"

@@ -208,6 +208,9 @@ void SongDetailPage::listen()
     bus->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
     bus->listen<MusicEvent>(MusicEvent::PLAY_TRACK, this, [this](MusicEvent &) { playAllList(); });
     bus->listen<MusicEvent>(MusicEvent::PAUSE_TRACK, this, [this](MusicEvent &) { pause(); });
+    bus->listen<MusicEvent>(MusicEvent::NEXT_TRACK, this, [this](MusicEvent &) { movePlaying(1); });
+    bus->listen<MusicEvent>(MusicEvent::PREVIOUS_TRACK, this,
+                            [this](MusicEvent &) { movePlaying(-1); });
 }
 
 void SongDetailPage::onGoto(const GotoEvent &event)
@@ -326,6 +329,18 @@ void SongDetailPage::playAllList()
     start(resume);
 }
 
+void SongDetailPage::movePlaying(qsizetype step)
+{
+    if (m_songs.isEmpty())
+        return;
+    m_playIndex = (m_playIndex + step + m_songs.size()) % m_songs.size();
+    m_playTrack = m_songs.entries().at(m_playIndex).trackID;
+    // A track moved to starts from its beginning, even where the one before was paused.
+    m_isPause = false;
+    m_player->stop();
+    playAllList();
+}
+
 void SongDetailPage::onFinished()
 {
     if (m_songs.isEmpty())
@@ -349,7 +364,7 @@ void SongDetailPage::start(bool resume)
     }
     m_isPause = false;
     if (Controller *bus = controller())
-        bus->audioPlay();
+        bus->audioPlay(m_playTrack);
 }
 
 QUrl SongDetailPage::sourceOf(int trackID) const
@@ -377,7 +392,7 @@ void SongDetailPage::pause()
         m_resumePosition = m_player->position();
     m_isPause = true;
     if (Controller *bus = controller())
-        bus->audioPause();
+        bus->audioPause(m_playTrack);
     showPlaying(false);
     m_player->stop();
 }
@@ -394,7 +409,7 @@ void SongDetailPage::onFailed()
 void SongDetailPage::onAlertClosed()
 {
     if (Controller *bus = controller())
-        bus->audioPause();
+        bus->audioPause(m_playTrack);
     showPlaying(false);
     m_resumePosition = 0;
     m_player->stop();

@@ -90,6 +90,8 @@ private:
     void refreshControls();
     void showPlaying(bool playing);
     void moveView(qsizetype step);
+    // "NEXT_TRACK" / "PREVIOUS_TRACK": the playing track moves and plays.
+    void movePlaying(qsizetype step);
     void start(bool resume);
     void onFinished();
     void onFailed();
