@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !collection.thumbnailQueue()->isRunning(); }, 10000));
         // The 144 x 96 picture, cut to its middle square, covers the thumbnail's square.
         const auto *cover = static_cast<Bitmap *>(albums.at(1)->thumbnail());
-        QCOMPARE(cover->image().size(), QSize(96, 96));
+        QCOMPARE(cover->image().size(), QSize(115, 115));
         QCOMPARE(cover->drawSize(), QSizeF(115, 115));
 
         // Load names reach diagnostics: the key stays out of them.
@@ -345,8 +345,8 @@ private Q_SLOTS:
         QCOMPARE(thumbs.size(), 8);
         QVERIFY(album->thumbnails().first() != thumbs.first());
         QVERIFY(waitForThumbnails(thumbs));
-        // 75 x 75 pictures stay at their size and are drawn over the 115 square.
-        QCOMPARE(static_cast<Bitmap *>(thumbs.first()->picture())->image().size(), QSize(75, 75));
+        // 75 x 75 pictures are scaled once to the 115 square they are shown in.
+        QCOMPARE(static_cast<Bitmap *>(thumbs.first()->picture())->image().size(), QSize(115, 115));
         QCOMPARE(thumbs.first()->width(), 115.0);
 
         QCOMPARE(thumbs.at(3)->albumIndex(), 1u);
@@ -360,8 +360,8 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("shown");
         QTest::addColumn<QRgb>("centre");
         QTest::addRow("wide") << QSize(400, 200) << QSize(100, 100) << qRgb(0, 0, 255);
-        QTest::addRow("tall") << QSize(50, 300) << QSize(50, 50) << qRgb(0, 0, 255);
-        QTest::addRow("small square") << QSize(40, 40) << QSize(40, 40) << qRgb(0, 0, 255);
+        QTest::addRow("tall") << QSize(50, 300) << QSize(100, 100) << qRgb(0, 0, 255);
+        QTest::addRow("small square") << QSize(40, 40) << QSize(100, 100) << qRgb(0, 0, 255);
     }
     void coverAndCut()
     {

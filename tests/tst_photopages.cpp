@@ -4,15 +4,24 @@
 #include "TouchDriver.h"
 #include "ViewSearch.h"
 
+#include "controller/WindowController.h"
 #include "model/DBProxy.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/photos/FlickrAlbum.h"
 #include "model/photos/IPhotoAlbum.h"
+#include "model/photos/Photo.h"
+#include "pages/PhotoAlbumPage.h"
+#include "pages/PhotoPreviewPage.h"
 #include "pages/PhotosPage.h"
 #include "pages/abstract/PageTypes.h"
+#include "platform/Bitmap.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
+#include "ui/GraphicButton.h"
 #include "ui/list/PhotoAlbumItem.h"
+#include "ui/photos/PhotoThumb.h"
+#include "ui/photos/SlideControls.h"
+#include "utils/LibBitmap.h"
 #include "utils/ResizeUtil.h"
 
 #include <QJsonArray>
@@ -48,6 +57,7 @@ class TestPhotoPages : public QObject
 
 private:
     QTemporaryDir m_state;
+    QTemporaryDir m_pictures;
     std::unique_ptr<DemoBackend> m_backend;
     QString m_host;
     std::unique_ptr<ModuleFixture> m_fixture;
@@ -68,6 +78,40 @@ private:
         ModuleFixture::waitFor(m_controller.get(), Model::DATA_LOADED,
                                [this] { m_model->loadData(); });
         return m_model.get();
+    }
+
+    // A Flickr album in the feed cache whose pictures are local files of the given sizes.
+    void seedAlbum(Model *model, const QString &id, const QString &title, const QList<QSize> &sizes)
+    {
+        QJsonArray photos;
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            const QString file = m_pictures.filePath(id + u'_' + QString::number(i) + ".png");
+            QImage picture(sizes.at(i), QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QVERIFY(picture.save(file));
+            const QString url = QUrl::fromLocalFile(file).toString();
+            photos.append(QJsonObject {{"url_sq", url}, {"url_m", url}});
+        }
+        const QJsonObject info {
+            {"photoset",
+             QJsonObject {{"photos", sizes.size()}, {"title", QJsonObject {{"_content", title}}}}}};
+        const QJsonObject list {{"photoset", QJsonObject {{"photo", photos}}}};
+        const auto text = [](const QJsonObject &o) {
+            return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        };
+        QVERIFY(model->db()->set(FlickrAlbum::META_KEY + id, text(info)));
+        QVERIFY(model->db()->set(FlickrAlbum::LIST_KEY + id, text(list)));
+    }
+
+    // The albums' data, as the album page loads it before any photo is shown.
+    static bool loadAlbums(Model *model)
+    {
+        bool done = false;
+        QObject owner;
+        model->albumCollection()->listenOnce(AlbumCollection::METADATA_LOADED, &owner,
+                                             [&done](Event &) { done = true; });
+        model->albumCollection()->loadMeta();
+        return QTest::qWaitFor([&done] { return done; }, 10000);
     }
 
     // Brings the page in as the container does and waits for its data.
@@ -152,6 +196,213 @@ private Q_SLOTS:
         QVERIFY(open(&page));
         QVERIFY(viewsOf<PhotoAlbumItem>(page.scrollArea()).isEmpty());
         QVERIFY(model->albumCollection()->isDataLoaded());
+    }
+    void gridPlacesFourToARow()
+    {
+        Model *model = makeModel({entry("flickr", "5")});
+        seedAlbum(model, "5", "Five", {{40, 30}, {40, 30}, {40, 30}, {40, 30}, {40, 30}});
+        PhotoAlbumPage page(model, PageTypes::PHOTO_ALBUM, 0);
+        QVERIFY(page.isRemote());
+        QVERIFY(open(&page));
+        QCOMPARE(page.title(), QStringLiteral("Five"));
+        const QList<PhotoThumb *> thumbs = viewsOf<PhotoThumb>(page.scrollArea());
+        QCOMPARE(thumbs.size(), 5);
+        const QList<QPointF> expected {{3, 3}, {121, 3}, {239, 3}, {357, 3}, {3, 121}};
+        for (int i = 0; i < thumbs.size(); ++i) {
+            QCOMPARE(thumbs.at(i)->pos(), expected.at(i));
+            QCOMPARE(thumbs.at(i)->photoIndex(), quint32(i));
+        }
+        QCOMPARE(page.contentHeight(), 121.0 + 115);
+        // Pictures fill in as they arrive, cut square.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !static_cast<Bitmap *>(thumbs.last()->picture())->image().isNull(); },
+            10000));
+        QCOMPARE(static_cast<Bitmap *>(thumbs.last()->picture())->image().size(), QSize(115, 115));
+    }
+
+    void viewerWrapsAround_data()
+    {
+        QTest::addColumn<int>("photos");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<int>("shown");
+        QTest::addRow("3: previous on the first") << 3 << 0 << false << 2;
+        QTest::addRow("3: next on the last") << 3 << 2 << true << 0;
+        QTest::addRow("3: next in the middle") << 3 << 1 << true << 2;
+        QTest::addRow("3: previous in the middle") << 3 << 1 << false << 0;
+        QTest::addRow("1: previous") << 1 << 0 << false << 0;
+        QTest::addRow("1: next") << 1 << 0 << true << 0;
+    }
+    void viewerWrapsAround()
+    {
+        QFETCH(int, photos);
+        QFETCH(int, start);
+        QFETCH(bool, next);
+        QFETCH(int, shown);
+        Model *model = makeModel({entry("flickr", "1")});
+        seedAlbum(model, "1", "Album", QList<QSize>(photos, QSize(40, 30)));
+        QVERIFY(loadAlbums(model));
+        PhotoPreviewPage viewer(model, PageTypes::PHOTO_PREVIEW);
+        viewer.showPhoto(0, start);
+        QCOMPARE(viewer.currentIndex(), start);
+        if (next)
+            viewer.showNext();
+        else
+            viewer.showPrevious();
+        QCOMPARE(viewer.currentIndex(), shown);
+        const QList<Photo *> &album = model->albumCollection()->album(0)->photos();
+        QCOMPARE(viewer.currentPhoto(), album.at(shown));
+        // Only the photo shown is on the page, under the strip.
+        int onPage = 0;
+        for (Photo *photo : album)
+            onPage += photo->parentView() == &viewer;
+        QCOMPARE(onPage, 1);
+        QCOMPARE(viewer.childIndex(viewer.controls()), viewer.numChildren() - 1);
+        QCOMPARE(viewer.title(), QStringLiteral("Photo Preview"));
+    }
+
+    void stripScale_data()
+    {
+        QTest::addColumn<qreal>("pageWidth");
+        QTest::addColumn<qreal>("scale");
+        QTest::addRow("480") << 480.0 << 1.5;
+        QTest::addRow("wider") << 800.0 << 1.5;
+        QTest::addRow("320") << 320.0 << 29.0 / 30;
+    }
+    void stripScale()
+    {
+        QFETCH(qreal, pageWidth);
+        QFETCH(qreal, scale);
+        QCOMPARE(PhotoPreviewPage::controlsScale(pageWidth), scale);
+    }
+
+    void fitting_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<QSizeF>("fitted");
+        // On a 400 x 600 page.
+        QTest::addRow("smaller than the page") << QSizeF(200, 100) << QSizeF(200, 100);
+        QTest::addRow("the page's size") << QSizeF(400, 600) << QSizeF(400, 600);
+        QTest::addRow("twice as wide") << QSizeF(800, 400) << QSizeF(400, 200);
+        QTest::addRow("wider, less flat than wide") << QSizeF(500, 600) << QSizeF(400, 480);
+        QTest::addRow("taller than the page's ratio") << QSizeF(300, 1200) << QSizeF(150, 600);
+        QTest::addRow("taller, page ratio exactly") << QSizeF(800, 1200) << QSizeF(400, 600);
+    }
+    void fitting()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(QSizeF, fitted);
+        QCOMPARE(PhotoPreviewPage::fittedSize(picture, QSizeF(400, 600)), fitted);
+    }
+
+    // From a tap on a thumbnail to the photo fitted and centred in the viewer.
+    void thumbnailOpensTheViewer()
+    {
+        Model *model = makeModel({entry("flickr", "1"), entry("flickr", "2")});
+        seedAlbum(model, "1", "One", {{40, 30}});
+        const QSizeF page(BasePage::currentWidth(), BasePage::currentHeight());
+        seedAlbum(model, "2", "Two", {{40, 30}, {960, 300}, {10, 10}});
+        // The third photo's picture never arrives.
+        QVERIFY(QFile::remove(m_pictures.filePath("2_2.png")));
+        Stage stage(QSize(480, 800));
+        WindowController windows(m_controller.get(), QStringLiteral("video.test"));
+        PhotoAlbumPage album(model, PageTypes::PHOTO_ALBUM, 1);
+        PhotoPreviewPage viewer(model, PageTypes::PHOTO_PREVIEW);
+        stage.root()->addChild(&album);
+        stage.root()->addChild(&viewer);
+        album.setVisible(true);
+        QVERIFY(open(&album));
+        QString requested;
+        m_controller->listen<GotoEvent>(GotoEvent::GOTO, this,
+                                        [&requested](GotoEvent &e) { requested = e.page; });
+
+        const QList<PhotoThumb *> thumbs = viewsOf<PhotoThumb>(album.scrollArea());
+        TouchDriver touch(&stage);
+        const QPointF at = thumbs.at(1)->mapToScene(QPointF(50, 50));
+        touch.press(at);
+        touch.release(at);
+        QCOMPARE(requested, PageTypes::PHOTO_PREVIEW);
+        viewer.setVisible(true);
+        QCOMPARE(viewer.currentAlbum(), 1u);
+        QCOMPARE(viewer.currentIndex(), 1);
+        Photo *photo = viewer.currentPhoto();
+        QVERIFY(QTest::qWaitFor([photo] { return photo->isLoaded(); }, 10000));
+        QVERIFY(!viewer.icon()->visible());
+        QCOMPARE(photo->width(), page.width());
+        QCOMPARE(photo->height(), page.width() * 300 / 960);
+        QCOMPARE(photo->pos(), QPointF(0, (page.height() - photo->height()) / 2));
+
+        // Back to a small photo seen before: at once, at its own size, centred.
+        viewer.showPrevious();
+        viewer.showNext();
+        viewer.showPrevious();
+        QVERIFY(QTest::qWaitFor([&] { return viewer.currentPhoto()->isLoaded(); }, 10000));
+        viewer.showNext();
+        viewer.showPrevious();
+        Photo *small = viewer.currentPhoto();
+        QVERIFY(!viewer.icon()->visible());
+        QCOMPARE(QSizeF(small->width(), small->height()), QSizeF(40, 30));
+        QCOMPARE(small->pos(), QPointF((page.width() - 40) / 2, (page.height() - 30) / 2));
+
+        // Without its picture a photo leaves the large icon in the middle; paging goes on.
+        viewer.showPhoto(1, 2);
+        QVERIFY(viewer.icon()->visible());
+        QTest::qWait(200);
+        QVERIFY(viewer.icon()->visible());
+        QCOMPARE(viewer.icon()->x(), (page.width() - viewer.icon()->width()) / 2);
+        viewer.showNext();
+        QCOMPARE(viewer.currentIndex(), 0);
+        QVERIFY(!viewer.icon()->visible());
+        stage.root()->removeChild(&album);
+        stage.root()->removeChild(&viewer);
+    }
+
+    void stripFadesWithTheTouch()
+    {
+        ManualAnimationDriver driver;
+        Model *model = makeModel({entry("flickr", "1")});
+        seedAlbum(model, "1", "One", {{40, 30}, {40, 30}});
+        QVERIFY(loadAlbums(model));
+        Stage stage(QSize(480, 800));
+        PhotoPreviewPage viewer(model, PageTypes::PHOTO_PREVIEW);
+        stage.root()->addChild(&viewer);
+        viewer.setVisible(true);
+        viewer.showPhoto(0, 0);
+        SlideControls *controls = viewer.controls();
+        QCOMPARE(controls->alpha(), 0.0);
+        QCOMPARE(controls->scaleX(), 1.5);
+        QCOMPARE(controls->x(), BasePage::currentWidth() / 2 - controls->width() / 2);
+        QCOMPARE(controls->y(), BasePage::currentHeight() - controls->height() - 50);
+
+        TouchDriver touch(&stage);
+        const QPointF middle = viewer.mapToScene(QPointF(240, 200));
+        touch.press(middle);
+        driver.run(500);
+        QCOMPARE(controls->alpha(), 1.0);
+        touch.release(middle);
+        driver.run(2900);
+        QCOMPARE(controls->alpha(), 1.0);
+        driver.run(700);
+        QCOMPARE(controls->alpha(), 0.0);
+
+        // A touch within the wait keeps the strip up for as long as the finger stays.
+        touch.press(middle);
+        driver.run(500);
+        touch.release(middle);
+        driver.run(1000);
+        touch.press(middle);
+        driver.run(5000);
+        QCOMPARE(controls->alpha(), 1.0);
+        touch.release(middle);
+
+        // The buttons work whatever the strip's opacity.
+        driver.run(4000);
+        QCOMPARE(controls->alpha(), 0.0);
+        const QPointF next = controls->btnNext()->mapToScene(QPointF(5, 5));
+        touch.press(next);
+        touch.release(next);
+        QCOMPARE(viewer.currentIndex(), 1);
+        stage.root()->removeChild(&viewer);
     }
 };
 

@@ -7,7 +7,9 @@
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
 #include "model/Model.h"
+#include "model/photos/Photo.h"
 #include "model/shows/ShowsFeed.h"
+#include "pages/PhotoPreviewPage.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Stage.h"
@@ -215,9 +217,12 @@ TabBarButton *PreviewRunner::tabFor(const Step &step) const
 
 void PreviewRunner::poll()
 {
-    const BasePage *page = m_shell->container()->currentPage();
+    BasePage *page = m_shell->container()->currentPage();
     const bool inPlace = !m_transitionStarted || m_transitionEnded;
-    const bool hasData = !page->isRemote() || page->isLoaded();
+    auto *viewer = qobject_cast<PhotoPreviewPage *>(page);
+    // The viewer is pictured with its photo, and with its strip as a finger on it shows it.
+    const bool hasData = viewer ? viewer->currentPhoto() && viewer->currentPhoto()->isLoaded()
+                                : !page->isRemote() || page->isLoaded();
     const bool late = m_stepClock.elapsed() > stepTimeoutMs();
     if (!late && !(inPlace && hasData))
         return;
@@ -225,7 +230,12 @@ void PreviewRunner::poll()
     if (late) {
         qCWarning(lcPreview) << page->pageName() << "was not ready in time; written as it stands";
     }
-    QTimer::singleShot(SETTLE_MS, this, [this] {
+    int settle = SETTLE_MS;
+    if (viewer && !late) {
+        viewer->showControls();
+        settle += int(PhotoPreviewPage::FADE_SECONDS * 1000);
+    }
+    QTimer::singleShot(settle, this, [this] {
         capture();
         nextStep();
     });

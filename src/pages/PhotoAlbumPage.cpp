@@ -1,6 +1,49 @@
 #include "pages/PhotoAlbumPage.h"
 
+#include "model/Model.h"
+#include "model/photos/AlbumCollection.h"
+#include "model/photos/IPhotoAlbum.h"
+#include "ui/photos/PhotoThumb.h"
+#include "utils/ResizeUtil.h"
+
 PhotoAlbumPage::PhotoAlbumPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
 {
+    setRemote(true);
+}
+
+QPointF PhotoAlbumPage::thumbnailPosition(qsizetype i, int thumbSize, int spacing)
+{
+    const qreal step = thumbSize + spacing / 2.0;
+    return {step * qreal(i % COLUMNS) + spacing / 2.0, step * qreal(i / COLUMNS) + spacing / 2.0};
+}
+
+void PhotoAlbumPage::load(const QVariant &)
+{
+    AlbumCollection *collection = model()->albumCollection();
+    if (collection->isDataLoaded()) {
+        showAlbum();
+        return;
+    }
+    collection->listenOnce(AlbumCollection::METADATA_LOADED, this,
+                           [this](Event &) { showAlbum(); });
+    collection->loadMeta();
+}
+
+void PhotoAlbumPage::showAlbum()
+{
+    m_album = model()->albumCollection()->album(pageID());
+    if (m_album) {
+        setTitle(m_album->title());
+        const int width = int(ResizeUtil::getScreenWidth());
+        const int size = PhotoThumb::THUMB_SIZE(width);
+        const int spacing = PhotoThumb::SPACING(width);
+        const QList<PhotoThumb *> thumbs = m_album->thumbnails();
+        for (qsizetype i = 0; i < thumbs.size(); ++i) {
+            thumbs.at(i)->setPos(thumbnailPosition(i, size, spacing));
+            addChildWithScroll(thumbs.at(i));
+        }
+    }
+    refreshScroller();
+    loaded();
 }

@@ -18,8 +18,8 @@ QImage SquarePicture::coverAndCut(const QImage &picture, int side)
     const int edge = qMin(picture.width(), picture.height());
     const QImage square
         = picture.copy((picture.width() - edge) / 2, (picture.height() - edge) / 2, edge, edge);
-    // Smaller pictures are stretched when painted; larger ones are kept only at the size shown.
-    if (edge <= side)
+    // Kept at the size shown, so that a frame of a scrolling grid copies pixels without scaling.
+    if (edge == side)
         return square;
     return square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -14,7 +14,7 @@ public:
     [[nodiscard]] int side() const { return m_side; }
     void showPicture(const QImage &picture);
 
-    // The centred square of the picture, no larger than side pixels: what the square shows.
+    // The centred square of the picture, scaled to side x side: what the square shows.
     [[nodiscard]] static QImage coverAndCut(const QImage &picture, int side);
 
 protected:

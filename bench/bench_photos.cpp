@@ -1,0 +1,215 @@
+#include "app/Settings.h"
+#include "controller/Controller.h"
+#include "model/DBProxy.h"
+#include "model/Model.h"
+#include "model/photos/AlbumCollection.h"
+#include "model/photos/FlickrAlbum.h"
+#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/Photo.h"
+#include "model/photos/PhotoMemory.h"
+#include "pages/PhotoAlbumPage.h"
+#include "pages/PhotoPreviewPage.h"
+#include "platform/Stage.h"
+#include "ui/photos/PhotoThumb.h"
+#include "ui/photos/SquarePicture.h"
+#include "utils/ResizeUtil.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int VIEWER_PHOTOS = 300;
+const QSize FULL_SIZE(1600, 1200);
+
+// Peak resident memory of the process, in bytes (VmHWM).
+qint64 peakResident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Starts the peak over from the current resident size.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// 300 distinct photos of 1600 x 1200 as JPEG files, and one album in the feed cache naming them.
+struct ViewerFixture
+{
+    QTemporaryDir install;
+    QTemporaryDir storage;
+    QTemporaryDir pictures;
+    std::unique_ptr<Model> model;
+
+    explicit ViewerFixture(int count)
+    {
+        QDir().mkpath(install.path() + QLatin1String("/assets"));
+        const auto write = [this](const char *name, const QByteArray &json) {
+            QFile file(install.path() + QLatin1String("/assets/") + QLatin1String(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(json);
+        };
+        write("QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXPhotos":1}})J");
+        write("QXApp.json", R"J({"tabBarButtons":["QXHome","QXPhotos"],
+            "backgroundColor":"(0,0,0,1)"})J");
+        write("QXPhotos.json", R"J({"photoAlbums":[{"service":"flickr","id":"1"}]})J");
+        Settings settings = Settings::defaults();
+        settings.installDir = install.path();
+        settings.storageDir = storage.path();
+        settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
+        settings.logFile = storage.path() + QLatin1String("/log.txt");
+        model = std::make_unique<Model>(settings, Controller::instance());
+        wait(Controller::instance(), Model::DATA_LOADED, [this] { model->loadData(); });
+
+        QJsonArray photos;
+        QImage picture(FULL_SIZE, QImage::Format_RGB32);
+        for (int i = 0; i < count; ++i) {
+            picture.fill(QColor::fromHsv(i % 360, 120, 200));
+            QPainter(&picture).drawText(picture.rect(), Qt::AlignCenter, QString::number(i));
+            const QString file = pictures.filePath(QString::number(i) + QLatin1String(".jpg"));
+            picture.save(file, "JPEG", 85);
+            const QString url = QUrl::fromLocalFile(file).toString();
+            photos.append(QJsonObject {{QStringLiteral("url_m"), url}});
+        }
+        const auto text = [](const QJsonObject &o) {
+            return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        };
+        model->db()->set(
+            FlickrAlbum::META_KEY + QLatin1String("1"),
+            text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photos"), count}}}}));
+        model->db()->set(
+            FlickrAlbum::LIST_KEY + QLatin1String("1"),
+            text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photo"), photos}}}}));
+        wait(model->albumCollection(), AlbumCollection::METADATA_LOADED,
+             [this] { model->albumCollection()->loadMeta(); });
+    }
+
+    static void wait(EventDispatcher *source, const QString &type,
+                     const std::function<void()> &start)
+    {
+        QEventLoop loop;
+        source->listenOnce(type, &loop, [&loop](Event &) { loop.quit(); });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        start();
+        loop.exec();
+    }
+};
+
+// Shows the photo and returns the milliseconds until it was fitted on the page.
+double show(PhotoPreviewPage &viewer, int index)
+{
+    QElapsedTimer clock;
+    clock.start();
+    viewer.showPhoto(0, index);
+    Photo *photo = viewer.currentPhoto();
+    if (!photo->isLoaded()) {
+        QEventLoop loop;
+        QObject::connect(photo, &Photo::doneLoading, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void fillGrid(ScrollablePage &page, int photos)
+{
+    const int size = PhotoThumb::THUMB_SIZE(480);
+    const int spacing = PhotoThumb::SPACING(480);
+    QImage picture(75, 75, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (int i = 0; i < photos; ++i) {
+        auto *square = new SquarePicture(size);
+        square->showPicture(picture);
+        auto *thumb = new PhotoThumb(nullptr, square, 0, quint32(i), size);
+        thumb->setPos(PhotoAlbumPage::thumbnailPosition(i, size, spacing));
+        page.addChildWithScroll(thumb);
+    }
+    page.refreshScroller();
+}
+
+} // namespace
+
+// One frame of an album grid moving under the finger; compare 1,000 photos with 20.
+static void BM_GridScrollFrame(benchmark::State &state)
+{
+    static ViewerFixture store(0);
+    Stage stage(QSize(480, 800));
+    auto *page = new ScrollablePage(store.model.get(), QStringLiteral("photoAlbum"));
+    stage.root()->addChild(page);
+    page->setVisible(true);
+    fillGrid(*page, int(state.range(0)));
+    const qreal travel = qMin(page->contentHeight(), qreal(400));
+    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
+    int frame = 0;
+    for (auto _ : state) {
+        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
+        static_cast<QWidget &>(stage).render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_GridScrollFrame)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Paging through 300 photos of 1600 x 1200 and back: the peak memory above the viewer idle
+// before the first photo, and the time to show a photo the first time, again while it is
+// still in memory, and again after the memory budget dropped it.
+static void BM_ViewerPaging(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ViewerFixture fixture(VIEWER_PHOTOS);
+        PhotoPreviewPage viewer(fixture.model.get(), QStringLiteral("photoPreview"));
+        viewer.setVisible(true);
+        QCoreApplication::processEvents();
+        resetPeak();
+        const qint64 idle = peakResident();
+        double first = 0;
+        for (int i = 0; i < VIEWER_PHOTOS; ++i)
+            first += show(viewer, i);
+        // The last few are in memory, the first ones were dropped long ago.
+        double inMemory = 0;
+        for (int i = VIEWER_PHOTOS - 1; i >= VIEWER_PHOTOS - 3; --i)
+            inMemory += show(viewer, i);
+        double fromDisk = 0;
+        for (int i = 0; i < 20; ++i)
+            fromDisk += show(viewer, i);
+        state.counters["peak_MiB_over_idle"] = double(peakResident() - idle) / (1024 * 1024);
+        state.counters["budget_MiB"]
+            = double(fixture.model->albumCollection()->memory()->budget()) / (1024 * 1024);
+        state.counters["first_show_ms"] = first / VIEWER_PHOTOS;
+        state.counters["seen_in_memory_ms"] = inMemory / 3;
+        state.counters["seen_from_disk_ms"] = fromDisk / 20;
+    }
+}
+BENCHMARK(BM_ViewerPaging)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ResizeUtil::setScreenSize(QSize(480, 800));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
