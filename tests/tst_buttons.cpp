@@ -1,5 +1,5 @@
+#include "PageFixture.h"
 #include "TestSupport.h"
-#include "TouchDriver.h"
 
 #include "platform/Bitmap.h"
 #include "platform/Shape.h"
@@ -56,35 +56,20 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<Stage> m_stage;
-    std::unique_ptr<TouchDriver> m_touch;
-    ManualAnimationDriver *m_animation = nullptr;
+    std::unique_ptr<PageFixture> m_fx;
     ProbeButton *m_button = nullptr;
     // The middle of the probe button on the stage.
     const QPointF m_centre {150, 130};
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ResizeUtil::setScreenSize(QSize(480, 800));
-        m_animation = new ManualAnimationDriver;
-    }
-    void cleanupTestCase() { delete m_animation; }
-
     void init()
     {
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
-        m_touch = std::make_unique<TouchDriver>(m_stage.get());
+        m_fx = std::make_unique<PageFixture>();
         m_button = new ProbeButton;
         m_button->setPos(50, 100);
-        m_stage->root()->addChild(m_button);
+        m_fx->stage.root()->addChild(m_button);
     }
-    void cleanup()
-    {
-        m_touch.reset();
-        m_stage.reset();
-    }
+    void cleanup() { m_fx.reset(); }
 
     void pressOrder_data()
     {
@@ -105,52 +90,52 @@ private Q_SLOTS:
     {
         QFETCH(QList<QPointF>, path);
         QFETCH(QStringList, calls);
-        m_touch->press(m_centre);
+        m_fx->touch.press(m_centre);
         QCOMPARE(m_button->calls, QStringList {"down"});
         QPointF at = m_centre;
         for (const QPointF &offset : path) {
             at = m_centre + offset;
-            m_touch->move(at);
+            m_fx->touch.move(at);
         }
-        m_touch->release(at);
+        m_fx->touch.release(at);
         QCOMPARE(m_button->calls, calls);
     }
 
     void leavingTheScreenAbandonsThePress()
     {
-        m_touch->press(m_centre);
-        m_touch->move(QPointF(m_centre.x(), -20));
+        m_fx->touch.press(m_centre);
+        m_fx->touch.move(QPointF(m_centre.x(), -20));
         QCOMPARE(m_button->calls, (QStringList {"down", "up", "removeHighlight"}));
-        m_touch->move(m_centre);
-        m_touch->release(m_centre);
+        m_fx->touch.move(m_centre);
+        m_fx->touch.release(m_centre);
         QCOMPARE(m_button->calls, (QStringList {"down", "up", "removeHighlight"}));
     }
 
     void watchEndsAfterTheButtonLeftTheScreen()
     {
-        m_touch->press(m_centre);
-        m_stage->root()->removeChild(m_button);
-        m_touch->release(m_centre);
+        m_fx->touch.press(m_centre);
+        m_fx->stage.root()->removeChild(m_button);
+        m_fx->touch.release(m_centre);
         QCOMPARE(m_button->calls, (QStringList {"down", "up", "click"}));
         delete m_button;
     }
 
     void disablingMidPress()
     {
-        m_touch->press(m_centre);
+        m_fx->touch.press(m_centre);
         m_button->setEnabled(false);
         QCOMPARE(m_button->calls, (QStringList {"down", "up"}));
-        m_touch->release(m_centre);
+        m_fx->touch.release(m_centre);
         QCOMPARE(m_button->calls, (QStringList {"down", "up"}));
         QVERIFY(!m_button->enabled());
 
         // Disabled: touches pass through; enabled again: it clicks.
-        m_touch->press(m_centre);
-        m_touch->release(m_centre);
+        m_fx->touch.press(m_centre);
+        m_fx->touch.release(m_centre);
         QCOMPARE(m_button->calls.size(), 2);
         m_button->setEnabled(true);
-        m_touch->press(m_centre);
-        m_touch->release(m_centre);
+        m_fx->touch.press(m_centre);
+        m_fx->touch.release(m_centre);
         QCOMPARE(m_button->calls, (QStringList {"down", "up", "down", "up", "click"}));
     }
 
@@ -158,7 +143,7 @@ private Q_SLOTS:
     {
         auto *button = new GradientButton(120, 40, QStringLiteral("Buy Album"));
         button->setPos(100, 400);
-        m_stage->root()->addChild(button);
+        m_fx->stage.root()->addChild(button);
         QVERIFY(button->defaultGradient()->visible());
         QVERIFY(!button->activeGradient()->visible());
         QVERIFY(near(pixel(button->defaultGradient(), {60, 1}), 0x666666));
@@ -169,16 +154,16 @@ private Q_SLOTS:
         QCOMPARE(button->label->y(), (40 - button->label->height()) / 2);
 
         QSignalSpy taps(button, &View::tap);
-        m_touch->press(QPointF(160, 420));
+        m_fx->touch.press(QPointF(160, 420));
         QVERIFY(button->activeGradient()->visible());
         QVERIFY(!button->defaultGradient()->visible());
         QVERIFY(near(pixel(button->activeGradient(), {60, 1}), 0xEEEEEE));
         QCOMPARE(pixel(button->activeGradient(), {60, 37}), QRgb(0x0099FF));
-        m_touch->move(QPointF(160, 480));
+        m_fx->touch.move(QPointF(160, 480));
         QVERIFY(!button->activeGradient()->visible());
         QVERIFY(button->defaultGradient()->visible());
-        m_touch->move(QPointF(160, 420));
-        m_touch->release(QPointF(160, 420));
+        m_fx->touch.move(QPointF(160, 420));
+        m_fx->touch.release(QPointF(160, 420));
         QCOMPARE(taps.size(), 1);
         QVERIFY(button->defaultGradient()->visible());
     }
@@ -189,14 +174,14 @@ private Q_SLOTS:
         picture->drawCircle(QPointF(20, 20), 20, Shape::color(0xFFFFFF));
         auto *button = new GraphicButton(picture);
         button->setPos(300, 500);
-        m_stage->root()->addChild(button);
+        m_fx->stage.root()->addChild(button);
         QVERIFY(button->filters().isEmpty());
-        m_touch->press(QPointF(320, 520));
+        m_fx->touch.press(QPointF(320, 520));
         QCOMPARE(button->filters(), QList<Filter> {GraphicButton::glowFilter()});
         QCOMPARE(button->filters().first().color, 0x0099FFu);
-        m_touch->move(QPointF(320, 600));
+        m_fx->touch.move(QPointF(320, 600));
         QVERIFY(button->filters().isEmpty());
-        m_touch->release(QPointF(320, 600));
+        m_fx->touch.release(QPointF(320, 600));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "FaultServer.h"
-#include "ModuleFixture.h"
+#include "PageFixture.h"
 #include "TestSupport.h"
-#include "TouchDriver.h"
 
 #include "display/EmptyPagePlaceholder.h"
 #include "model/twitter/Tweet.h"
@@ -48,29 +47,22 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<ModuleFixture> m_store;
+    std::unique_ptr<PageFixture> m_fx;
     std::unique_ptr<FaultServer> m_server;
-    std::unique_ptr<Stage> m_stage;
-    ManualAnimationDriver *m_animation = nullptr;
-    QList<QUrl> m_opened;
 
     void loadStore(const QVariantMap &twitter)
     {
-        m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"name", "Band"},
-                              {"backgroundColor", "(0,0,0,1)"},
-                              {"tableTitleTextColor", "(255,255,255,1)"},
-                              {"tableSubTextColor", "(200,200,200,1)"},
-                              {"tableLargeFontSize", 16},
-                              {"tableMediumFontSize", 13},
-                              {"tableSmallFontSize", 11}});
-        m_store->writeModule(QStringLiteral("QXTwitter"), twitter);
-        m_store->setServiceHost(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()));
-        QVERIFY(m_store->load());
-        m_store->controller()->setUrlOpener([this](const QUrl &url) {
-            m_opened << url;
-            return true;
-        });
+        m_fx->store.writeModule(QStringLiteral("QXApp"),
+                                {{"name", "Band"},
+                                 {"backgroundColor", "(0,0,0,1)"},
+                                 {"tableTitleTextColor", "(255,255,255,1)"},
+                                 {"tableSubTextColor", "(200,200,200,1)"},
+                                 {"tableLargeFontSize", 16},
+                                 {"tableMediumFontSize", 13},
+                                 {"tableSmallFontSize", 11}});
+        m_fx->store.writeModule(QStringLiteral("QXTwitter"), twitter);
+        m_fx->store.setServiceHost(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()));
+        QVERIFY(m_fx->load());
     }
     template<typename Row>
     static QList<Row *> rows(const ScrollablePage *page)
@@ -91,39 +83,24 @@ private:
     }
     TwitterDetailsPage *detailsPage()
     {
-        auto *page = new TwitterDetailsPage(m_store->model(), QStringLiteral("twitterDetails"));
-        m_stage->root()->addChild(page);
+        auto *page = new TwitterDetailsPage(m_fx->store.model(), QStringLiteral("twitterDetails"));
+        m_fx->stage.root()->addChild(page);
         page->setVisible(true);
         return page;
     }
-    static bool onPage(const BasePage *page)
-    {
-        return BasePage::loadingScreen() && BasePage::loadingScreen()->parentView() == page;
-    }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ResizeUtil::setScreenSize(QSize(480, 800));
-        m_animation = new ManualAnimationDriver;
-    }
-    void cleanupTestCase() { delete m_animation; }
-
     void init()
     {
-        m_opened.clear();
-        m_store = std::make_unique<ModuleFixture>();
+        m_fx = std::make_unique<PageFixture>();
         m_server = std::make_unique<FaultServer>();
         m_server->setFault(kStatus, FaultServer::Fault::None, answer({"a", "b"}));
         m_server->setFault(kMentions, FaultServer::Fault::None, answer({"fan"}));
         m_server->setFault(kTag, FaultServer::Fault::None, answer({}));
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
-        m_stage->show();
     }
     void cleanup()
     {
-        m_stage.reset();
-        m_store.reset();
+        m_fx.reset();
         m_server.reset();
     }
 
@@ -161,14 +138,15 @@ private Q_SLOTS:
         QFETCH(QStringList, types);
         loadStore(twitter);
         QStringList gotos;
-        m_store->controller()->listen<GotoEvent>(GotoEvent::GOTO, m_stage.get(), [&](GotoEvent &e) {
-            if (e.isBack)
-                return;
-            QCOMPARE(e.page, QStringLiteral("twitterDetails"));
-            gotos << e.params.toMap().value(QStringLiteral("type")).toString();
-        });
-        auto *page = new TwitterPage(m_store->model(), QStringLiteral("twitter"));
-        m_stage->root()->addChild(page);
+        m_fx->store.controller()->listen<GotoEvent>(
+            GotoEvent::GOTO, &m_fx->stage, [&](GotoEvent &e) {
+                if (e.isBack)
+                    return;
+                QCOMPARE(e.page, QStringLiteral("twitterDetails"));
+                gotos << e.params.toMap().value(QStringLiteral("type")).toString();
+            });
+        auto *page = new TwitterPage(m_fx->store.model(), QStringLiteral("twitter"));
+        m_fx->stage.root()->addChild(page);
         page->setVisible(true);
         QStringList titles;
         QList<TextItem *> links;
@@ -181,12 +159,11 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(titles, shown);
-        TouchDriver touch(m_stage.get());
         for (TextItem *row : links) {
-            const QPoint at = m_stage->mapFromScene(row->mapToScene(QPointF(100, 10)));
-            touch.press(at);
-            touch.release(at);
-            m_store->controller()->back();
+            const QPoint at = m_fx->stage.mapFromScene(row->mapToScene(QPointF(100, 10)));
+            m_fx->touch.press(at);
+            m_fx->touch.release(at);
+            m_fx->store.controller()->back();
         }
         QCOMPARE(gotos, types);
     }
@@ -199,22 +176,22 @@ private Q_SLOTS:
             {{"statusAccounts", QVariantList {"a", "b"}}, {"mentionAccounts", QVariantList {"a"}}});
         TwitterDetailsPage *page = detailsPage();
         page->inject(type(TwitterDetailsPage::STATUS));
-        QVERIFY(onPage(page));
+        QVERIFY(PageFixture::showsLoadingScreen(page));
         QTRY_COMPARE(users(page), QStringList({"a", "b"}));
-        m_animation->run(600);
-        QVERIFY(!onPage(page));
+        m_fx->animation.run(600);
+        QVERIFY(!PageFixture::showsLoadingScreen(page));
         page->inject(type(TwitterDetailsPage::STATUS));
-        QVERIFY(!onPage(page));
+        QVERIFY(!PageFixture::showsLoadingScreen(page));
         QCOMPARE(users(page), QStringList({"a", "b"}));
 
         page->inject(type(TwitterDetailsPage::MENTIONS));
         QTRY_COMPARE(users(page), QStringList {"fan"});
-        m_animation->run(600);
+        m_fx->animation.run(600);
         page->inject(type(TwitterDetailsPage::STATUS));
         QCOMPARE(users(page), QStringList({"a", "b"}));
         QVERIFY(page->isLoaded());
-        m_animation->run(600);
-        QVERIFY(!onPage(page));
+        m_fx->animation.run(600);
+        QVERIFY(!PageFixture::showsLoadingScreen(page));
         QCOMPARE(m_server->requests(kStatus), 1);
         QCOMPARE(m_server->requests(kMentions), 1);
     }
@@ -283,7 +260,7 @@ private Q_SLOTS:
         TwitterDetailsPage *page = detailsPage();
         page->inject(type(TwitterDetailsPage::STATUS));
         QTRY_COMPARE(users(page).size(), 2);
-        m_animation->run(600);
+        m_fx->animation.run(600);
         TwitterItem *row = rows<TwitterItem>(page).first();
         QCOMPARE(row->thumbnail()->x(), BaseListItem::MARGIN_X());
         QCOMPARE(row->textColumn()->x(),
@@ -295,12 +272,11 @@ private Q_SLOTS:
         // The picture fails here: the column stays where it was put.
         QCOMPARE(row->textColumn()->x(), 50 + 3 * BaseListItem::MARGIN_X());
 
-        TouchDriver touch(m_stage.get());
-        const QPoint at = m_stage->mapFromScene(row->mapToScene(QPointF(200, 20)));
-        touch.press(at);
-        touch.release(at);
+        const QPoint at = m_fx->stage.mapFromScene(row->mapToScene(QPointF(200, 20)));
+        m_fx->touch.press(at);
+        m_fx->touch.release(at);
         QCOMPARE(
-            m_opened,
+            m_fx->opened,
             QList<QUrl> {QUrl(
                 QStringLiteral("http://127.0.0.1:%1/a/status/100").arg(m_server->serverPort()))});
     }

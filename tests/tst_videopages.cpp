@@ -1,7 +1,6 @@
 #include "FaultServer.h"
-#include "ModuleFixture.h"
+#include "PageFixture.h"
 #include "TestSupport.h"
-#include "TouchDriver.h"
 
 #include "controller/WindowController.h"
 #include "display/EmptyPagePlaceholder.h"
@@ -69,30 +68,28 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    std::unique_ptr<ModuleFixture> m_store;
+    std::unique_ptr<PageFixture> m_fx;
     std::unique_ptr<FaultServer> m_server;
-    std::unique_ptr<Stage> m_stage;
-    ManualAnimationDriver *m_animation = nullptr;
 
     Model *store(const QVariantMap &videos)
     {
-        m_store->writeModule(QStringLiteral("QXApp"),
-                             {{"backgroundColor", "(0,0,0,1)"},
-                              {"tableTitleTextColor", "(255,255,255,1)"},
-                              {"tableSubTextColor", "(200,200,200,1)"},
-                              {"tableLargeFontSize", 16},
-                              {"tableSmallFontSize", 11},
-                              {"largeFontSize", 18},
-                              {"mediumFontSize", 14}});
-        m_store->writeModule(QStringLiteral("QXVideos"), videos);
-        m_store->setServiceHost(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()));
-        return m_store->load();
+        m_fx->store.writeModule(QStringLiteral("QXApp"),
+                                {{"backgroundColor", "(0,0,0,1)"},
+                                 {"tableTitleTextColor", "(255,255,255,1)"},
+                                 {"tableSubTextColor", "(200,200,200,1)"},
+                                 {"tableLargeFontSize", 16},
+                                 {"tableSmallFontSize", 11},
+                                 {"largeFontSize", 18},
+                                 {"mediumFontSize", 14}});
+        m_fx->store.writeModule(QStringLiteral("QXVideos"), videos);
+        m_fx->store.setServiceHost(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()));
+        return m_fx->load() ? m_fx->store.model() : nullptr;
     }
     template<typename Page>
     Page *page(const QString &name)
     {
-        auto *made = new Page(m_store->model(), name);
-        m_stage->root()->addChild(made);
+        auto *made = new Page(m_fx->store.model(), name);
+        m_fx->stage.root()->addChild(made);
         made->setVisible(true);
         return made;
     }
@@ -110,28 +107,16 @@ private:
         }
         return found;
     }
-    static bool onPage(const BasePage *page)
-    {
-        return BasePage::loadingScreen() && BasePage::loadingScreen()->parentView() == page;
-    }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ResizeUtil::setScreenSize(QSize(480, 800));
-        m_animation = new ManualAnimationDriver;
-    }
-    void cleanupTestCase() { delete m_animation; }
     void init()
     {
-        m_store = std::make_unique<ModuleFixture>();
+        m_fx = std::make_unique<PageFixture>();
         m_server = std::make_unique<FaultServer>();
-        m_stage = std::make_unique<Stage>(QSize(480, 800));
     }
     void cleanup()
     {
-        m_stage.reset();
-        m_store.reset();
+        m_fx.reset();
         m_server.reset();
     }
 
@@ -163,8 +148,8 @@ private Q_SLOTS:
                        {"officialVideos", QVariantList {"u"}},
                        {"sections", kSections}}));
         for (const QString &id : cached)
-            m_store->model()->db()->set(QStringLiteral("youtube_featured_") + id,
-                                        QString::fromLatin1(single(id.toLatin1())));
+            m_fx->store.model()->db()->set(QStringLiteral("youtube_featured_") + id,
+                                           QString::fromLatin1(single(id.toLatin1())));
         auto *videos = page<VideosPage>(QStringLiteral("videos"));
         videos->inject({});
         QTRY_VERIFY(videos->isLoaded());
@@ -176,9 +161,9 @@ private Q_SLOTS:
                 sent << QString::fromLatin1(target);
         }
         QCOMPARE(sent, requested);
-        QVERIFY(m_store->model()->getVideo(QStringLiteral("c1")));
-        QVERIFY(!m_store->model()->db()->get(QStringLiteral("youtube_featured_f2")).isNull());
-        QVERIFY(m_store->model()->db()->get(QStringLiteral("youtube_featured_gone")).isNull());
+        QVERIFY(m_fx->store.model()->getVideo(QStringLiteral("c1")));
+        QVERIFY(!m_fx->store.model()->db()->get(QStringLiteral("youtube_featured_f2")).isNull());
+        QVERIFY(m_fx->store.model()->db()->get(QStringLiteral("youtube_featured_gone")).isNull());
     }
 
     void sections_data()
@@ -203,13 +188,13 @@ private Q_SLOTS:
         m_server->setFault(QStringLiteral("/feeds/api/videos/bad"), FaultServer::Fault::None,
                            "{\"error\":{\"code\":404}}");
         QVERIFY(store(videos));
-        m_store->model()->db()->set(QStringLiteral("youtube_featured_c1"),
-                                    QString::fromLatin1(single("c1")));
+        m_fx->store.model()->db()->set(QStringLiteral("youtube_featured_c1"),
+                                       QString::fromLatin1(single("c1")));
         auto *page = this->page<VideosPage>(QStringLiteral("videos"));
         page->inject({});
         QTRY_VERIFY(page->isLoaded());
         QCOMPARE(titles(page), shown);
-        QVERIFY(m_store->model()->db()->get(QStringLiteral("youtube_featured_bad")).isNull());
+        QVERIFY(m_fx->store.model()->db()->get(QStringLiteral("youtube_featured_bad")).isNull());
     }
 
     void fanVideos_data()
@@ -256,10 +241,10 @@ private Q_SLOTS:
         QVERIFY(store({{"officialVideos", users}}));
         auto *page = this->page<OfficialVideosPage>(QStringLiteral("officialVideos"));
         page->inject({});
-        QVERIFY(onPage(page));
+        QVERIFY(PageFixture::showsLoadingScreen(page));
         QTRY_VERIFY(page->isLoaded());
-        m_animation->run(600);
-        QVERIFY(!onPage(page));
+        m_fx->animation.run(600);
+        QVERIFY(!PageFixture::showsLoadingScreen(page));
         QCOMPARE(titles(page), shown);
         QCOMPARE(page->showsPlaceholder(), shown.isEmpty());
     }
@@ -279,16 +264,16 @@ private Q_SLOTS:
         page->inject(QStringLiteral("t"));
         QTRY_VERIFY(page->isLoaded());
         QCOMPARE(titles(page), QStringList({"a", "b"}));
-        m_animation->run(600);
+        m_fx->animation.run(600);
 
         page->inject(QStringLiteral("s"));
         QTRY_VERIFY(page->isLoaded());
         QVERIFY(page->showsPlaceholder());
         QVERIFY(titles(page).isEmpty());
-        m_animation->run(600);
+        m_fx->animation.run(600);
 
         page->inject(QStringLiteral("t"));
-        QVERIFY(!onPage(page));
+        QVERIFY(!PageFixture::showsLoadingScreen(page));
         QCOMPARE(titles(page), QStringList({"a", "b"}));
         QVERIFY(!page->showsPlaceholder());
         QCOMPARE(m_server->requests(QStringLiteral("/feeds/api/videos/-/t")), 1);
@@ -348,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(picture.save(pictures.filePath(QStringLiteral("p.png"))));
         FaultServer media(pictures.path());
         QVERIFY(store({}));
-        Model *model = m_store->model();
+        Model *model = m_fx->store.model();
         auto video = std::make_shared<YouTubeVideo>(QVariantMap {
             {"id", "v1"},
             {"title", "First"},
@@ -387,19 +372,18 @@ private Q_SLOTS:
 
         QList<QUrl> opened;
         QStringList music;
-        Controller *controller = m_store->controller();
+        Controller *controller = m_fx->store.controller();
         controller->setUrlOpener([&](const QUrl &url) {
             opened << url;
             return true;
         });
-        controller->listen<MusicEvent>(MusicEvent::PAUSE_TRACK, m_stage.get(),
+        controller->listen<MusicEvent>(MusicEvent::PAUSE_TRACK, &m_fx->stage,
                                        [&](MusicEvent &) { music << QStringLiteral("pause"); });
         WindowController windows(controller, QStringLiteral("videos.test:81"));
-        m_stage->show();
-        TouchDriver touch(m_stage.get());
-        const QPoint at = m_stage->mapFromScene(item->button()->mapToScene(QPointF(66, 51)));
-        touch.press(at);
-        touch.release(at);
+        m_fx->stage.show();
+        const QPoint at = m_fx->stage.mapFromScene(item->button()->mapToScene(QPointF(66, 51)));
+        m_fx->touch.press(at);
+        m_fx->touch.release(at);
         QCOMPARE(opened,
                  QList<QUrl> {QUrl(QStringLiteral("http://videos.test:81/v/v1?version=3&fs=1"))});
         QCOMPARE(music, QStringList {"pause"});

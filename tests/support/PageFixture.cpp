@@ -1,6 +1,7 @@
 #include "PageFixture.h"
 
 #include "events/GotoEvent.h"
+#include "pages/abstract/BasePage.h"
 #include "utils/ResizeUtil.h"
 
 PageFixture::PageFixture()
@@ -34,4 +35,9 @@ bool PageFixture::load()
     controller->listen<GotoEvent>(GotoEvent::GOTO, this,
                                   [this](GotoEvent &event) { gotos.append(event.page); });
     return true;
+}
+
+bool PageFixture::showsLoadingScreen(const BasePage *page)
+{
+    return BasePage::loadingScreen() && BasePage::loadingScreen()->parentView() == page;
 }

@@ -6,6 +6,8 @@
 
 #include "platform/Stage.h"
 
+class BasePage;
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -23,6 +25,9 @@ public:
 
     // The app module of a list page's look (tabs, colours, font size); extra adds or replaces keys.
     [[nodiscard]] static QVariantMap listLook(const QVariantMap &extra = {});
+
+    // Whether the shared loading screen stands on page.
+    [[nodiscard]] static bool showsLoadingScreen(const BasePage *page);
 
     // Loads the store, then records requests and links; false if "dataLoaded" did not come.
     bool load();
