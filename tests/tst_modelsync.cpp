@@ -213,6 +213,51 @@ private Q_SLOTS:
         QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
     }
 
+    // A record new in a fetched module has its assets fetched in the same start, though no page
+    // queued them, whether its file is missing or another one lies at that name.
+    void recordNewInFetchedModuleGetsItsAssets_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("staleFile");
+        QTest::addRow("track lyrics, no file") << "QXTracks"
+                                               << "QXTrack[2]"
+                                               << "lyrics" << false;
+        QTest::addRow("track lyrics, other file") << "QXTracks"
+                                                  << "QXTrack[2]"
+                                                  << "lyrics" << true;
+        QTest::addRow("album cover, other file") << "QXAlbums"
+                                                 << "QXAlbum[8]"
+                                                 << "artwork" << true;
+    }
+    void recordNewInFetchedModuleGetsItsAssets()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        QFETCH(bool, staleFile);
+        QVERIFY(m_fx->start());
+        const QString name = "new/" + field + ".bin";
+        const QString path = "qxconfig:///" + name;
+        const QByteArray fresh("bytes of the new record");
+        SyncFixture::writeFile(m_fx->serverDir() + '/' + name, fresh);
+        if (staleFile)
+            SyncFixture::writeFile(m_fx->storageAssets() + name, "left from an earlier record");
+        m_fx->setServerStamp(module, 200);
+        m_fx->editServerModule(module, [&](QJsonObject &o) {
+            o.insert(
+                key,
+                QJsonObject {{"name", "New"}, {field + "URL", path}, {field + "MD5", md5(fresh)}});
+        });
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_fx->logStartingWith(path),
+                 QStringList({path + " is out of date. Adding to remote content queue."}));
+        QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + name), fresh);
+        QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
+    }
+
     void missingQueuedFileIsDownloadedAndFailedOneSkipped()
     {
         SyncFixture::writeFile(m_fx->serverDir() + "/albums/9-cover.png", "cover nine");

@@ -179,6 +179,26 @@ private Q_SLOTS:
         QVERIFY2(difference / (120.0 * 60) < 2, qPrintable(QString::number(difference / 7200.0)));
     }
 
+    // A view told its scale up front is rendered once: painting it there renders nothing again.
+    void viewRenderedUpFrontForItsScale()
+    {
+        Stage stage(QSize(480, 800));
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        View *holder = new View(stage.root());
+        auto *picture = new LibBitmap(QStringLiteral("QXDefault"), 1.5, holder);
+        picture->setScaleX(1.5);
+        picture->setScaleY(1.5);
+        QCOMPARE(picture->renderScale(), QSizeF(1.5, 1.5));
+        QCOMPARE(picture->image().size(), QSize(480, 551));
+        QCOMPARE(picture->bounds(), QRectF(0, 0, 320, 367));
+        const qint64 rendered = picture->image().cacheKey();
+        QVERIFY(!stage.grabScreen().isNull());
+        for (int i = 0; i < 10; ++i)
+            QTest::qWait(2);
+        QCOMPARE(picture->image().cacheKey(), rendered);
+    }
+
     void viewFollowsScaleBackDown()
     {
         Stage stage(QSize(480, 800));

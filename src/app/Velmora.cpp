@@ -140,7 +140,7 @@ void Velmora::startMediaControls()
 void Velmora::showLaunchPicture()
 {
     const qreal scale = BasePage::designScale();
-    auto *picture = new LibBitmap(kLaunchPicture);
+    auto *picture = new LibBitmap(kLaunchPicture, scale);
     picture->setScaleX(scale);
     picture->setScaleY(scale);
     m_launchLayer->addChild(picture);
@@ -148,7 +148,7 @@ void Velmora::showLaunchPicture()
     m_launchLayer->setY(std::max(0.0, (screen.height() - m_launchLayer->height()) / 2));
 
     // The screen around the centred picture continues its top and bottom edges.
-    const QImage sample = LibBitmap::image(kLaunchPicture);
+    const QImage sample = picture->image();
     const QColor top = sample.isNull() ? QColor(Qt::black) : sample.pixelColor(0, 0);
     const QColor bottom
         = sample.isNull() ? QColor(Qt::black) : sample.pixelColor(0, sample.height() - 1);

@@ -53,10 +53,20 @@ QString ModuleSync::moduleFile(const QString &moduleName) const
 bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
                               QVariantMap *result)
 {
+    // The final load reads every module again; one whose bytes did not change since they were
+    // decoded keeps that result.
+    const QString key = plain ? QStringLiteral("plain:") + moduleName : moduleName;
+    if (const auto known = m_decoded.constFind(key);
+        known != m_decoded.constEnd() && known->text == text) {
+        *result = known->module;
+        return true;
+    }
     bool ok = false;
     *result = plain ? ModuleDecoder::decodePlain(text, &ok) : ModuleDecoder::decode(text, &ok);
-    if (ok)
+    if (ok) {
+        m_decoded.insert(key, {text, *result});
         return true;
+    }
     m_store.log(QStringLiteral("Error parsing: ") + PageTypes::convertFromObjC(moduleName));
     // The broken working copy would fail at every start; the shipped copy keeps the app usable.
     bool read = false;
@@ -169,6 +179,7 @@ void ModuleSync::processLocalData()
     }
     if (!m_dataLoaded) {
         m_dataLoaded = true;
+        m_decoded.clear();
         Q_EMIT dataLoaded();
     }
 }

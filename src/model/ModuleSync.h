@@ -2,6 +2,7 @@
 
 #include "model/QueuePtr.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QMap>
 #include <QObject>
@@ -68,6 +69,13 @@ private:
     Modules m_modules;
     Modules m_oldModules;
     QJsonDocument m_fetchedPackage;
+    // What each module's bytes decoded to in this start, by module name (plain decodes apart).
+    struct Decoded
+    {
+        QByteArray text;
+        QVariantMap module;
+    };
+    QHash<QString, Decoded> m_decoded;
 
     QueuePtr m_readQueue;
     QueuePtr m_serverQueue;

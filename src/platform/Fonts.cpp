@@ -1,7 +1,10 @@
 #include "platform/Fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QString>
+#include <QThreadPool>
 
 namespace Fonts {
 
@@ -14,6 +17,25 @@ void install()
         return true;
     }();
     Q_UNUSED(done);
+}
+
+void preload(QThreadPool *pool)
+{
+    install();
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    pool->start([] {
+        QFontDatabase::families();
+        for (const QString &family : {QStringLiteral("Droid Sans"), QStringLiteral("Arial")}) {
+            for (const bool bold : {false, true}) {
+                QFont font(family);
+                font.setBold(bold);
+                QFontMetricsF(font).horizontalAdvance(QStringLiteral("Wg"));
+            }
+        }
+    });
 }
 
 } // namespace Fonts

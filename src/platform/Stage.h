@@ -2,6 +2,7 @@
 
 #include <QGraphicsView>
 #include <QPointer>
+#include <QThreadPool>
 
 class TouchDispatcher;
 class FrameTicker;
@@ -46,4 +47,5 @@ private:
     View *m_root = nullptr;
     TouchDispatcher *m_touch = nullptr;
     FrameTicker *m_ticker = nullptr;
+    QThreadPool m_fontLoader;
 };

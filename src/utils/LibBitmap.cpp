@@ -45,11 +45,13 @@ QCache<QString, QImage> &imageCache()
 
 } // namespace
 
-LibBitmap::LibBitmap(const QString &name, View *parent)
+LibBitmap::LibBitmap(const QString &name, View *parent) : LibBitmap(name, 1.0, parent) { }
+
+LibBitmap::LibBitmap(const QString &name, qreal shownScale, View *parent)
     : Bitmap({}, parent), m_name(name), m_natural(naturalSize(name))
 {
     setPixelSnapping(true);
-    renderFor({1, 1});
+    renderFor(usableScale({shownScale, shownScale}));
 }
 
 void LibBitmap::setSmoothing(bool smooth)

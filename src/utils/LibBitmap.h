@@ -18,6 +18,9 @@ class LibBitmap : public Bitmap
 
 public:
     explicit LibBitmap(const QString &name, View *parent = nullptr);
+    // Rendered at once for the scale it will be shown at, so that its first paint needs no
+    // second rendering.
+    LibBitmap(const QString &name, qreal shownScale, View *parent = nullptr);
 
     [[nodiscard]] QString name() const { return m_name; }
     // Device pixels per layout pixel that the current picture was rendered for.
