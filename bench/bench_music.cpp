@@ -147,8 +147,9 @@ public:
                            QStringLiteral("start"), m_state.path()});
         QSettings ini(m_state.path() + QStringLiteral("/velmora.ini"), QSettings::IniFormat);
         const QString server = ini.value(QStringLiteral("content-server")).toString();
-        url = QUrl(server.section(QStringLiteral("/content/"), 0, 0)
-                   + QStringLiteral("/stream/37691.mp3"));
+        const QString stream = server.section(QStringLiteral("/content/"), 0, 0);
+        url = QUrl(stream + QStringLiteral("/stream/37691.mp3"));
+        otherUrl = QUrl(stream + QStringLiteral("/stream/37696.mp3"));
         m_parec.start(QStringLiteral("parec"),
                       {QStringLiteral("-d"), QStringLiteral("nullsink.monitor"),
                        QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
@@ -191,6 +192,7 @@ public:
     }
 
     QUrl url;
+    QUrl otherUrl;
     bool ready = false;
 
 private:
@@ -208,12 +210,19 @@ void BM_FirstSoundOurs(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
+    // The application's player exists from start-up on, long before the first tap: Qt sets its
+    // media backend up in the background for about two seconds after the first player is made.
     MediaAudioPlayer player;
     player.setVolume(0.5);
+    QEventLoop settle;
+    QTimer::singleShot(3000, &settle, &QEventLoop::quit);
+    settle.exec();
+    int round = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        player.load(sink().url);
+        // A new source every time, as when a track is started: Qt ignores the same one again.
+        player.load(round++ % 2 ? sink().otherUrl : sink().url);
         player.play(0);
         if (!sink().waitFor(true))
             return state.SkipWithError("no sound");

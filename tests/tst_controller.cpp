@@ -278,6 +278,15 @@ private Q_SLOTS:
         QVERIFY(!m_controller->hasEventListener(MusicEvent::AUDIO_PLAY));
     }
 
+    void busMayOwnItsOwnListeners()
+    {
+        int calls = 0;
+        m_controller->listen(MusicEvent::AUDIO_PLAY, m_controller.get(), [&](Event &) { ++calls; });
+        m_controller->audioPlay();
+        QCOMPARE(calls, 1);
+        m_controller.reset();
+    }
+
     void ownerMayDieDuringDispatchAndOutliveTheBus()
     {
         QStringList calls;

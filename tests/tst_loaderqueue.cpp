@@ -115,6 +115,35 @@ private Q_SLOTS:
         QCOMPARE(completed.size(), 1);
     }
 
+    // A long-lived queue lets go of what ended: the item leaves it, the next of its name is the
+    // one found, and the items after it still load.
+    void releasedItemsLeaveTheQueue()
+    {
+        LoaderQueue queue(QStringLiteral("release"), 1);
+        auto *first = fileItem(path("a.txt"));
+        auto *second = fileItem(path("c.bin"), LoaderItem::Kind::Bytes);
+        auto *third = new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(path("a.txt")),
+                                     first->name());
+        for (LoaderItem *item : {first, second, third})
+            queue.append(item);
+        std::unique_ptr<LoaderItem> released;
+        connect(first, &LoaderItem::completed, &queue, [&](LoaderItem *item) {
+            queue.release(item);
+            released.reset(item);
+        });
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        queue.start();
+        QVERIFY(completed.wait(5000));
+        QCOMPARE(released.get(), first);
+        QVERIFY(!first->parent());
+        QCOMPARE(queue.items(), QList<LoaderItem *>({second, third}));
+        QCOMPARE(queue.getLoader(first->name()), third);
+        QVERIFY(second->isLoaded() && third->isLoaded());
+        queue.release(second); // any ended item, also after the queue completed
+        QCOMPARE(queue.items(), QList<LoaderItem *> {third});
+        delete second;
+    }
+
     void cancelIsSilent()
     {
         FaultServer server;

@@ -205,6 +205,7 @@ private Q_SLOTS:
         QVERIFY(page.isRemote());
         QVERIFY(open(&page));
         QCOMPARE(page.title(), QStringLiteral("Five"));
+        QCOMPARE(page.album(), model->albumCollection()->album(0));
         const QList<PhotoThumb *> thumbs = viewsOf<PhotoThumb>(page.scrollArea());
         QCOMPARE(thumbs.size(), 5);
         const QList<QPointF> expected {{3, 3}, {121, 3}, {239, 3}, {357, 3}, {3, 121}};

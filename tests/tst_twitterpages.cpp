@@ -269,6 +269,10 @@ private Q_SLOTS:
         QCOMPARE(row->bodyField()->y(), row->dateField()->y() + row->dateField()->textHeight() + 4);
         QCOMPARE(row->bodyField()->text(), QStringLiteral("hello"));
         QCOMPARE(row->dateField()->text(), row->tweet()->date());
+        // Colours and sizes from the app module.
+        QCOMPARE(row->userField()->color(), quint32(0xFFFFFF));
+        QCOMPARE(row->dateField()->color(), quint32(0xC8C8C8));
+        QCOMPARE(row->bodyField()->font().pixelSize(), qRound(ResizeUtil::getResizedFontSize(13)));
         // The picture fails here: the column stays where it was put.
         QCOMPARE(row->textColumn()->x(), 50 + 3 * BaseListItem::MARGIN_X());
 

@@ -35,3 +35,15 @@ TextField *Style::field(const QString &text, const QVariantMap &style, QVariantM
     }
     return TextUtils::field(text, record);
 }
+
+TextField *Style::appField(const QString &text, const QVariantMap &style, const QString &colorKey,
+                           qreal size, qreal width) const
+{
+    const Model *m = model();
+    QVariantMap options {{QStringLiteral("color"),
+                          m ? ColorUtils::fromIPhoneRGBA(m->app().value(colorKey).toString()) : 0},
+                         {QStringLiteral("size"), size}};
+    if (width > 0)
+        options.insert(QStringLiteral("width"), width);
+    return field(text, style, &options);
+}

@@ -33,6 +33,10 @@ public:
     // record holds wins, whatever its value), then makes the field from the text and the record.
     [[nodiscard]] TextField *field(const QString &text, const QVariantMap &style,
                                    QVariantMap *options = nullptr) const;
+    // A field of the style in the app module's colour under colorKey, at the size, wrapped at
+    // the width when one is given.
+    [[nodiscard]] TextField *appField(const QString &text, const QVariantMap &style,
+                                      const QString &colorKey, qreal size, qreal width = 0) const;
 
 private:
     [[nodiscard]] Model *model() const;

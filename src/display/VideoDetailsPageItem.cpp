@@ -9,7 +9,6 @@
 #include "platform/TextField.h"
 #include "ui/FancyThumbnail.h"
 #include "ui/GenericButton.h"
-#include "utils/ColorUtils.h"
 #include "utils/Reflection.h"
 #include "utils/RemoteImage.h"
 #include "utils/ResizeUtil.h"
@@ -39,20 +38,20 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
     connect(m_button, &View::tap, this, &VideoDetailsPageItem::play);
     connect(picture, &RemoteImage::complete, this, &VideoDetailsPageItem::addReflection);
 
-    const auto field
-        = [&](const QString &text, const QVariantMap &base, const char *color, const char *size) {
-              QVariantMap options {
-                  {QStringLiteral("color"),
-                   ColorUtils::fromIPhoneRGBA(app.value(QLatin1String(color)).toString())},
-                  {QStringLiteral("size"),
-                   ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal() - 1)},
-                  {QStringLiteral("width"), pageWidth - 4}};
-              return style.field(text, base, &options);
-          };
-    m_title = field(m_video->title(), Style::FIELD_TITLE, "tableTitleTextColor", "largeFontSize");
+    // One size smaller than the module's, across the page.
+    const auto field = [&](const QString &text, const QVariantMap &base, const QString &color,
+                           const char *size) {
+        return style.appField(
+            text, base, color,
+            ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal() - 1),
+            pageWidth - 4);
+    };
+    m_title = field(m_video->title(), Style::FIELD_TITLE, QStringLiteral("tableTitleTextColor"),
+                    "largeFontSize");
     m_title->setPos(2, ResizeUtil::getResizedHeightDimension(180));
     addChild(m_title);
-    m_body = field(bodyText(*m_video), Style::FIELD_BODY, "tableSubTextColor", "mediumFontSize");
+    m_body = field(bodyText(*m_video), Style::FIELD_BODY, QStringLiteral("tableSubTextColor"),
+                   "mediumFontSize");
     m_body->setPos(2,
                    m_title->y() + m_title->textHeight() + ResizeUtil::getResizedHeightDimension(4));
     addChild(m_body);

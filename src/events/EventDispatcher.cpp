@@ -10,7 +10,9 @@ void EventDispatcher::add(const QString &type, const QObject *owner, Listener li
     entry->listener = std::move(listener);
     entry->once = once;
     m_listeners[type].push_back(std::move(entry));
-    if (!m_owners.contains(owner)) {
+    // A bus that owns a listener takes it along when it goes; watching its own destruction would
+    // reach members already destroyed.
+    if (owner != this && !m_owners.contains(owner)) {
         m_owners.insert(owner);
         connect(owner, &QObject::destroyed, this, [this, owner] { removeOwner(owner); });
     }

@@ -19,7 +19,6 @@ public:
 
     FlickrAlbum(QString photosetId, const PhotoServices &services, QObject *parent = nullptr);
 
-    [[nodiscard]] QString photosetId() const { return m_id; }
     [[nodiscard]] QString title() const override;
     [[nodiscard]] int count() const override;
     [[nodiscard]] QString description() const override;

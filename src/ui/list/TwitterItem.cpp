@@ -7,7 +7,6 @@
 #include "model/twitter/Tweet.h"
 #include "platform/TextField.h"
 #include "utils/AlignUtil.h"
-#include "utils/ColorUtils.h"
 #include "utils/ResizeUtil.h"
 
 #include <QUrl>
@@ -29,15 +28,12 @@ void TwitterItem::draw()
 {
     const QVariantMap app = m_model->app();
     const Style style(m_model);
-    const auto field
-        = [&](const QString &text, const QVariantMap &base, const char *color, const char *size) {
-              QVariantMap options {
-                  {QStringLiteral("color"),
-                   ColorUtils::fromIPhoneRGBA(app.value(QLatin1String(color)).toString())},
-                  {QStringLiteral("size"),
-                   ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal())}};
-              return style.field(text, base, &options);
-          };
+    const auto field = [&](const QString &text, const QVariantMap &base, const QString &color,
+                           const char *size) {
+        return style.appField(
+            text, base, color,
+            ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal()));
+    };
 
     m_thumbnail = m_tweet->thumbnail();
     m_thumbnail->setX(MARGIN_X());
@@ -45,14 +41,15 @@ void TwitterItem::draw()
 
     m_column = new View;
     m_column->setPos(m_thumbnail->x() + m_thumbnail->width() + 2 * MARGIN_X(), MARGIN_Y());
-    m_user
-        = field(m_tweet->user(), Style::FIELD_TITLE, "tableTitleTextColor", "tableLargeFontSize");
+    m_user = field(m_tweet->user(), Style::FIELD_TITLE, QStringLiteral("tableTitleTextColor"),
+                   "tableLargeFontSize");
     m_column->addChild(m_user);
-    m_date = field(m_tweet->date(), Style::FIELD_NOTE, "tableSubTextColor", "tableSmallFontSize");
+    m_date = field(m_tweet->date(), Style::FIELD_NOTE, QStringLiteral("tableSubTextColor"),
+                   "tableSmallFontSize");
     m_date->setY(m_user->y() + m_user->textHeight() + 4);
     m_column->addChild(m_date);
-    m_body
-        = field(m_tweet->text(), Style::FIELD_BODY, "tableTitleTextColor", "tableMediumFontSize");
+    m_body = field(m_tweet->text(), Style::FIELD_BODY, QStringLiteral("tableTitleTextColor"),
+                   "tableMediumFontSize");
     m_body->setY(m_date->y() + m_date->textHeight() + 4);
     m_column->addChild(m_body);
     addChild(m_column);

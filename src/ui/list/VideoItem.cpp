@@ -7,7 +7,6 @@
 #include "pages/abstract/PageTypes.h"
 #include "platform/TextField.h"
 #include "ui/FancyThumbnail.h"
-#include "utils/ColorUtils.h"
 #include "utils/RemoteImage.h"
 #include "utils/ResizeUtil.h"
 
@@ -21,17 +20,13 @@ void VideoItem::draw()
 {
     const QVariantMap app = m_model->app();
     const Style style(m_model);
-    const qreal width = ResizeUtil::getResizedWidthDimension(180);
-    const auto field
-        = [&](const QString &text, const QVariantMap &base, const char *color, const char *size) {
-              QVariantMap options {
-                  {QStringLiteral("color"),
-                   ColorUtils::fromIPhoneRGBA(app.value(QLatin1String(color)).toString())},
-                  {QStringLiteral("size"),
-                   ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal())},
-                  {QStringLiteral("width"), width}};
-              return style.field(text, base, &options);
-          };
+    const auto field = [&](const QString &text, const QVariantMap &base, const QString &color,
+                           const char *size) {
+        return style.appField(
+            text, base, color,
+            ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal()),
+            ResizeUtil::getResizedWidthDimension(180));
+    };
 
     m_thumbnail = new FancyThumbnail(m_video->thumb(m_model->pictureQueue()));
     m_thumbnail->setPos(2, MARGIN_Y());
@@ -39,10 +34,11 @@ void VideoItem::draw()
 
     m_column = new View;
     m_column->setPos(m_thumbnail->x() + m_thumbnail->width() + 2 * MARGIN_X(), MARGIN_Y());
-    m_title
-        = field(m_video->title(), Style::FIELD_TITLE, "tableTitleTextColor", "tableLargeFontSize");
+    m_title = field(m_video->title(), Style::FIELD_TITLE, QStringLiteral("tableTitleTextColor"),
+                    "tableLargeFontSize");
     m_column->addChild(m_title);
-    m_date = field(m_video->date(), Style::FIELD_NOTE, "tableSubTextColor", "tableSmallFontSize");
+    m_date = field(m_video->date(), Style::FIELD_NOTE, QStringLiteral("tableSubTextColor"),
+                   "tableSmallFontSize");
     m_date->setY(m_title->textHeight() + ResizeUtil::getResizedHeightDimension(4));
     m_column->addChild(m_date);
     addChild(m_column);

@@ -18,7 +18,6 @@ public:
 
     explicit SlideControls(View *parent = nullptr);
 
-    [[nodiscard]] Shape *background() const { return m_bg; }
     [[nodiscard]] GraphicButton *btnPrev() const { return m_btnPrev; }
     [[nodiscard]] GraphicButton *btnNext() const { return m_btnNext; }
 

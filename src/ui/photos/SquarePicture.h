@@ -11,7 +11,6 @@ class SquarePicture : public Bitmap
 public:
     explicit SquarePicture(int side, View *parent = nullptr);
 
-    [[nodiscard]] int side() const { return m_side; }
     void showPicture(const QImage &picture);
 
     // The centred square of the picture, scaled to side x side: what the square shows.
