@@ -1,9 +1,10 @@
 // Cold starts until the first frame that shows the home page with both bars (faded in past
 // opacity 0), against an empty Qt Widgets window of the same size from a separate program that
 // links nothing of ours (startup_reference.cpp) until its first frame. The two alternate, each
-// start in a fresh process, so a load on the machine weighs on both alike; peak RSS from wait4.
-// Offscreen by default; run with QT_QPA_PLATFORM=xcb under Xvfb for a real window.
+// start in a fresh process, so a load on the machine weighs on both alike; peak RSS as each child
+// reports it. Offscreen by default; run with QT_QPA_PLATFORM=xcb under Xvfb for a real window.
 
+#include "Catalogue.h"
 #include "FrameClock.h"
 
 #include "app/Settings.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,7 +28,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,21 @@ void mark(const char *label)
     std::fflush(stdout);
 }
 
+// "hwm <kB>": the process's own peak resident memory (a spawned child's ru_maxrss starts from
+// the spawning parent's).
+void printPeakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            std::printf("hwm %lld\n", line.mid(6).trimmed().split(' ').value(0).toLongLong());
+            std::fflush(stdout);
+        }
+    }
+}
+
 int runShell(int argc, char **argv)
 {
     mark("main");
@@ -126,7 +143,9 @@ int runShell(int argc, char **argv)
                      [] { QTimer::singleShot(50, [] { QCoreApplication::exit(0); }); });
     stage.show();
     shell->initApp();
-    return app.exec();
+    const int code = app.exec();
+    printPeakMemory();
+    return code;
 }
 
 struct Run
@@ -172,13 +191,15 @@ Run spawnChild(const std::string &program, const std::vector<std::string> &args)
         text.append(buffer, size_t(n));
     close(out[0]);
     int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
 
     Run run;
-    run.peakRssMiB = double(usage.ru_maxrss) / 1024.0;
     for (const QString &line : QString::fromStdString(text).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u' ');
+        if (parts.first() == QLatin1String("hwm")) {
+            run.peakRssMiB = parts.value(1).toDouble() / 1024.0;
+            continue;
+        }
         const double ms = double(parts.value(1).toLongLong() - start) / 1e6;
         if (parts.first() == QLatin1String("main"))
             run.mainMs = ms;
@@ -203,14 +224,19 @@ struct Backend
 {
     QTemporaryDir state;
     QTemporaryDir storage;
+    std::unique_ptr<Catalogue> catalogue; // none: the shipped modules and the demo tree
     bool ok = false;
 
-    Backend()
+    explicit Backend(int catalogueSize = 0)
     {
-        const QString script = QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh");
-        ok = QProcess::execute(QStringLiteral("bash"),
-                               {script, QStringLiteral("start"), state.path()})
-            == 0;
+        if (catalogueSize > 0)
+            catalogue = std::make_unique<Catalogue>(catalogueSize);
+        QStringList command {QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh"),
+                             QStringLiteral("start"), state.path()};
+        if (catalogue)
+            command.append(catalogue->wwwDir());
+        ok = (!catalogue || catalogue->ok)
+            && QProcess::execute(QStringLiteral("bash"), command) == 0;
         if (ok)
             ok = spawnChild(self(), args()).ok;
     }
@@ -229,13 +255,19 @@ struct Backend
     }
     [[nodiscard]] std::vector<std::string> args() const
     {
-        return {"--child-shell",
-                "--settings",
-                QString(state.path() + QStringLiteral("/velmora.ini")).toStdString(),
-                "--storage-dir",
-                storage.path().toStdString(),
-                "--log-file",
-                QString(storage.path() + QStringLiteral("/log.txt")).toStdString()};
+        std::vector<std::string> out {
+            "--child-shell",
+            "--settings",
+            QString(state.path() + QStringLiteral("/velmora.ini")).toStdString(),
+            "--storage-dir",
+            storage.path().toStdString(),
+            "--log-file",
+            QString(storage.path() + QStringLiteral("/log.txt")).toStdString()};
+        if (catalogue) {
+            out.push_back("--install-dir");
+            out.push_back(catalogue->installDir().toStdString());
+        }
+        return out;
     }
 };
 
@@ -302,9 +334,9 @@ void put(benchmark::State &state, const std::string &name, const std::vector<dou
 
 // Each iteration starts the empty window, then the shell; the counters give each side's start
 // (ms) and peak memory (MiB), and the ratios of the medians.
-void compare(benchmark::State &state, const std::function<void()> &before, int dirtyMegabytes)
+void compare(benchmark::State &state, Backend &server, const std::function<void()> &before,
+             int dirtyMegabytes)
 {
-    Backend &server = backend();
     if (!server.ok) {
         state.SkipWithError("demo backend or first run failed");
         return;
@@ -345,7 +377,7 @@ void compare(benchmark::State &state, const std::function<void()> &before, int d
 void BM_SecondStart(benchmark::State &state)
 {
     compare(
-        state, [] {}, 0);
+        state, backend(), [] {}, 0);
 }
 BENCHMARK(BM_SecondStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -354,7 +386,7 @@ BENCHMARK(BM_SecondStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void BM_FirstStart(benchmark::State &state)
 {
     compare(
-        state, [] { backend().emptyStorage(); }, int(state.range(0)));
+        state, backend(), [] { backend().emptyStorage(); }, int(state.range(0)));
 }
 BENCHMARK(BM_FirstStart)
     ->Arg(0)
@@ -363,6 +395,21 @@ BENCHMARK(BM_FirstStart)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
+
+// Storage filled by an earlier start, with a catalogue of 10 or 5,000 tracks and shows.
+void BM_SecondStartCatalogue(benchmark::State &state)
+{
+    Backend server(int(state.range(0)));
+    compare(
+        state, server, [] {}, 0);
+}
+BENCHMARK(BM_SecondStartCatalogue)
+    ->Arg(10)
+    ->Arg(5000)
+    ->ArgName("tracks_and_shows")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 } // namespace
 

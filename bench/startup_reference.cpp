@@ -1,6 +1,7 @@
 // The floor that start-up figures are measured against: an empty Qt Widgets window of the phone's
 // size, in a program that links nothing but Qt Widgets. Prints, like the shell's bench child,
-// "main <ns>" on entry and "shown <ns>" once its first paint is over (CLOCK_MONOTONIC), then quits.
+// "main <ns>" on entry and "shown <ns>" once its first paint is over (CLOCK_MONOTONIC), then quits
+// with "hwm <kB>", its own peak resident memory.
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -50,5 +51,18 @@ int main(int argc, char **argv)
     Window window;
     window.resize(480, 800);
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    // The kernel's count of the process's own memory: a spawned child's ru_maxrss starts from the
+    // spawning parent's.
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status)) {
+        long kb = 0;
+        if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
+            std::printf("hwm %ld\n", kb);
+    }
+    if (status)
+        std::fclose(status);
+    std::fflush(stdout);
+    return code;
 }

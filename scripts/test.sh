@@ -5,12 +5,20 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 runtime=$(mktemp -d /tmp/velmora-runtime.XXXXXX)
 chmod 700 "$runtime"
-export XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen QTEST_DISABLE_STACK_DUMP=1
+mkdir "$runtime/tmp"
+# Test folders go under the runtime folder, so that a server a crashed test left behind is
+# found there by its pid file and stopped.
+export XDG_RUNTIME_DIR=$runtime TMPDIR=$runtime/tmp QT_QPA_PLATFORM=offscreen QTEST_DISABLE_STACK_DUMP=1
+stop_servers() {
+    find "$runtime" -name nginx.pid -print0 2>/dev/null | while IFS= read -r -d '' pidfile; do
+        kill "$(cat "$pidfile")" 2>/dev/null || true
+    done
+}
 # A private session bus for the media player interface's tests, stopped by its pid.
 { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
 pulse_pid=""
-trap 'kill "$bus_pid" 2>/dev/null; [ -z "$pulse_pid" ] || { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'stop_servers; kill "$bus_pid" 2>/dev/null; [ -z "$pulse_pid" ] || { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null; rm -rf "$runtime"' EXIT
 # A sound server with a null sink, so that the player really streams on a machine without a
 # sound card (as root too: it only warns), stopped by its pid.
 pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n \

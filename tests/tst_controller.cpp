@@ -220,6 +220,14 @@ private Q_SLOTS:
                                    << "";
         QTest::addRow("malformed") << "http://exa mple.com/%zz"
                                    << "";
+        QTest::addRow("http without a host, one slash") << "http:/etc/passwd"
+                                                        << "";
+        QTest::addRow("http without a host, three slashes") << "http:///x"
+                                                            << "";
+        QTest::addRow("http, nothing after") << "http://"
+                                             << "";
+        QTest::addRow("https without a host") << "HTTPS:///x"
+                                              << "";
     }
     void linkOpensOnlySafeAbsoluteUrls()
     {

@@ -1,5 +1,6 @@
 #include "model/DBProxy.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -127,6 +128,49 @@ private Q_SLOTS:
         QVERIFY(db.get(QStringLiteral("k")).isNull());
         QCOMPARE(m_log.size(), 1);
         QVERIFY(m_log.first().startsWith(QStringLiteral("Feed cache open failed")));
+    }
+
+    void damagedFileIsMovedAsideAndMadeAnew_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("garbage") << QByteArray(5000, 'g');
+        QTest::addRow("truncated") << QByteArray();
+    }
+    void damagedFileIsMovedAsideAndMadeAnew()
+    {
+        QFETCH(QByteArray, bytes);
+        QByteArray damaged = bytes;
+        if (damaged.isEmpty()) {
+            {
+                auto db = open();
+                for (int i = 0; i < 200; ++i)
+                    db->set(QStringLiteral("k%1").arg(i), QString(500, u'v'));
+            }
+            QFile::remove(file() + "-wal");
+            QFile whole(file());
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            damaged = whole.readAll();
+            damaged.truncate(damaged.size() / 2);
+        }
+        {
+            QFile out(file());
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(damaged);
+        }
+        m_log.clear();
+        auto db = open();
+        QVERIFY(db->isOpen());
+        QVERIFY(db->set(QStringLiteral("twitter_a"), QStringLiteral("fresh")));
+        QCOMPARE(db->get(QStringLiteral("twitter_a")), QStringLiteral("fresh"));
+        const QStringList aside
+            = QDir(m_dir->path()).entryList({QStringLiteral("Velmora.db.damaged-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(m_log.filter(QStringLiteral("Feed cache damaged: moved aside to ")).size(), 1);
+        // The next start finds a sound file and moves nothing.
+        db.reset();
+        m_log.clear();
+        QCOMPARE(open()->get(QStringLiteral("twitter_a")), QStringLiteral("fresh"));
+        QVERIFY(m_log.isEmpty());
     }
 
 private:

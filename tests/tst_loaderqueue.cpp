@@ -200,6 +200,42 @@ private Q_SLOTS:
         QCOMPARE(item->content(), loaded ? body : QByteArray());
     }
 
+    void oversizedLoadsFail_data()
+    {
+        QTest::addColumn<bool>("http");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("loaded");
+        QTest::addRow("http at the limit") << true << 4096 << true;
+        QTest::addRow("http over the limit") << true << 4097 << false;
+        QTest::addRow("http far over the limit") << true << 4 << false;
+        QTest::addRow("file at the limit") << false << 4096 << true;
+        QTest::addRow("file over the limit") << false << 4097 << false;
+    }
+    void oversizedLoadsFail()
+    {
+        QFETCH(bool, http);
+        QFETCH(int, size);
+        QFETCH(bool, loaded);
+        // "far over": a body of 4 MiB against the same limit.
+        const QByteArray body(size == 4 ? 4 << 20 : size, 'x');
+        FaultServer server;
+        server.setFault(QStringLiteral("/big"), FaultServer::Fault::None, body);
+        writeFile(QStringLiteral("big"), body);
+        LoaderQueue queue(QStringLiteral("limits"), 1);
+        auto *item = new LoaderItem(LoaderItem::Kind::Bytes,
+                                    http ? QUrl(server.baseUrl() + "big")
+                                         : QUrl::fromLocalFile(path("big")),
+                                    QStringLiteral("big"));
+        item->setMaxBytes(4096);
+        queue.append(item);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        queue.start();
+        QVERIFY(completed.wait(5000));
+        QCOMPARE(item->isLoaded(), loaded);
+        QCOMPARE(item->errorString(),
+                 loaded ? QString() : QStringLiteral("larger than 4096 bytes"));
+    }
+
     void refusedConnectionFails()
     {
         FaultServer closed;

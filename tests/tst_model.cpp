@@ -77,6 +77,31 @@ private Q_SLOTS:
                  remote.isEmpty() ? QString() : m_server->baseUrl() + remote);
     }
 
+    void identifierMustBeDecimal_data()
+    {
+        QTest::addColumn<QJsonValue>("identifier");
+        QTest::addRow("climbs out") << QJsonValue("../../etc");
+        QTest::addRow("path after digits") << QJsonValue("42/../../etc");
+        QTest::addRow("blank inside") << QJsonValue("4 2");
+        QTest::addRow("fraction") << QJsonValue(4.5);
+        QTest::addRow("empty") << QJsonValue("");
+    }
+    void identifierMustBeDecimal()
+    {
+        QFETCH(QJsonValue, identifier);
+        const QString app = m_fx->installDir() + "/assets/QXApp.json";
+        QJsonObject o = Json::parse(SyncFixture::readFile(app)).object();
+        o.insert("identifier", identifier);
+        SyncFixture::writeFile(app, QJsonDocument(o).toJson());
+        Model *model = m_fx->makeModel();
+        QSignalSpy alerts(model, &Model::alertRaised);
+        QVERIFY(m_fx->runData());
+        QCOMPARE(model->remoteURL("qxconfig:///QXPackage.json"), QString());
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(m_server->requests("/etc/QXPackage.json"), 0);
+        QCOMPARE(m_server->requests("/42/QXPackage.json"), 0);
+    }
+
     void filtersTabsAndHomeButtons()
     {
         Model *model = m_fx->makeModel();

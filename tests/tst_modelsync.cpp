@@ -38,8 +38,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_fx.reset();
         m_backend.reset();
+        m_fx.reset();
     }
 
     void firstRunWithNothingNewer()
@@ -286,6 +286,27 @@ private Q_SLOTS:
         QVERIFY(m_fx->logTexts().contains(m_fx->storageAssets() + "albums/9-cover.png"));
         QCOMPARE(m_fx->logStartingWith("New Content: ").size(), 1);
         QCOMPARE(m_fx->events.mid(3), QStringList({kRemote, kContent}));
+    }
+
+    void headlessNeedsNoDisplay()
+    {
+        const QString app = QCoreApplication::applicationDirPath() + "/../velmora";
+        if (!QFile::exists(app))
+            QSKIP("velmora executable not built");
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        process.setProcessEnvironment(env);
+        process.start(app,
+                      {"--headless", "--install-dir", m_fx->installDir(), "--storage-dir",
+                       m_fx->storageDir(), "--content-server", m_fx->settings.contentServer,
+                       "--log-file", m_fx->settings.logFile});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(m_fx->logTexts().contains("updating: " + m_fx->storageAssets() + "QXPackage.json"));
     }
 
     // The app is killed at random moments of syncs that replace modules and 200 assets; every

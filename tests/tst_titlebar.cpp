@@ -342,6 +342,16 @@ private Q_SLOTS:
         QVERIFY(title.right() <= 480);
     }
 
+    // However long a module's title, it is cut in one measure to what the bar can show.
+    void enormousTitleIsCutToItsRoom()
+    {
+        setUp(kFiveTabs, false, QVariantList {3}, QString(100000, u'W'));
+        const QString shown = m_bar->txtPageTitle()->text();
+        QVERIFY(shown.endsWith(QStringLiteral("...")));
+        QVERIFY(shown.size() < 100);
+        QVERIFY(onScreen(m_bar->txtPageTitle()).right() <= 480);
+    }
+
     void facesSitCentred_data()
     {
         QTest::addColumn<QSize>("screen");

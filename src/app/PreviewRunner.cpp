@@ -200,6 +200,10 @@ void PreviewRunner::nextStep()
     } else if (TabBarButton *tab = tabFor(step)) {
         // As after a tap on it, so that the page's own tab is lit.
         Q_EMIT tab->tap({});
+    } else if (TabBarButton *more = moreTabBefore(step)) {
+        // A page listed on More is reached through it, as a person would, so More is lit.
+        m_steps.prepend(step);
+        Q_EMIT more->tap({});
     } else {
         controller->gotoPage(step.page, step.id, step.params);
     }
@@ -213,6 +217,15 @@ TabBarButton *PreviewRunner::tabFor(const Step &step) const
     if (!bar || step.id != 0 || step.params.isValid())
         return nullptr;
     return bar->tabFor(step.page);
+}
+
+TabBarButton *PreviewRunner::moreTabBefore(const Step &step) const
+{
+    BottomTabBar *bar = m_shell->tabBar();
+    if (!bar || step.id != 0 || step.params.isValid() || !PageTypes::isMainPageType(step.page)
+        || m_shell->container()->currentPage()->pageName() == PageTypes::MORE)
+        return nullptr;
+    return bar->tabFor(PageTypes::MORE);
 }
 
 void PreviewRunner::poll()

@@ -56,6 +56,8 @@ private:
     void onReady();
     void nextStep();
     [[nodiscard]] TabBarButton *tabFor(const Step &step) const;
+    // The More tab, when the step's page is one of its entries and More is not shown.
+    [[nodiscard]] TabBarButton *moreTabBefore(const Step &step) const;
     void poll();
     void capture();
     void fail(const QString &message);

@@ -38,6 +38,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // Without a display whatever the environment names: a headless start only syncs.
+    if (settings.headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (settings.headless) {
         HeadlessStartup startup(settings, Controller::instance());

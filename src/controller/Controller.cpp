@@ -132,7 +132,11 @@ bool Controller::isOpenableUrl(const QUrl &url)
                                       QStringLiteral("mailto"),   QStringLiteral("tel"),
                                       QStringLiteral("market"),   QStringLiteral("itms"),
                                       QStringLiteral("itms-apps")};
-    return url.isValid() && !url.isRelative() && schemes.contains(url.scheme().toLower());
+    const QString scheme = url.scheme().toLower();
+    // A web link names a host; "http:/etc/passwd" would be a local file to some browsers.
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    return url.isValid() && !url.isRelative() && schemes.contains(scheme)
+        && (!web || !url.host().isEmpty());
 }
 
 void Controller::link(const QString &url)

@@ -185,12 +185,8 @@ void TopTitleBar::setTitle(const QString &title)
     }
     const qreal room = m_titleRoom - left;
 
-    m_txtPageTitle->setText(title);
     // A title too long for its room loses letters at its end.
-    for (QString shown = title; m_txtPageTitle->width() > room && !shown.isEmpty();) {
-        shown.chop(1);
-        m_txtPageTitle->setText(shown.trimmed() + QStringLiteral("..."));
-    }
+    TextUtils::setElidedText(m_txtPageTitle, title, room);
     // Centred on the bar where the room allows, as far as it allows otherwise.
     const qreal width = m_txtPageTitle->width();
     const qreal centred = ResizeUtil::getScreenWidth() / 2 - m_titleGroup->x() - width / 2;

@@ -51,6 +51,7 @@ void ContentSync::queueRemote(LoaderItem *item)
     }
     m_store.log(QStringLiteral("Adding ") + name + QStringLiteral(" to remote content queue."));
     item->setTimeout(m_store.settings().downloadTimeoutMs);
+    item->setMaxBytes(MAX_ASSET_BYTES);
     m_remoteContent->append(item);
 }
 

@@ -26,6 +26,8 @@ public:
     // Asset downloads at once, spread over two network managers (Qt opens at most six
     // connections to one server per manager).
     static constexpr int REMOTE_DOWNLOADS = 12;
+    // A download larger than this is refused.
+    static constexpr qint64 MAX_ASSET_BYTES = 64 << 20;
 
     ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network);
     ~ContentSync() override;

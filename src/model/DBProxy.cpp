@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 
 #include <atomic>
@@ -31,24 +33,21 @@ DBProxy::DBProxy(const QString &storageDir, Clock clock, Logger logger)
       m_logger(std::move(logger))
 {
     QDir().mkpath(storageDir);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(m_path);
-    if (!db.open()) {
-        report(QStringLiteral("open"), db.lastError().text());
-        return;
+    // A damaged file would leave the cache off at every start: it is kept aside, for a look,
+    // and the cache starts empty.
+    if (!openFile() && QFileInfo::exists(m_path)) {
+        closeFile();
+        const QString aside = m_path + QStringLiteral(".damaged-")
+            + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QFile::remove(m_path + QStringLiteral("-wal"));
+        QFile::remove(m_path + QStringLiteral("-shm"));
+        if (QFile::rename(m_path, aside)) {
+            if (m_logger)
+                m_logger(QStringLiteral("Feed cache damaged: moved aside to ") + aside
+                         + QStringLiteral(" and made anew"));
+            openFile();
+        }
     }
-    QSqlQuery setup(db);
-    // A cache may lose its last writes on power loss but never its consistency.
-    setup.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    setup.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    if (!setup.exec(kCreate)) {
-        report(QStringLiteral("create"), setup.lastError().text());
-        return;
-    }
-    m_get = QSqlQuery(db);
-    m_set = QSqlQuery(db);
-    m_delete = QSqlQuery(db);
-    m_open = prepare(m_get, kSelect) && prepare(m_set, kReplace) && prepare(m_delete, kDelete);
     if (!m_open)
         return;
 
@@ -60,6 +59,45 @@ DBProxy::DBProxy(const QString &storageDir, Clock clock, Logger logger)
 
 DBProxy::~DBProxy()
 {
+    closeFile();
+}
+
+bool DBProxy::openFile()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_path);
+    if (!db.open()) {
+        report(QStringLiteral("open"), db.lastError().text());
+        return false;
+    }
+    QSqlQuery setup(db);
+    // A cache may lose its last writes on power loss but never its consistency.
+    if (!setup.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        report(QStringLiteral("open"), setup.lastError().text());
+        return false;
+    }
+    setup.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    if (!setup.exec(QStringLiteral("PRAGMA quick_check")) || !setup.next()
+        || setup.value(0).toString() != QLatin1String("ok")) {
+        report(QStringLiteral("check"),
+               setup.isActive() ? setup.value(0).toString() : setup.lastError().text());
+        return false;
+    }
+    setup.finish();
+    if (!setup.exec(kCreate)) {
+        report(QStringLiteral("create"), setup.lastError().text());
+        return false;
+    }
+    m_get = QSqlQuery(db);
+    m_set = QSqlQuery(db);
+    m_delete = QSqlQuery(db);
+    m_open = prepare(m_get, kSelect) && prepare(m_set, kReplace) && prepare(m_delete, kDelete);
+    return m_open;
+}
+
+void DBProxy::closeFile()
+{
+    m_open = false;
     m_get = QSqlQuery();
     m_set = QSqlQuery();
     m_delete = QSqlQuery();

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] QString filePath() const { return m_path; }
 
 private:
+    bool openFile();
+    void closeFile();
     bool prepare(QSqlQuery &query, const QString &statement);
     void report(const QString &what, const QString &error);
 

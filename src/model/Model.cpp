@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 
 namespace {
 
@@ -170,6 +171,10 @@ QString Model::remoteURL(const QString &contentUrl) const
     const bool whole = identifier.typeId() == QMetaType::Double
         && identifier.toDouble() == double(identifier.toLongLong());
     const QString id = whole ? QString::number(identifier.toLongLong()) : identifier.toString();
+    // A decimal number only: anything else could name another path on the server.
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]+$"));
+    if (!decimal.match(id).hasMatch())
+        return {};
     return nodeUrl() + id + u'/' + rest;
 }
 

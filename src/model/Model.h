@@ -99,7 +99,8 @@ public:
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
-    // The content server's URL of the file.
+    // The content server's URL of the file; empty while the app's identifier is not a decimal
+    // number.
     [[nodiscard]] QString remoteURL(const QString &contentUrl) const;
 
     void queueLocalContent(LoaderItem *item);

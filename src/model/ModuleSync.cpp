@@ -80,6 +80,13 @@ bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text,
     return ok;
 }
 
+LoaderItem *ModuleSync::moduleItem(LoaderItem::Kind kind, const QUrl &url, const QString &name)
+{
+    auto *item = new LoaderItem(kind, url, name);
+    item->setMaxBytes(MAX_MODULE_BYTES);
+    return item;
+}
+
 LoaderQueue *ModuleSync::replaceQueue(QueuePtr &slot, const QString &name, int maxConnections)
 {
     // Parented as well, so that a queue still waiting for its deferred deletion goes with us.
@@ -101,7 +108,7 @@ void ModuleSync::loadLocalMetadata()
     LoaderQueue *queue = replaceQueue(m_readQueue, QStringLiteral("localMetadataQueue"), 2);
     for (const QString &name : {kPackage, kApp}) {
         queue->append(
-            new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(moduleFile(name)), name));
+            moduleItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(moduleFile(name)), name));
     }
     connect(queue, &LoaderQueue::completed, this, &ModuleSync::onLocalMetadataRead);
     queue->start();
@@ -141,7 +148,7 @@ void ModuleSync::loadLocalData()
             m_store.logRefused(name);
             continue;
         }
-        queue->append(new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(path), name));
+        queue->append(moduleItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(path), name));
     }
     connect(queue, &LoaderQueue::itemFailed, this, &ModuleSync::onLocalModuleFailed);
     connect(queue, &LoaderQueue::completed, this, &ModuleSync::processLocalData);
@@ -195,7 +202,7 @@ void ModuleSync::updateData()
         = m_store.remoteURL(Model::CONTENT_PREFIX + kPackage + QStringLiteral(".json"));
     m_store.log(QStringLiteral("loading remote medata data at URL: GET ") + url);
     LoaderQueue *queue = replaceQueue(m_serverQueue, QStringLiteral("remoteMetadataQueue"), 1);
-    auto *item = new LoaderItem(LoaderItem::Kind::Bytes, QUrl(url), kPackage);
+    LoaderItem *item = moduleItem(LoaderItem::Kind::Bytes, QUrl(url), kPackage);
     item->setTimeout(m_store.settings().packageTimeoutMs);
     queue->setRetryOnFreshConnection(true);
     queue->append(item);
@@ -256,8 +263,8 @@ void ModuleSync::saveNewData(const QStringList &moduleNames)
         // The fetched package is written in any case.
         if (name == kPackage)
             continue;
-        auto *item = new LoaderItem(LoaderItem::Kind::Bytes,
-                                    QUrl(m_store.remoteURL(name + QStringLiteral(".json"))), name);
+        LoaderItem *item = moduleItem(
+            LoaderItem::Kind::Bytes, QUrl(m_store.remoteURL(name + QStringLiteral(".json"))), name);
         item->setTimeout(m_store.settings().downloadTimeoutMs);
         requests.append(item);
     }

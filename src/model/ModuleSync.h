@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QueuePtr.h"
+#include "platform/LoaderItem.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QVariantMap>
 
-class LoaderItem;
 class Model;
 class QNetworkAccessManager;
 
@@ -27,6 +27,8 @@ public:
     static constexpr int LOCAL_READS = 12;
     // Module downloads at once.
     static constexpr int REMOTE_DOWNLOADS = 12;
+    // A module file larger than this is refused, read or downloaded.
+    static constexpr qint64 MAX_MODULE_BYTES = 16 << 20;
 
     ModuleSync(Model &store, QNetworkAccessManager *network);
     ~ModuleSync() override;
@@ -50,6 +52,8 @@ private:
     [[nodiscard]] QString moduleFile(const QString &moduleName) const;
     [[nodiscard]] bool decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
                                     QVariantMap *result);
+    [[nodiscard]] static LoaderItem *moduleItem(LoaderItem::Kind kind, const QUrl &url,
+                                                const QString &name);
     LoaderQueue *replaceQueue(QueuePtr &slot, const QString &name, int maxConnections);
 
     void logFailure(const LoaderItem *item);

@@ -42,12 +42,17 @@ ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show:
 void ShowsPage::onFeedLoaded(LoaderItem *item)
 {
     disconnect(item, nullptr, this, nullptr);
+    showFeed(item->content());
+}
+
+void ShowsPage::showFeed(const QByteArray &text)
+{
     bool ok = false;
     // What the store's processJSONFile does, with word of text that is not JSON: such a feed
     // leaves the page blank rather than claiming there are no shows.
-    const QVariantMap feed = ModuleDecoder::decode(item->content(), &ok);
+    const QVariantMap feed = ModuleDecoder::decode(text, &ok);
     if (!ok) {
-        qCDebug(lcShows) << "shows feed is not JSON:" << item->name();
+        qCDebug(lcShows) << "shows feed is not JSON";
         return;
     }
     m_show = feed.value(QStringLiteral("show")).toMap();

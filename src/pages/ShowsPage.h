@@ -24,6 +24,9 @@ public:
     [[nodiscard]] QVariantMap showsById() const { return m_show; }
     [[nodiscard]] QVariantList showArray() const { return m_showArray; }
 
+    // Lists the shows of a feed file's text, once; text that is not JSON leaves the page blank.
+    void showFeed(const QByteArray &text);
+
 private:
     void onFeedLoaded(LoaderItem *item);
     void listShows(const QVariantList &records);

@@ -67,6 +67,8 @@ void LoaderItem::get(QNetworkRequest::CacheLoadControl control)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, control);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &LoaderItem::onReplyFinished);
+    if (m_maxBytes > 0)
+        connect(m_reply, &QNetworkReply::downloadProgress, this, &LoaderItem::onProgress);
     if (m_timeoutMs > 0)
         m_deadline.start(m_timeoutMs);
 }
@@ -113,12 +115,29 @@ void LoaderItem::loadFile()
         fail(file.errorString());
         return;
     }
+    if (m_maxBytes > 0 && file.size() > m_maxBytes) {
+        fail(QStringLiteral("larger than %1 bytes").arg(m_maxBytes));
+        return;
+    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         fail(file.errorString());
         return;
     }
     finish(std::move(bytes));
+}
+
+void LoaderItem::onProgress(qint64 received, qint64 total)
+{
+    if (!m_reply || (received <= m_maxBytes && total <= m_maxBytes))
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    m_deadline.stop();
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    fail(QStringLiteral("larger than %1 bytes").arg(m_maxBytes));
 }
 
 void LoaderItem::onReplyFinished()

@@ -49,6 +49,11 @@ public:
     void setTimeout(int ms) { m_timeoutMs = ms; }
     [[nodiscard]] int timeout() const { return m_timeoutMs; }
 
+    // A load larger than this many bytes fails as soon as that shows, before it is all in
+    // memory. 0 means no limit.
+    void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
+    [[nodiscard]] qint64 maxBytes() const { return m_maxBytes; }
+
     // Starts the load; HTTP loads go through network. Completion always arrives later, from the
     // event loop. When the server cannot be reached (no answer at all, or none in time) and the
     // network's cache holds a copy, the load takes that copy instead.
@@ -69,6 +74,7 @@ private:
     void loadFile();
     void get(QNetworkRequest::CacheLoadControl control);
     void onReplyFinished();
+    void onProgress(qint64 received, qint64 total);
     // Asks the network's cache alone; false when it holds nothing or was asked already.
     bool loadFromCache();
     void finish(QByteArray content);
@@ -82,6 +88,7 @@ private:
     QByteArray m_content;
     QImage m_image;
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
+    qint64 m_maxBytes = 0;
     QPointer<QNetworkAccessManager> m_network;
     bool m_fromCache = false;
     bool m_preferCache = false;

@@ -12,7 +12,6 @@
 namespace {
 
 // Room between the text and the field's edges, as text fields traditionally keep.
-constexpr qreal GUTTER = 2;
 
 } // namespace
 

@@ -15,6 +15,9 @@ class TextField : public View
     Q_OBJECT
 
 public:
+    // Space around the text on every side.
+    static constexpr qreal GUTTER = 2;
+
     explicit TextField(View *parent = nullptr);
 
     // The format of the whole text, kept for any text set later; HTML tags may override it.

@@ -114,13 +114,8 @@ void TabBarButton::initButton(const QImage &icon, const QString &label)
     }
 
     m_label = label;
-    m_btnLabel->setText(label);
     // A label wider than its tab loses letters at its end.
-    const qreal room = m_width - ResizeUtil::getResizedWidthDimension(4);
-    for (QString shown = label; m_btnLabel->width() > room && !shown.isEmpty();) {
-        shown.chop(1);
-        m_btnLabel->setText(shown.trimmed() + QStringLiteral("..."));
-    }
+    TextUtils::setElidedText(m_btnLabel, label, m_width - ResizeUtil::getResizedWidthDimension(4));
     layout();
 }
 

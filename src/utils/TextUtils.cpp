@@ -2,6 +2,7 @@
 
 #include "platform/TextField.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace {
@@ -70,6 +71,25 @@ QString TextUtils::ucWords(const QString &text)
             word[0] = word.at(0).toUpper();
     }
     return words.join(QLatin1Char(' '));
+}
+
+void TextUtils::setElidedText(TextField *field, const QString &text, qreal room)
+{
+    const QFontMetricsF metrics(field->font());
+    const qreal scale = field->scaleX() > 0 ? field->scaleX() : 1;
+    const qreal width = room / scale - 2 * TextField::GUTTER;
+    if (metrics.horizontalAdvance(text) <= width) {
+        field->setText(text);
+        return;
+    }
+    // Qt cuts with one ellipsis character; the fields show three dots in its place.
+    const QString dots = QStringLiteral("...");
+    const QChar ellipsis(0x2026);
+    const QString cut = metrics.elidedText(text, Qt::ElideRight,
+                                           width - metrics.horizontalAdvance(dots)
+                                               + metrics.horizontalAdvance(ellipsis));
+    const QString kept = cut.endsWith(ellipsis) ? cut.chopped(1) : QString();
+    field->setText(kept.trimmed() + dots);
 }
 
 QString TextUtils::cutHtml(const QString &html, qsizetype length)

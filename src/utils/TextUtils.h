@@ -18,6 +18,9 @@ public:
     // selectable, editable, maxChars, restrict, styleSheet (CSS text), antiAliasType
     // ("normal", "advanced").
     [[nodiscard]] static TextField *field(const QString &text, const QVariantMap &options = {});
+    // Shows text in a one-line field, cut at its end with "..." where it would be wider than
+    // room (in the field's parent's units). One measurement, however long the text.
+    static void setElidedText(TextField *field, const QString &text, qreal room);
     // The first character of every blank-separated word in upper case; runs of blanks stay.
     [[nodiscard]] static QString ucWords(const QString &text);
     // At most the first length characters of HTML text, cut back to the start of a tag or an

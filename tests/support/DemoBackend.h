@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QString>
+#include <QThread>
+
+#include <csignal>
 #include <QStringList>
 
 // The demo content server (nginx on a free loopback port) serving a folder, started and stopped
@@ -30,15 +34,34 @@ public:
         }
         QSettings ini(m_state + QStringLiteral("/velmora.ini"), QSettings::IniFormat);
         m_contentServer = ini.value(QStringLiteral("content-server")).toString();
-        m_running = !m_contentServer.isEmpty();
+        QFile pidFile(m_state + QStringLiteral("/nginx.pid"));
+        if (pidFile.open(QIODevice::ReadOnly))
+            m_pid = pidFile.readAll().trimmed().toLongLong();
+        m_running = !m_contentServer.isEmpty() && m_pid > 0;
+        if (m_running) {
+            // Stops the server by its pid once this process is gone, however it ended, unless
+            // it went first (nginx removes its pid file when it stops).
+            QProcess::startDetached(
+                QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
+                                "[ \"$(cat '%3/nginx.pid' 2>/dev/null)\" = %2 ] && kill %2")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(m_pid)
+                     .arg(m_state)});
+        }
         return m_running;
     }
+    // By the pid read at the start: the state folder may be gone by now.
     void stop()
     {
         if (!m_running)
             return;
-        QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), m_state});
         m_running = false;
+        if (::kill(pid_t(m_pid), SIGTERM) != 0)
+            return;
+        for (int i = 0; i < 200 && ::kill(pid_t(m_pid), 0) == 0; ++i)
+            QThread::msleep(10);
     }
 
     // Where the access log stands now, to read what came after it.
@@ -72,5 +95,6 @@ private:
     QString m_root;
     QString m_contentServer;
     QString m_error;
+    qint64 m_pid = 0;
     bool m_running = false;
 };

@@ -1,0 +1,138 @@
+#include "app/Settings.h"
+#include "controller/Controller.h"
+#include "model/Model.h"
+#include "model/shows/Show.h"
+#include "pages/ShowsPage.h"
+#include "platform/Stage.h"
+#include "utils/ResizeUtil.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The app module the rows take their colours and sizes from; no feed, so each page is built
+// from the text the benchmark hands it.
+Model *store()
+{
+    static QTemporaryDir install;
+    static QTemporaryDir storage;
+    static std::unique_ptr<Model> model = [] {
+        QDir().mkpath(install.path() + QLatin1String("/assets"));
+        const auto write = [](const char *name, const QByteArray &json) {
+            QFile file(install.path() + QLatin1String("/assets/") + QLatin1String(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(json);
+        };
+        write("QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXShows":1}})J");
+        write("QXApp.json", R"J({"backgroundColor":"(0,0,0,1)","tableSeparatorColor":"(60,60,60,1)",
+            "tableTitleTextColor":"(255,255,255,1)","tableSubTextColor":"(180,180,180,1)",
+            "tableLargeFontSize":16,"tableMediumFontSize":14,"tableSmallFontSize":12})J");
+        write("QXShows.json", R"J({"navigationBarTitle":"Shows"})J");
+        Settings settings = Settings::defaults();
+        settings.installDir = install.path();
+        settings.storageDir = storage.path();
+        settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
+        settings.packageTimeoutMs = 1000;
+        settings.logFile = storage.path() + QLatin1String("/log.txt");
+        auto m = std::make_unique<Model>(settings, Controller::instance());
+        QEventLoop loop;
+        Controller::instance()->listenOnce(Model::DATA_LOADED, &loop,
+                                           [&loop](Event &) { loop.quit(); });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        m->loadData();
+        loop.exec();
+        return m;
+    }();
+    return model.get();
+}
+
+// A feed of upcoming shows in shuffled order, one a day from tomorrow.
+QByteArray feed(int shows)
+{
+    const qint64 now = Show::systemTime() / 1000;
+    QList<int> order(shows);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
+    QJsonObject file {{"isArray", 1}};
+    for (int day : order) {
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(now + (day + 1) * 86400);
+        file.insert(QStringLiteral("QXShow[%1]").arg(1000 + day),
+                    QJsonObject {{"startDate", start.toSecsSinceEpoch()},
+                                 {"startDateString", start.toString("yyyy-MM-dd HH:mm:ss")},
+                                 {"latitude", 45.5231},
+                                 {"longitude", -122.6765},
+                                 {"purchaseTicketsLink", "http://tickets.test/1"},
+                                 {"description", "<p>Support from <b>The Gannets</b>.</p>"},
+                                 {"venue",
+                                  QJsonObject {{"name", "The Boathouse"},
+                                               {"city", "Portland"},
+                                               {"state", "OR"},
+                                               {"address", "412 Water Street"},
+                                               {"zip", "97209"},
+                                               {"url", "http://venue.test/"}}}});
+    }
+    return QJsonDocument(file).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+// Reading the feed's text, sorting its shows and building their rows; compare the per-show
+// rate (items per second) across sizes.
+static void BM_ListShows(benchmark::State &state)
+{
+    const int shows = int(state.range(0));
+    const QByteArray text = feed(shows);
+    Model *model = store();
+    for (auto _ : state) {
+        auto page = std::make_unique<ShowsPage>(model, QStringLiteral("shows"));
+        page->showFeed(text);
+        benchmark::DoNotOptimize(page->contentHeight());
+        // Pages live as long as the application; taking one down is not part of listing.
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * shows);
+}
+BENCHMARK(BM_ListShows)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One frame of the screen while the shows list moves under the finger.
+static void BM_ScrollShows(benchmark::State &state)
+{
+    const int shows = int(state.range(0));
+    Stage stage(QSize(480, 800));
+    auto *page = new ShowsPage(store(), QStringLiteral("shows"));
+    stage.root()->addChild(page);
+    page->setVisible(true);
+    page->showFeed(feed(shows));
+    const qreal travel = qMin(page->contentHeight(), qreal(400));
+    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
+    int frame = 0;
+    for (auto _ : state) {
+        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
+        static_cast<QWidget &>(stage).render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ScrollShows)->Arg(50)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ResizeUtil::setScreenSize(QSize(480, 800));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
