@@ -53,6 +53,22 @@ private:
         return extreme;
     }
     [[nodiscard]] QPointF onList() const { return {200, 300}; }
+    // Rows on the screen are painted; rows well away from it are not.
+    void verifyCulling() const
+    {
+        const qreal screen = ResizeUtil::getScreenHeight();
+        const QList<View *> &rows = m_page->scrollArea()->children();
+        for (View *row : rows) {
+            if (row == m_page->listBackground())
+                continue;
+            const QRectF place = row->mapRectToScene(row->bounds());
+            const int index = int(rows.indexOf(row));
+            if (place.bottom() >= 0 && place.top() <= screen)
+                QVERIFY2(!row->isCulled(), qPrintable(QString::number(index)));
+            else if (place.bottom() < -100 || place.top() > screen + 100)
+                QVERIFY2(row->isCulled(), qPrintable(QString::number(index)));
+        }
+    }
 
 private Q_SLOTS:
     void init()
@@ -242,6 +258,47 @@ private Q_SLOTS:
         area->setY(area->y() + wanted - tall->mapToScene(QPointF()).y());
         QCOMPARE(tall->mapToScene(QPointF()).y(), wanted);
         QCOMPARE(tall->isCulled(), culled);
+    }
+
+    // Rows placed, resized or replaced after the list was last scrolled are culled where they
+    // are now, and a jump leaves nothing painted behind it.
+    void culledAnewAfterChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addRow("row moved onto the screen") << "move in";
+        QTest::addRow("row moved off the screen") << "move out";
+        QTest::addRow("row grown up onto the screen") << "grow";
+        QTest::addRow("jump to the end and back to the middle") << "jump";
+        QTest::addRow("list cleared and filled again") << "refill";
+    }
+    void culledAnewAfterChanges()
+    {
+        QFETCH(QString, change);
+        fill(100);
+        View *area = m_page->scrollArea();
+        area->setY(-ROW * 10);
+        verifyCulling();
+        const qreal screen = ResizeUtil::getScreenHeight();
+        if (change == "move in") {
+            area->childAt(90)->setY(ROW * 12);
+        } else if (change == "move out") {
+            area->childAt(14)->setY(ROW * 95);
+        } else if (change == "grow") {
+            auto *below = static_cast<Shape *>(area->childAt(40));
+            below->drawRect(QRectF(0, -ROW * 40 + ROW * 10 + screen / 2, 300, ROW),
+                            Shape::color(0x336699));
+        } else if (change == "jump") {
+            area->setY(-area->childAt(100)->y());
+            verifyCulling();
+            area->setY(-area->childAt(50)->y());
+        } else {
+            m_page->clearList();
+            fill(30);
+            verifyCulling();
+            area->setY(-ROW * 20);
+        }
+        area->setY(area->y() - 1);
+        verifyCulling();
     }
 
     void handOverTheList()

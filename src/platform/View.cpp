@@ -106,6 +106,7 @@ void View::invalidateBounds()
     // Ancestors of a view whose measure is stale are stale already.
     for (View *v = this; v; v = v->m_parent) {
         const bool wasValid = v->m_boundsValid;
+        ++v->m_measureGeneration;
         if (v->m_effect)
             v->m_effect->invalidate();
         v->prepareGeometryChange();
@@ -295,9 +296,12 @@ QRectF View::contentBounds() const
 void View::setVisible(bool visible)
 {
     // Showing or hiding a culled view decides what it is once it is painted again.
-    if (m_culled)
+    if (m_culled) {
+        // A culled view still counts in its parent's measure when it reads as visible.
+        if (visible != m_visibleBeforeCull && m_parent)
+            m_parent->invalidateBounds();
         m_visibleBeforeCull = visible;
-    else
+    } else
         QGraphicsObject::setVisible(visible);
 }
 

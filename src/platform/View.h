@@ -48,6 +48,8 @@ public:
     void setHeight(qreal height);
     // Own drawing and visible children, in own coordinates; null when there is nothing.
     [[nodiscard]] QRectF bounds() const;
+    // Moves whenever what the bounds measure may have changed since they were last measured.
+    [[nodiscard]] quint64 measureGeneration() const { return m_measureGeneration; }
 
     // Children in stacking order, 0 at the bottom. Adding a child of another view moves it;
     // a removed child belongs to the caller again.
@@ -132,5 +134,6 @@ private:
     mutable QRectF m_bounds;
     mutable QRectF m_paintBounds;
     mutable bool m_boundsValid = false;
+    quint64 m_measureGeneration = 0;
     QRectF m_clipArea; // null: children are not clipped
 };

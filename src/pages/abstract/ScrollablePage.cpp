@@ -42,6 +42,7 @@ ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 in
     sizeListBackground(currentHeight());
 
     m_scrollArea = new View;
+    m_culler = std::make_unique<ListCuller>(m_scrollArea);
     m_scrollArea->setTouchTarget(true);
     connect(m_scrollArea, &View::touchBegin, this, &ScrollablePage::onTouchBegin);
     // The scene looks for a cursor among the items under the pointer; the rows have none, so
@@ -63,17 +64,9 @@ qreal ScrollablePage::visibleTop() const
     return -m_scrollArea->scenePos().y();
 }
 
-void ScrollablePage::cullRow(View *item, qreal top) const
+void ScrollablePage::cullRow(View *item) const
 {
-    // Room for the looks a row draws past its bounds (shadows, glows).
-    constexpr qreal margin = 50;
-    // Runs for every row on every scrolled frame: rows are neither turned nor mirrored, so their
-    // extent follows from position and scale without mapping a rectangle.
-    const QRectF own = item->bounds();
-    const qreal rowTop = item->y() + own.top() * item->scaleY();
-    const qreal rowBottom = item->y() + own.bottom() * item->scaleY();
-    item->setCulled(qMax(rowTop, rowBottom) < top - margin
-                    || qMin(rowTop, rowBottom) > top + ResizeUtil::getScreenHeight() + margin);
+    ListCuller::cull(item, visibleTop(), ResizeUtil::getScreenHeight());
 }
 
 void ScrollablePage::show(int dir)
@@ -85,9 +78,7 @@ void ScrollablePage::show(int dir)
 
 void ScrollablePage::cullRows()
 {
-    const qreal top = visibleTop();
-    for (View *item : m_scrollArea->children())
-        cullRow(item, top);
+    m_culler->update(visibleTop(), ResizeUtil::getScreenHeight());
 }
 
 void ScrollablePage::listenToStage()
@@ -143,7 +134,7 @@ void ScrollablePage::addToList(View *item)
     m_contentHeight += item->height();
     m_scrollArea->addChild(item);
     refreshScroller();
-    cullRow(item, visibleTop());
+    cullRow(item);
 }
 
 void ScrollablePage::addChildWithScroll(View *item)
@@ -151,7 +142,7 @@ void ScrollablePage::addChildWithScroll(View *item)
     m_contentHeight = qMax(m_contentHeight, item->y() + item->height());
     m_scrollArea->addChild(item);
     refreshScroller();
-    cullRow(item, visibleTop());
+    cullRow(item);
 }
 
 void ScrollablePage::clearList()

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "pages/abstract/BasePage.h"
+#include "pages/abstract/ListCuller.h"
 
 #include <QPointer>
+
+#include <memory>
 
 class Shape;
 class Stage;
@@ -48,7 +51,7 @@ private:
     // Leaves rows off the screen out of painting, so that a frame of a long list costs about
     // what a short one does.
     void cullRows();
-    void cullRow(View *item, qreal visibleTop) const;
+    void cullRow(View *item) const;
     [[nodiscard]] qreal visibleTop() const;
     // The bottom of the lowest item, the background left out.
     qreal listBottom();
@@ -72,4 +75,5 @@ private:
     qsizetype m_measuredCount = 0;
     View *m_lastMeasured = nullptr;
     QPointer<Stage> m_stage;
+    std::unique_ptr<ListCuller> m_culler;
 };
