@@ -69,7 +69,7 @@ fuzz_one() {
         cp "$seed" "$corpus/seed-$(sha1sum <"$seed" | cut -c1-16)"
     done
     "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
-        -rss_limit_mb=2048 -artifact_prefix="$findings/" "$corpus" \
+        -max_len=65536 -rss_limit_mb=2048 -artifact_prefix="$findings/" "$corpus" \
         >"build-fuzz/logs/$target.log" 2>&1 || true
 }
 
