@@ -176,6 +176,11 @@ void TestShowCalendar::recordsWithoutAStartOrIdGetNoEntry_data()
     QVariantMap noStart = record(QStringLiteral("9100"), {}, 0);
     noStart.remove(QStringLiteral("startDate"));
     QTest::addRow("no start") << noStart;
+    QVariantMap farStart = record(QStringLiteral("9106"), {}, 0);
+    farStart.insert(QStringLiteral("startDate"), 1.86467e110);
+    QTest::addRow("start past any date") << farStart;
+    farStart.insert(QStringLiteral("startDate"), 253402300800.0);
+    QTest::addRow("start in the year 10000") << farStart;
     QTest::addRow("id that is a path") << record(QStringLiteral("../../x"), {}, 1862596800);
 }
 

@@ -5,8 +5,6 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
-#include <cmath>
-
 namespace {
 
 constexpr qsizetype MAX_OCTETS = 75;
@@ -16,6 +14,10 @@ bool isShowID(const QString &id)
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
     return digits.match(id).hasMatch();
 }
+
+// The moments an iCalendar date-time can write: years 1 to 9999, UTC.
+constexpr double FIRST_START = -62135596800.0;
+constexpr double LAST_START = 253402300799.0;
 
 bool isContinuationByte(char c)
 {
@@ -106,7 +108,9 @@ QByteArray ShowCalendar::ics(const Entry &entry)
 
 bool ShowCalendar::canAdd(const Show &show)
 {
-    return isShowID(show.showID()) && std::isfinite(show.startDate());
+    // The range check also keeps the start's conversion to whole seconds defined.
+    const double start = show.startDate();
+    return isShowID(show.showID()) && start >= FIRST_START && start <= LAST_START;
 }
 
 ShowCalendar::Entry ShowCalendar::fromShow(const Show &show, const QString &appName,

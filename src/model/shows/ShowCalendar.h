@@ -32,7 +32,7 @@ public:
 
     // The entry of a show: its UTC start from `startDate`, the summary "<app name> at <venue>",
     // the address block as location and the ticket link as URL. No entry (empty uid) for a show
-    // without a numeric start or an id of digits.
+    // without a numeric start in the years 1 to 9999 or an id of digits.
     [[nodiscard]] static Entry fromShow(const Show &show, const QString &appName,
                                         const QString &appIdentifier, const QDateTime &now);
     [[nodiscard]] static bool canAdd(const Show &show);
