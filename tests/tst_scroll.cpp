@@ -64,7 +64,7 @@ private:
             const QRectF place = row->mapRectToScene(row->bounds());
             const int index = int(rows.indexOf(row));
             if (place.bottom() >= 0 && place.top() <= screen)
-                QVERIFY2(!row->isCulled(), qPrintable(QString::number(index)));
+                QVERIFY2(!row->isCulled() && row->isVisible(), qPrintable(QString::number(index)));
             else if (place.bottom() < -100 || place.top() > screen + 100)
                 QVERIFY2(row->isCulled(), qPrintable(QString::number(index)));
         }
@@ -270,6 +270,7 @@ private Q_SLOTS:
         QTest::addRow("row grown up onto the screen") << "grow";
         QTest::addRow("jump to the end and back to the middle") << "jump";
         QTest::addRow("list cleared and filled again") << "refill";
+        QTest::addRow("rows added while the page was hidden") << "hidden";
     }
     void culledAnewAfterChanges()
     {
@@ -291,6 +292,12 @@ private Q_SLOTS:
             area->setY(-area->childAt(100)->y());
             verifyCulling();
             area->setY(-area->childAt(50)->y());
+        } else if (change == "hidden") {
+            m_page->clearList();
+            m_page->setVisible(false);
+            fill(30);
+            m_page->setVisible(true);
+            area->setY(-ROW * 20);
         } else {
             m_page->clearList();
             fill(30);

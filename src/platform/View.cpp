@@ -313,7 +313,8 @@ void View::setCulled(bool culled)
     const bool outer = !s_culling;
     s_culling = true;
     if (culled) {
-        m_visibleBeforeCull = isVisible();
+        // The row's own flag: a row culled while its page is hidden must show again with it.
+        m_visibleBeforeCull = parentItem() ? isVisibleTo(parentItem()) : isVisible();
         m_culled = true;
         QGraphicsObject::setVisible(false);
     } else {
