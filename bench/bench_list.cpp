@@ -1,4 +1,6 @@
+#include "BenchStore.h"
 #include "FrameClock.h"
+#include "ScrollFrames.h"
 
 #include "app/Settings.h"
 #include "controller/Controller.h"
@@ -25,29 +27,13 @@ namespace {
 // A content store holding just the app module the rows read their colours and sizes from.
 std::unique_ptr<Model> makeStore(const QTemporaryDir &install, const QTemporaryDir &storage)
 {
-    QDir().mkpath(install.path() + QLatin1String("/assets"));
-    const auto write = [&install](const char *name, const QByteArray &json) {
-        QFile file(install.path() + QLatin1String("/assets/") + QLatin1String(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(json);
-    };
-    write("QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1}})J");
-    write("QXApp.json", R"J({"tabBarButtons":["QXHome","QXMusic"],"backgroundColor":"(0,0,0,1)",
+    BenchStore::writeAssets(
+        install.path(),
+        {{"QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1}})J"},
+         {"QXApp.json", R"J({"tabBarButtons":["QXHome","QXMusic"],"backgroundColor":"(0,0,0,1)",
         "tableSeparatorColor":"(60,60,60,1)","tableTitleTextColor":"(255,255,255,1)",
-        "tableLargeFontSize":16})J");
-    Settings settings = Settings::defaults();
-    settings.installDir = install.path();
-    settings.storageDir = storage.path();
-    settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
-    settings.logFile = storage.path() + QLatin1String("/log.txt");
-    auto model = std::make_unique<Model>(settings, Controller::instance());
-    QEventLoop loop;
-    Controller::instance()->listenOnce(Model::DATA_LOADED, &loop,
-                                       [&loop](Event &) { loop.quit(); });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    model->loadData();
-    loop.exec();
-    return model;
+        "tableLargeFontSize":16})J"}});
+    return BenchStore::loaded(BenchStore::settingsFor(install.path(), storage.path()));
 }
 
 Model *store()
@@ -97,14 +83,7 @@ static void BM_ScrollFrame(benchmark::State &state)
     page->setVisible(true);
     fill(*page, rows);
     const qreal travel = qMin(page->contentHeight(), qreal(400));
-    // Painted the way the window paints: the view's own paint pass into an image.
-    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
-    int frame = 0;
-    for (auto _ : state) {
-        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
-        static_cast<QWidget &>(stage).render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    ScrollFrames::paint(state, stage, page->scrollArea(), travel);
 }
 
 // The same through the window's own pipeline: the move, the scene's dirty-item pass and the

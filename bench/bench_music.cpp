@@ -1,3 +1,4 @@
+#include "ScrollFrames.h"
 // The music list and the song list for a small and a large catalogue, per row; and the time from
 // play to the first sound on the sink, for our player against GStreamer's own playbin.
 
@@ -283,11 +284,5 @@ BENCHMARK(BM_ResumeOurs)->UseManualTime()->Iterations(6)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResizeUtil::setScreenSize(QSize(480, 800));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ScrollFrames::runOffscreen(argc, argv);
 }

@@ -1,3 +1,5 @@
+#include "BenchStore.h"
+#include "ScrollFrames.h"
 #include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/DBProxy.h"
@@ -65,21 +67,13 @@ struct ViewerFixture
 
     explicit ViewerFixture(int count)
     {
-        QDir().mkpath(install.path() + QLatin1String("/assets"));
-        const auto write = [this](const char *name, const QByteArray &json) {
-            QFile file(install.path() + QLatin1String("/assets/") + QLatin1String(name));
-            if (file.open(QIODevice::WriteOnly))
-                file.write(json);
-        };
-        write("QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXPhotos":1}})J");
-        write("QXApp.json", R"J({"tabBarButtons":["QXHome","QXPhotos"],
-            "backgroundColor":"(0,0,0,1)"})J");
-        write("QXPhotos.json", R"J({"photoAlbums":[{"service":"flickr","id":"1"}]})J");
-        Settings settings = Settings::defaults();
-        settings.installDir = install.path();
-        settings.storageDir = storage.path();
-        settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
-        settings.logFile = storage.path() + QLatin1String("/log.txt");
+        BenchStore::writeAssets(
+            install.path(),
+            {{"QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXPhotos":1}})J"},
+             {"QXApp.json", R"J({"tabBarButtons":["QXHome","QXPhotos"],
+            "backgroundColor":"(0,0,0,1)"})J"},
+             {"QXPhotos.json", R"J({"photoAlbums":[{"service":"flickr","id":"1"}]})J"}});
+        const Settings settings = BenchStore::settingsFor(install.path(), storage.path());
         model = std::make_unique<Model>(settings, Controller::instance());
         wait(Controller::instance(), Model::DATA_LOADED, [this] { model->loadData(); });
 
@@ -161,13 +155,7 @@ static void BM_GridScrollFrame(benchmark::State &state)
     page->setVisible(true);
     fillGrid(*page, int(state.range(0)));
     const qreal travel = qMin(page->contentHeight(), qreal(400));
-    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
-    int frame = 0;
-    for (auto _ : state) {
-        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
-        static_cast<QWidget &>(stage).render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    ScrollFrames::paint(state, stage, page->scrollArea(), travel);
 }
 BENCHMARK(BM_GridScrollFrame)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -205,11 +193,5 @@ BENCHMARK(BM_ViewerPaging)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResizeUtil::setScreenSize(QSize(480, 800));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ScrollFrames::runOffscreen(argc, argv);
 }

@@ -1,3 +1,5 @@
+#include "BenchStore.h"
+#include "ScrollFrames.h"
 #include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/Model.h"
@@ -27,31 +29,16 @@ Model *store()
     static QTemporaryDir install;
     static QTemporaryDir storage;
     static std::unique_ptr<Model> model = [] {
-        QDir().mkpath(install.path() + QLatin1String("/assets"));
-        const auto write = [](const char *name, const QByteArray &json) {
-            QFile file(install.path() + QLatin1String("/assets/") + QLatin1String(name));
-            if (file.open(QIODevice::WriteOnly))
-                file.write(json);
-        };
-        write("QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXShows":1}})J");
-        write("QXApp.json", R"J({"backgroundColor":"(0,0,0,1)","tableSeparatorColor":"(60,60,60,1)",
+        BenchStore::writeAssets(
+            install.path(),
+            {{"QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXShows":1}})J"},
+             {"QXApp.json", R"J({"backgroundColor":"(0,0,0,1)","tableSeparatorColor":"(60,60,60,1)",
             "tableTitleTextColor":"(255,255,255,1)","tableSubTextColor":"(180,180,180,1)",
-            "tableLargeFontSize":16,"tableMediumFontSize":14,"tableSmallFontSize":12})J");
-        write("QXShows.json", R"J({"navigationBarTitle":"Shows"})J");
-        Settings settings = Settings::defaults();
-        settings.installDir = install.path();
-        settings.storageDir = storage.path();
-        settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
+            "tableLargeFontSize":16,"tableMediumFontSize":14,"tableSmallFontSize":12})J"},
+             {"QXShows.json", R"J({"navigationBarTitle":"Shows"})J"}});
+        Settings settings = BenchStore::settingsFor(install.path(), storage.path());
         settings.packageTimeoutMs = 1000;
-        settings.logFile = storage.path() + QLatin1String("/log.txt");
-        auto m = std::make_unique<Model>(settings, Controller::instance());
-        QEventLoop loop;
-        Controller::instance()->listenOnce(Model::DATA_LOADED, &loop,
-                                           [&loop](Event &) { loop.quit(); });
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        m->loadData();
-        loop.exec();
-        return m;
+        return BenchStore::loaded(settings);
     }();
     return model.get();
 }
@@ -116,23 +103,11 @@ static void BM_ScrollShows(benchmark::State &state)
     page->setVisible(true);
     page->showFeed(feed(shows));
     const qreal travel = qMin(page->contentHeight(), qreal(400));
-    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
-    int frame = 0;
-    for (auto _ : state) {
-        page->scrollArea()->setY(-(frame++ % 40) * travel / 40);
-        static_cast<QWidget &>(stage).render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    ScrollFrames::paint(state, stage, page->scrollArea(), travel);
 }
 BENCHMARK(BM_ScrollShows)->Arg(50)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResizeUtil::setScreenSize(QSize(480, 800));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ScrollFrames::runOffscreen(argc, argv);
 }
