@@ -12,6 +12,7 @@
 #include "controller/Controller.h"
 #include "display/BottomTabBar.h"
 #include "display/TopTitleBar.h"
+#include "model/Model.h"
 #include "platform/Device.h"
 #include "platform/Stage.h"
 #include "utils/ResizeUtil.h"
@@ -121,7 +122,14 @@ int runShell(int argc, char **argv)
     ResizeUtil::setScreenSize(settings.screen);
     Stage stage(settings.screen);
     Device device(settings.arch);
+    mark("app");
     auto *shell = new Velmora(settings, Controller::instance(), &device);
+    // The milestones in between, for reading where a start spends its time.
+    for (const QString &milestone : {Model::LOCAL_DATA_LOADED, Model::DATA_LOADED,
+                                     Model::REMOTE_CONTENT_LOADED, Model::CONTENT_LOADED}) {
+        Controller::instance()->listen(milestone, shell,
+                                       [milestone](Event &) { mark(qPrintable(milestone)); });
+    }
     stage.root()->addChild(shell);
     bool shown = false;
     bool ready = false;
@@ -142,7 +150,9 @@ int runShell(int argc, char **argv)
     QObject::connect(shell, &Velmora::ready, &app,
                      [] { QTimer::singleShot(50, [] { QCoreApplication::exit(0); }); });
     stage.show();
+    mark("shown-window");
     shell->initApp();
+    mark("initApp");
     const int code = app.exec();
     printPeakMemory();
     return code;
