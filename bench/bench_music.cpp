@@ -52,6 +52,22 @@ struct Catalogue
     std::unique_ptr<Model> model;
 };
 
+// Made on first use and deleted with the application, before Qt's own state goes: what it holds
+// (stores, sound-server processes) must not outlive the application.
+template<typename T>
+T &appScoped()
+{
+    static T *made = nullptr;
+    if (!made) {
+        made = new T;
+        qAddPostRoutine([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    return *made;
+}
+
 void writeJson(const QString &path, const QJsonObject &object)
 {
     QFile file(path);
@@ -63,7 +79,7 @@ void writeJson(const QString &path, const QJsonObject &object)
 // lookup finds its track where the previous one was.
 Model *catalogue(int tracks)
 {
-    static QMap<int, std::shared_ptr<Catalogue>> made;
+    auto &made = appScoped<QMap<int, std::shared_ptr<Catalogue>>>();
     if (made.contains(tracks))
         return made.value(tracks)->model.get();
     auto c = std::make_shared<Catalogue>();
@@ -203,8 +219,7 @@ private:
 
 Sink &sink()
 {
-    static Sink s;
-    return s;
+    return appScoped<Sink>();
 }
 
 void BM_FirstSoundOurs(benchmark::State &state)

@@ -53,7 +53,10 @@ qint64 monotonicNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Reports, on standard output, the clock when the watched widget finished a paint.
+void printPeakMemory(const char *label);
+
+// Reports, on standard output, the clock when the watched widget finished a paint, and the peak
+// memory until then.
 class FrameProbe : public QObject
 {
 public:
@@ -74,6 +77,7 @@ protected:
             QTimer::singleShot(0, [label = m_label] {
                 std::printf("%s %lld\n", qPrintable(label), monotonicNs());
                 std::fflush(stdout);
+                printPeakMemory(qPrintable(QStringLiteral("hwm-") + label));
             });
         }
         return false;
@@ -90,16 +94,16 @@ void mark(const char *label)
     std::fflush(stdout);
 }
 
-// "hwm <kB>": the process's own peak resident memory (a spawned child's ru_maxrss starts from
-// the spawning parent's).
-void printPeakMemory()
+// "<label> <kB>": the process's own peak resident memory so far (a spawned child's ru_maxrss
+// starts from the spawning parent's).
+void printPeakMemory(const char *label = "hwm")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:")) {
-            std::printf("hwm %lld\n", line.mid(6).trimmed().split(' ').value(0).toLongLong());
+            std::printf("%s %lld\n", label, line.mid(6).trimmed().split(' ').value(0).toLongLong());
             std::fflush(stdout);
         }
     }
@@ -164,7 +168,8 @@ struct Run
     double contentMs = 0; // "contentLoaded" handled, the first full frame not yet painted
     double shownMs = 0;
     double readyMs = 0;
-    double peakRssMiB = 0;
+    double peakRssMiB = 0; // by the end: with what the start did after its first frame
+    double shownRssMiB = 0; // by the first frame with the bars visible
     bool ok = false;
 };
 
@@ -210,6 +215,12 @@ Run spawnChild(const std::string &program, const std::vector<std::string> &args)
             run.peakRssMiB = parts.value(1).toDouble() / 1024.0;
             continue;
         }
+        if (parts.first() == QLatin1String("hwm-shown")) {
+            run.shownRssMiB = parts.value(1).toDouble() / 1024.0;
+            continue;
+        }
+        if (parts.first().startsWith(QLatin1String("hwm-")))
+            continue;
         const double ms = double(parts.value(1).toLongLong() - start) / 1e6;
         if (parts.first() == QLatin1String("main"))
             run.mainMs = ms;
@@ -355,7 +366,10 @@ void compare(benchmark::State &state, Backend &server, const std::function<void(
     std::vector<double> emptyMs;
     std::vector<double> shellRss;
     std::vector<double> emptyRss;
+    std::vector<double> shellShownRss;
     std::vector<double> contentMs;
+    std::vector<double> ratioMs; // each start against the empty window started just before it
+    std::vector<double> ratioRss;
     for (auto _ : state) {
         const Run empty = spawnChild(STARTUP_REFERENCE, {});
         before();
@@ -370,17 +384,26 @@ void compare(benchmark::State &state, Backend &server, const std::function<void(
         emptyMs.push_back(empty.shownMs);
         shellRss.push_back(run.peakRssMiB);
         emptyRss.push_back(empty.peakRssMiB);
+        shellShownRss.push_back(run.shownRssMiB);
+        ratioMs.push_back(run.shownMs / empty.shownMs);
+        ratioRss.push_back(run.shownRssMiB / empty.peakRssMiB);
         contentMs.push_back(run.contentMs);
     }
     put(state, "shell_ms", shellMs);
     put(state, "empty_ms", emptyMs);
     put(state, "shell_rss_MiB", shellRss);
     put(state, "empty_rss_MiB", emptyRss);
+    put(state, "shell_rss_at_frame_MiB", shellShownRss);
+    put(state, "ratio_ms_each", ratioMs);
+    put(state, "ratio_rss_at_frame_each", ratioRss);
     state.counters["content_loaded_ms_median"] = stats(contentMs).median;
     if (stats(emptyMs).median > 0)
         state.counters["ratio_ms"] = stats(shellMs).median / stats(emptyMs).median;
-    if (stats(emptyRss).median > 0)
+    if (stats(emptyRss).median > 0) {
         state.counters["ratio_rss"] = stats(shellRss).median / stats(emptyRss).median;
+        // The empty window quits on its first frame: its peak is its peak by that frame.
+        state.counters["ratio_rss_at_frame"] = stats(shellShownRss).median / stats(emptyRss).median;
+    }
 }
 
 // Storage filled by an earlier start, demo backend with nothing newer than it.

@@ -11,6 +11,7 @@
 #include "platform/MediaAudioPlayer.h"
 #include "utils/ResizeUtil.h"
 
+#include <QAudioOutput>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -140,10 +141,16 @@ private Q_SLOTS:
     void streamsAndResumes()
     {
         build(streamUrl("37691.mp3"), streamUrl("37696.mp3"));
+        // Building the page sets no media pipeline up; the first play does.
+        auto *player = static_cast<MediaAudioPlayer *>(m_page->player());
+        QVERIFY(!player->isPrepared());
+        QCOMPARE(player->position(), 0);
         m_page->play();
+        QVERIFY(player->isPrepared());
         QTRY_COMPARE_WITH_TIMEOUT(media()->playbackState(), QMediaPlayer::PlayingState, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(media()->position() > 1000, 10000);
         QCOMPARE(m_page->player()->volume(), 0.5);
+        QCOMPARE(media()->audioOutput()->volume(), 0.5f);
         // The stream reaches the sound server, and what reaches it is not silence.
         QVERIFY(pactlList(QStringLiteral("sink-inputs"))
                     .contains(QStringLiteral("application.process.id = \"%1\"")

@@ -4,6 +4,8 @@
 
 #include <QGraphicsView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -259,6 +261,85 @@ private Q_SLOTS:
             QCOMPARE(icon->renderScale(), QSizeF(2, 2));
             QVERIFY(icon->smoothing()); // the half-size view draws the denser picture filtered
         }
+    }
+
+    // The launch picture is read back from its raster file when picture and scale match, and
+    // rendered again otherwise: another scale, another picture, or a file that cannot be
+    // trusted.
+    void rasterFileKeepsTheRenderedPicture_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("reads");
+        QTest::addRow("same picture and scale") << "none" << true;
+        QTest::addRow("another scale") << "scale" << false;
+        QTest::addRow("another picture") << "picture" << false;
+        QTest::addRow("cut short") << "truncate" << false;
+        QTest::addRow("one pixel changed") << "pixel" << false;
+        QTest::addRow("header changed") << "header" << false;
+        QTest::addRow("not a raster") << "garbage" << false;
+        QTest::addRow("empty") << "empty" << false;
+        QTest::addRow("unreadable") << "directory" << false;
+    }
+    void rasterFileKeepsTheRenderedPicture()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, reads);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("launch.raster"));
+        const QString launch = QStringLiteral("QXDefault");
+        QImage rendered;
+        {
+            LibBitmap first(launch, 1.5, file);
+            QVERIFY(!first.isFromRasterFile());
+            rendered = first.image();
+        }
+        QTRY_VERIFY(QFileInfo(file).size() > 480 * 551 * 4);
+        QThreadPool::globalInstance()->waitForDone();
+
+        QFile raster(file);
+        const auto edit = [&](qint64 at, const QByteArray &bytes) {
+            QVERIFY(raster.open(QIODevice::ReadWrite));
+            raster.seek(at < 0 ? raster.size() + at : at);
+            raster.write(bytes);
+            raster.close();
+        };
+        qreal scale = 1.5;
+        QString name = launch;
+        if (change == "scale") {
+            scale = 1.25;
+        } else if (change == "picture") {
+            name = QStringLiteral("CloseButton");
+        } else if (change == "truncate") {
+            QVERIFY(raster.resize(raster.size() - 100));
+        } else if (change == "pixel") {
+            edit(-4000, "\x01\x02\x03");
+        } else if (change == "header") {
+            edit(2, "X");
+        } else if (change == "garbage") {
+            QVERIFY(raster.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            raster.write(QByteArray(2000000, 'g'));
+            raster.close();
+        } else if (change == "empty") {
+            QVERIFY(raster.resize(0));
+        } else if (change == "directory") {
+            QVERIFY(raster.remove());
+            QVERIFY(QDir().mkpath(file));
+        }
+
+        LibBitmap second(name, scale, file);
+        QCOMPARE(second.isFromRasterFile(), reads);
+        QCOMPARE(second.image(), LibBitmap(name, scale).image());
+        QCOMPARE(second.bounds(), QRectF(QPointF(), LibBitmap::naturalSize(name)));
+        QCOMPARE(second.renderScale(), QSizeF(scale, scale));
+        if (reads)
+            QCOMPARE(second.image(), rendered);
+        QThreadPool::globalInstance()->waitForDone();
+        if (change == "directory")
+            return;
+        // What was rendered again is kept for the next view.
+        LibBitmap third(name, scale, file);
+        QVERIFY(third.isFromRasterFile());
+        QCOMPARE(third.image(), second.image());
     }
 };
 

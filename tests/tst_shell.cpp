@@ -7,8 +7,11 @@
 #include "display/PageContainer.h"
 #include "display/TopTitleBar.h"
 #include "events/GoBackEvent.h"
+#include "pages/SongDetailPage.h"
 #include "pages/abstract/BasePage.h"
+#include "pages/abstract/PageTypes.h"
 #include "platform/Device.h"
+#include "platform/MediaAudioPlayer.h"
 #include "platform/Stage.h"
 #include "ui/TabBarButton.h"
 #include "utils/ResizeUtil.h"
@@ -120,9 +123,19 @@ void ShellTest::startUp()
     // Still fading: the launch screen stays until its fade ends.
     QVERIFY(m_shell->launchScreen()->isVisible());
     QVERIFY(m_device->isFullScreen());
+    // The media backend and the desktop's media controls wait until the start has settled.
+    auto *song = qobject_cast<SongDetailPage *>(container->page(PageTypes::SONG_DETAILS));
+    QVERIFY(song);
+    auto *player = qobject_cast<MediaAudioPlayer *>(song->player());
+    QVERIFY(player);
+    QVERIFY(!player->isPrepared());
+    QVERIFY(!m_shell->mediaControls());
 
     m_driver->run(1100);
     QCOMPARE(ready.size(), 1);
+    QTRY_VERIFY(player->isPrepared());
+    QVERIFY(m_shell->mediaControls());
+    QVERIFY(player->source().isEmpty());
     QVERIFY(!m_shell->launchScreen()->isVisible());
     QVERIFY(!m_device->isFullScreen());
     for (View *view : {m_shell->applicationContent(), static_cast<View *>(m_shell->titleBar()),

@@ -9,7 +9,9 @@
 #include "events/GoBackEvent.h"
 #include "model/Model.h"
 #include "model/TrackMetadata.h"
+#include "pages/SongDetailPage.h"
 #include "pages/abstract/BasePage.h"
+#include "pages/abstract/PageTypes.h"
 #include "platform/Device.h"
 #include "platform/MprisService.h"
 #include "platform/Shape.h"
@@ -20,6 +22,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -27,6 +30,8 @@ namespace {
 
 const QString kLaunchPicture = QStringLiteral("QXDefault");
 const QString kClosePicture = QStringLiteral("CloseButton");
+// The launch picture as rendered at the last start, in application storage.
+const QString kLaunchRaster = QStringLiteral("launch-picture.raster");
 
 QRectF screenRect()
 {
@@ -103,7 +108,8 @@ void Velmora::initApp()
     m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this,
                                       [this](GoBackEvent &e) { activateHome(e.page); });
     m_model->loadData();
-    startMediaControls();
+    m_musicRemote = new MusicRemote(m_controller, this);
+    qApp->installEventFilter(m_musicRemote);
 
     showLaunchPicture();
     m_closeButton->setX(CLOSE_BUTTON_X);
@@ -121,13 +127,21 @@ void Velmora::initApp()
     }
 }
 
-void Velmora::startMediaControls()
+void Velmora::settle()
 {
-    m_musicRemote = new MusicRemote(m_controller, this);
-    qApp->installEventFilter(m_musicRemote);
-    // A preview renders pages only; nothing should drive its music from outside.
+    // A preview renders pages only: it plays nothing, and nothing should drive its music from
+    // outside.
     if (m_settings.isPreview())
         return;
+    startMediaControls();
+    // The first tap on play should not wait for the media backend.
+    if (auto *song = qobject_cast<SongDetailPage *>(
+            m_container ? m_container->page(PageTypes::SONG_DETAILS) : nullptr))
+        song->player()->prepare();
+}
+
+void Velmora::startMediaControls()
+{
     const Model *model = m_model;
     m_mpris = new MprisService(
         m_musicRemote, [model](int trackID) { return TrackMetadata::mpris(*model, trackID); },
@@ -140,7 +154,8 @@ void Velmora::startMediaControls()
 void Velmora::showLaunchPicture()
 {
     const qreal scale = BasePage::designScale();
-    auto *picture = new LibBitmap(kLaunchPicture, scale);
+    auto *picture = new LibBitmap(kLaunchPicture, scale,
+                                  m_model->storage().storageDir() + u'/' + kLaunchRaster);
     picture->setScaleX(scale);
     picture->setScaleY(scale);
     m_launchLayer->addChild(picture);
@@ -202,7 +217,7 @@ void Velmora::fadeIn(View *view, double seconds)
 void Velmora::fadeStepDone()
 {
     if (--m_fadesRunning == 0 && !m_launchScreen->visible())
-        Q_EMIT ready();
+        onSettled();
 }
 
 void Velmora::loadComplete()
@@ -210,7 +225,14 @@ void Velmora::loadComplete()
     m_launchScreen->setVisible(false);
     m_device->setFullScreen(false);
     if (m_fadesRunning == 0)
-        Q_EMIT ready();
+        onSettled();
+}
+
+void Velmora::onSettled()
+{
+    Q_EMIT ready();
+    // After the frame that shows everything: what the start could do without.
+    QTimer::singleShot(0, this, &Velmora::settle);
 }
 
 void Velmora::activateHome(const QString &page)

@@ -46,7 +46,8 @@ public:
     [[nodiscard]] View *applicationContent() const { return m_appContent; }
     [[nodiscard]] View *closeButton() const { return m_closeButton; }
     [[nodiscard]] MusicRemote *musicRemote() const { return m_musicRemote; }
-    // The desktop's media player interface; nullptr in a preview.
+    // The desktop's media player interface; nullptr in a preview and until the start-up fades
+    // have ended.
     [[nodiscard]] MprisService *mediaControls() const { return m_mpris; }
 
 Q_SIGNALS:
@@ -62,6 +63,8 @@ private:
     void buildLayout();
     void showLaunchPicture();
     void startMediaControls();
+    void onSettled();
+    void settle();
     void onDataLoaded();
     void onContentLoaded();
     void loadComplete();

@@ -25,6 +25,8 @@ public:
     // 0 (silent) to 1 (full volume).
     virtual void setVolume(qreal volume) = 0;
     [[nodiscard]] virtual qreal volume() const = 0;
+    // Sets up whatever the first load would otherwise wait for; nothing is loaded or played.
+    virtual void prepare() { }
 
 Q_SIGNALS:
     // The sound played to its end.

@@ -5,90 +5,84 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsTextItem>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
-
-// Room between the text and the field's edges, as text fields traditionally keep.
-
-} // namespace
-
-TextField::TextField(View *parent) : View(parent), m_item(new QGraphicsTextItem(this))
+TextField::TextField(View *parent) : View(parent), m_document(new InertTextDocument(this))
 {
     Fonts::install();
-    m_item->setDocument(new InertTextDocument(m_item));
-    m_item->setZValue(-1); // below any child view
-    m_item->setAcceptedMouseButtons(Qt::NoButton);
-    m_item->document()->setDocumentMargin(GUTTER);
-    m_item->setDefaultTextColor(QColor::fromRgb(QRgb(m_color)));
-    connect(m_item->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { enforceInput(position, added); });
-    connect(m_item->document(), &QTextDocument::contentsChanged, this, [this] {
+    // Only typing has anything to undo; a shown text keeps no history.
+    m_document->setUndoRedoEnabled(false);
+    m_document->setDocumentMargin(GUTTER);
+    connect(m_document, &QTextDocument::contentsChanged, this, [this] {
         if (!m_enforcing)
-            relayout();
+            layoutChanged();
     });
-    relayout();
 }
 
 QTextDocument *TextField::document() const
 {
-    return m_item->document();
+    ensureLayout();
+    return m_document;
 }
 
 void TextField::setFont(const QFont &font)
 {
-    m_item->setFont(font);
-    relayout();
+    m_document->setDefaultFont(font);
+    layoutChanged();
 }
 
 QFont TextField::font() const
 {
-    return m_item->font();
+    return m_document->defaultFont();
 }
 
 void TextField::setColor(quint32 rgb)
 {
     m_color = rgb & 0xffffff;
-    m_item->setDefaultTextColor(QColor::fromRgb(QRgb(m_color)));
+    if (m_item)
+        m_item->setDefaultTextColor(QColor::fromRgb(QRgb(m_color)));
     if (m_html)
         setHtmlText(m_source); // links take the new colour
+    else
+        update();
 }
 
 void TextField::setAlignment(Qt::Alignment alignment)
 {
-    QTextOption option = document()->defaultTextOption();
+    QTextOption option = m_document->defaultTextOption();
     option.setAlignment(alignment);
-    document()->setDefaultTextOption(option);
+    m_document->setDefaultTextOption(option);
     applyBlockFormat();
-    relayout();
+    layoutChanged();
 }
 
 void TextField::setBlockIndent(qreal pixels)
 {
     m_blockIndent = pixels;
     applyBlockFormat();
-    relayout();
+    layoutChanged();
 }
 
 void TextField::setLeading(qreal pixels)
 {
     m_leading = pixels;
     applyBlockFormat();
-    relayout();
+    layoutChanged();
 }
 
 void TextField::setMultiline(bool multiline)
 {
     m_multiline = multiline;
-    relayout();
+    layoutChanged();
 }
 
 void TextField::setFieldWidth(qreal width)
 {
     m_fieldWidth = width;
-    relayout();
+    layoutChanged();
 }
 
 void TextField::setStyleSheet(const QString &css)
@@ -132,18 +126,68 @@ void TextField::updateInteraction()
         flags = Qt::TextEditorInteraction;
     else if (m_selectable)
         flags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    if (flags != Qt::NoTextInteraction)
+        makeInteractive();
+    if (!m_item)
+        return;
     m_item->setTextInteractionFlags(flags);
     m_item->setAcceptedMouseButtons(flags == Qt::NoTextInteraction ? Qt::NoButton : Qt::LeftButton);
+}
+
+void TextField::makeInteractive()
+{
+    if (m_item)
+        return;
+    m_document->setUndoRedoEnabled(true);
+    m_item = new QGraphicsTextItem(this);
+    m_item->setDocument(m_document);
+    m_item->setZValue(-1); // below any child view
+    m_item->setCacheMode(cacheMode());
+    m_item->setDefaultTextColor(QColor::fromRgb(QRgb(m_color)));
+    // The item's cursor hears of a change before the field measures it again.
+    m_document->disconnect(this);
+    connect(m_document, &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { enforceInput(position, added); });
+    connect(m_document, &QTextDocument::contentsChanged, this, [this] {
+        if (!m_enforcing)
+            layoutChanged();
+    });
+    layoutChanged();
+}
+
+void TextField::setContent(const QString &text, bool html)
+{
+    if (m_item) {
+        if (html)
+            m_item->setHtml(text);
+        else
+            m_item->setPlainText(text);
+        return;
+    }
+    // What the text item does, without its cursor: plain text takes the format its cursor
+    // holds, which is the empty one while nothing moves it.
+    if (text.isEmpty()) {
+        m_document->clear();
+    } else if (html) {
+        m_document->setHtml(text);
+    } else {
+        QTextCursor cursor(m_document);
+        cursor.beginEditBlock();
+        m_document->setPlainText(text);
+        cursor.select(QTextCursor::Document);
+        cursor.setCharFormat(QTextCharFormat());
+        cursor.endEditBlock();
+    }
 }
 
 void TextField::setText(const QString &text)
 {
     m_enforcing = true;
     m_html = false;
-    m_item->setPlainText(text);
+    setContent(text, false);
     applyBlockFormat();
     m_enforcing = false;
-    relayout();
+    layoutChanged();
 }
 
 void TextField::setHtmlText(const QString &html)
@@ -157,22 +201,23 @@ void TextField::setHtmlText(const QString &html)
     QString sheet = QStringLiteral("a { color: #%1; text-decoration: none; }\n")
                         .arg(m_color, 6, 16, QLatin1Char('0'));
     if (m_condenseWhite) {
-        document()->setDefaultStyleSheet(sheet + m_styleSheet);
-        m_item->setHtml(html);
+        m_document->setDefaultStyleSheet(sheet + m_styleSheet);
+        setContent(html, true);
     } else {
         sheet += QStringLiteral("* { white-space: pre-wrap; }\n");
-        document()->setDefaultStyleSheet(sheet + m_styleSheet);
-        m_item->setHtml(QStringLiteral("<body style=\"white-space: pre-wrap\">") + html
-                        + QStringLiteral("</body>"));
+        m_document->setDefaultStyleSheet(sheet + m_styleSheet);
+        setContent(QStringLiteral("<body style=\"white-space: pre-wrap\">") + html
+                       + QStringLiteral("</body>"),
+                   true);
     }
     applyBlockFormat();
     m_enforcing = false;
-    relayout();
+    layoutChanged();
 }
 
 QString TextField::text() const
 {
-    return m_item->toPlainText();
+    return m_document->toPlainText();
 }
 
 void TextField::applyBlockFormat()
@@ -184,44 +229,78 @@ void TextField::applyBlockFormat()
     format.setLeftMargin(m_blockIndent);
     if (!qFuzzyIsNull(m_leading))
         format.setLineHeight(m_leading, QTextBlockFormat::LineDistanceHeight);
-    QTextCursor cursor(document());
+    QTextCursor cursor(m_document);
     cursor.select(QTextCursor::Document);
     cursor.mergeBlockFormat(format);
     m_enforcing = enforcing;
 }
 
-void TextField::relayout()
+void TextField::layoutChanged()
 {
     contentGeometryChanging();
-    QTextOption option = document()->defaultTextOption();
-    option.setWrapMode(m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                   : QTextOption::NoWrap);
-    document()->setDefaultTextOption(option);
-    if (m_multiline && m_fieldWidth > 0) {
-        m_item->setTextWidth(m_fieldWidth);
-    } else {
-        m_item->setTextWidth(-1);
-        // Alignment works within the text's own width.
-        m_item->setTextWidth(document()->idealWidth());
-    }
+    m_layoutStale = true;
+    // The text item keeps its cursor and selection in the laid out text.
+    if (m_item)
+        ensureLayout();
     update();
+}
+
+void TextField::ensureLayout() const
+{
+    if (!m_layoutStale)
+        return;
+    m_layoutStale = false;
+    // Each change of option or width lays the whole text out again: only the wrapping mode
+    // that differs is set, and the widths in the order that gives the field its size.
+    const QTextOption::WrapMode wrap
+        = m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
+    if (QTextOption option = m_document->defaultTextOption(); option.wrapMode() != wrap) {
+        option.setWrapMode(wrap);
+        m_document->setDefaultTextOption(option);
+    }
+    if (m_multiline && m_fieldWidth > 0) {
+        m_document->setTextWidth(m_fieldWidth);
+    } else {
+        m_document->setTextWidth(-1);
+        // Alignment works within the text's own width.
+        m_document->setTextWidth(m_document->idealWidth());
+    }
 }
 
 qreal TextField::textWidth() const
 {
-    return qMax<qreal>(0, document()->idealWidth() - 2 * GUTTER);
+    ensureLayout();
+    return qMax<qreal>(0, m_document->idealWidth() - 2 * GUTTER);
 }
 
 qreal TextField::textHeight() const
 {
-    return qMax<qreal>(0, document()->size().height() - 2 * GUTTER);
+    ensureLayout();
+    return qMax<qreal>(0, m_document->size().height() - 2 * GUTTER);
 }
 
 QRectF TextField::contentBounds() const
 {
+    ensureLayout();
     // The layout works in 1/64 pixels; a wrapping field is exactly as wide as it was made.
-    const QSizeF size = document()->size();
+    const QSizeF size = m_document->size();
     return {0, 0, m_multiline && m_fieldWidth > 0 ? m_fieldWidth : size.width(), size.height()};
+}
+
+void TextField::paintContent(QPainter *painter)
+{
+    if (m_item)
+        return; // the text item paints the text, its cursor and its selection
+    ensureLayout();
+    // As the text item paints: clipped to the laid out text, unformatted text in the colour.
+    const QRectF area(QPointF(), m_document->size());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, QColor::fromRgb(QRgb(m_color)));
+    context.clip = area;
+    painter->save();
+    painter->setClipRect(area, Qt::IntersectClip);
+    m_document->documentLayout()->draw(painter, context);
+    painter->restore();
 }
 
 bool TextField::accepts(QChar c) const
@@ -258,15 +337,15 @@ void TextField::enforceInput(int position, int added)
     if (m_enforcing || !m_editable || added <= 0)
         return;
     m_enforcing = true;
-    QTextCursor cursor(document());
+    QTextCursor cursor(m_document);
     for (int i = position + added - 1; i >= position; --i) {
-        if (!accepts(document()->characterAt(i))) {
+        if (!accepts(m_document->characterAt(i))) {
             cursor.setPosition(i);
             cursor.deleteChar();
             --added;
         }
     }
-    const int length = document()->characterCount() - 1;
+    const int length = m_document->characterCount() - 1;
     if (m_maxChars > 0 && length > m_maxChars) {
         const int excess = qMin(length - m_maxChars, added);
         cursor.setPosition(position + added - excess);
@@ -274,5 +353,5 @@ void TextField::enforceInput(int position, int added)
         cursor.removeSelectedText();
     }
     m_enforcing = false;
-    relayout();
+    layoutChanged();
 }

@@ -4,12 +4,17 @@
 
 #include <QFont>
 
+class InertTextDocument;
 class QGraphicsTextItem;
 class QTextDocument;
 
 // A view showing plain or HTML text in one format. It sizes itself to its text, keeping its
 // left edge: without wrapping it is as wide as its text, with wrapping it keeps its width and is
 // as high as its text. Made by TextUtils::field from an option record.
+//
+// A field shows its document itself; only a field that takes selection or typing gets a text
+// item to handle the cursor. Setters only note that the layout is stale; it is laid out once,
+// when something measures, shows or reads the document.
 class TextField : public View
 {
     Q_OBJECT
@@ -54,6 +59,7 @@ public:
     // The laid out text's size, without the gutter.
     [[nodiscard]] qreal textWidth() const;
     [[nodiscard]] qreal textHeight() const;
+    // Laid out, as the field shows it.
     [[nodiscard]] QTextDocument *document() const;
 
     // Whether the restriction and the character limit let a typed character in.
@@ -61,14 +67,20 @@ public:
 
 protected:
     QRectF contentBounds() const override;
+    void paintContent(QPainter *painter) override;
 
 private:
-    void relayout();
+    void layoutChanged();
+    void ensureLayout() const;
+    void setContent(const QString &text, bool html);
     void applyBlockFormat();
     void enforceInput(int position, int added);
     void updateInteraction();
+    void makeInteractive();
 
-    QGraphicsTextItem *m_item = nullptr;
+    InertTextDocument *m_document = nullptr;
+    QGraphicsTextItem *m_item = nullptr; // only once the text takes selection or typing
+    mutable bool m_layoutStale = true;
     quint32 m_color = 0x000000;
     qreal m_blockIndent = 0;
     qreal m_leading = 0;

@@ -1,11 +1,14 @@
 #include "utils/LibBitmap.h"
 
+#include "utils/RasterFile.h"
+
 #include <QCache>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +55,42 @@ LibBitmap::LibBitmap(const QString &name, qreal shownScale, View *parent)
 {
     setPixelSnapping(true);
     renderFor(usableScale({shownScale, shownScale}));
+}
+
+LibBitmap::LibBitmap(const QString &name, qreal shownScale, const QString &rasterFile, View *parent)
+    : Bitmap({}, parent), m_name(name)
+{
+    setPixelSnapping(true);
+    const QByteArray key = rasterKey(name, shownScale);
+    if (!key.isEmpty()) {
+        const RasterFile::Entry kept = RasterFile::read(rasterFile, key);
+        if (!kept.image.isNull() && !kept.natural.isEmpty()) {
+            m_natural = kept.natural;
+            m_renderScale = kept.renderScale;
+            setImage(kept.image);
+            setDrawSize(m_natural);
+            m_fromRasterFile = true;
+            return;
+        }
+    }
+    m_natural = naturalSize(name);
+    renderFor(usableScale({shownScale, shownScale}));
+    if (key.isEmpty() || image().isNull())
+        return;
+    QThreadPool::globalInstance()->start(
+        [rasterFile, key, entry = RasterFile::Entry {image(), m_natural, m_renderScale}] {
+            if (!RasterFile::write(rasterFile, key, entry))
+                qCWarning(lcLibBitmap) << "could not keep the rendered picture in" << rasterFile;
+        });
+}
+
+QByteArray LibBitmap::rasterKey(const QString &name, qreal shownScale)
+{
+    // The drawing itself, not its name: a changed picture renders again.
+    QFile drawing(resourcePath(name));
+    if (!drawing.open(QIODevice::ReadOnly))
+        return {};
+    return drawing.readAll() + '@' + QByteArray::number(shownScale, 'g', 17);
 }
 
 void LibBitmap::setSmoothing(bool smooth)

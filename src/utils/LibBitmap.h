@@ -21,10 +21,17 @@ public:
     // Rendered at once for the scale it will be shown at, so that its first paint needs no
     // second rendering.
     LibBitmap(const QString &name, qreal shownScale, View *parent = nullptr);
+    // The same, through a raster kept in rasterFile: a later view of the same picture at the same
+    // scale reads it instead of rendering the drawing. A file that holds anything else, or
+    // cannot be read, is rendered over (written on a worker).
+    LibBitmap(const QString &name, qreal shownScale, const QString &rasterFile,
+              View *parent = nullptr);
 
     [[nodiscard]] QString name() const { return m_name; }
     // Device pixels per layout pixel that the current picture was rendered for.
     [[nodiscard]] QSizeF renderScale() const { return m_renderScale; }
+    // The picture came from the raster file instead of being rendered.
+    [[nodiscard]] bool isFromRasterFile() const { return m_fromRasterFile; }
 
     [[nodiscard]] static bool exists(const QString &name);
     // The picture's size in layout pixels, from its drawing's view box; empty when unknown.
@@ -43,6 +50,7 @@ protected:
 
 private:
     [[nodiscard]] static QString resourcePath(const QString &name);
+    [[nodiscard]] static QByteArray rasterKey(const QString &name, qreal shownScale);
     [[nodiscard]] QSizeF usableScale(QSizeF scale) const;
     void renderFor(QSizeF scale);
     void followShownScale();
@@ -56,4 +64,5 @@ private:
     bool m_updateQueued = false;
     bool m_smoothingWanted = false;
     bool m_denserThanShown = false;
+    bool m_fromRasterFile = false;
 };
