@@ -1,3 +1,4 @@
+#include "ListRows.h"
 #include "PageFixture.h"
 #include "TestSupport.h"
 
@@ -41,8 +42,9 @@ private Q_SLOTS:
     void init()
     {
         m_fx = std::make_unique<PageFixture>();
-        m_fx->store.writeModule(QStringLiteral("QXApp"),
-                                PageFixture::listLook({{"tableSeparatorColor", "(10,20,30,1)"}}));
+        QVariantMap look = ListRows::lineLook();
+        look.insert("tableSeparatorColor", "(10,20,30,1)");
+        m_fx->store.writeModule(QStringLiteral("QXApp"), PageFixture::listLook(look));
         QVERIFY(m_fx->load());
     }
     void cleanup() { m_fx.reset(); }
@@ -160,6 +162,45 @@ private Q_SLOTS:
         QCOMPARE(heading->titleField()->color(), 0xFFFFFFu);
         QVERIFY(!heading->titleField()->multiline());
         QCOMPARE(heading->childIndex(heading->background()), 0);
+    }
+
+    // A row of a long list knows, before it draws, every measure it has once drawn: the list
+    // stacks rows and sizes its scroll range by them.
+    void deferredRowMeasuresAsDrawn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        const QString wraps = QStringLiteral("A name long enough to wrap onto a third line of "
+                                             "the row, and then some more words");
+        const QList<std::pair<const char *, QString>> texts {
+            {"one line", QStringLiteral("Night Drive")},
+            {"wrapping", wraps},
+            {"empty", QString()},
+            {"another script", QStringLiteral("夜のドライブ")},
+            {"emoji", QStringLiteral("Night 🌙 Drive")},
+            {"line break", QStringLiteral("Night\nDrive")},
+            {"just fits or wraps", QStringLiteral("WWWWWWWWWWWWWWWWWWWW")},
+            {"accents", QStringLiteral("Ça ira, señor Ærø")}};
+        for (const char *kind : {"music", "shows"}) {
+            for (const auto &[name, text] : texts)
+                QTest::addRow("%s, %s", kind, name) << QString::fromLatin1(kind) << text;
+        }
+    }
+    void deferredRowMeasuresAsDrawn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        ListRows rows(m_fx->store.model());
+        std::unique_ptr<BaseListItem> drawnAtOnce(rows.row(kind, text, 1, false));
+        auto *row = place(rows.row(kind, text));
+        QVERIFY(!row->isDrawn());
+        QVERIFY(row->height() > 10);
+        const QRectF waiting = row->bounds();
+        QCOMPARE(waiting, drawnAtOnce->bounds());
+        row->ensureDrawn();
+        QVERIFY(row->isDrawn());
+        QCOMPARE(row->bounds(), waiting);
+        QCOMPARE(row->border()->y() + 1, row->height());
     }
 };
 

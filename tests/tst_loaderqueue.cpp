@@ -144,6 +144,53 @@ private Q_SLOTS:
         delete second;
     }
 
+    // Many rows show one picture: in a run its file is read and decoded once, every item
+    // hears its own end, and the next run reads the file afresh.
+    void sameFileIsLoadedOncePerRun()
+    {
+        LoaderQueue queue(QStringLiteral("shared"), 2);
+        QList<LoaderItem *> pictures;
+        for (int i = 0; i < 5; ++i)
+            pictures.append(fileItem(path("b.png"), LoaderItem::Kind::Image));
+        auto *text = fileItem(path("a.txt"));
+        auto *missing = fileItem(path("nothing.png"), LoaderItem::Kind::Image);
+        auto *missingAgain = fileItem(path("nothing.png"), LoaderItem::Kind::Image);
+        for (LoaderItem *item : pictures)
+            queue.append(item);
+        for (LoaderItem *item : {text, missing, missingAgain})
+            queue.append(item);
+        // Written over once the first picture is in: the later ones must not read it again.
+        connect(pictures.first(), &LoaderItem::completed, this,
+                [this] { writeFile(QStringLiteral("b.png"), "not a picture any more"); });
+        QSignalSpy itemDone(&queue, &LoaderQueue::itemCompleted);
+        QSignalSpy itemFailed(&queue, &LoaderQueue::itemFailed);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        QList<LoaderItem *> heard;
+        for (LoaderItem *item : pictures)
+            connect(item, &LoaderItem::completed, this, [&](LoaderItem *it) { heard.append(it); });
+
+        queue.start();
+        QVERIFY(completed.wait(5000));
+        QCOMPARE(completed.size(), 1);
+        QCOMPARE(itemDone.size(), 6);
+        QCOMPARE(itemFailed.size(), 2);
+        QCOMPARE(heard, pictures);
+        for (LoaderItem *item : pictures) {
+            QVERIFY(item->isLoaded());
+            QCOMPARE(item->image().size(), QSize(3, 2));
+            QCOMPARE(item->image().constBits(), pictures.first()->image().constBits());
+        }
+        QCOMPARE(text->text(), QStringLiteral("caf\u00e9"));
+        QVERIFY(missing->hasFailed() && missingAgain->hasFailed());
+        QCOMPARE(missingAgain->errorString(), missing->errorString());
+
+        auto *later = fileItem(path("b.png"), LoaderItem::Kind::Image);
+        queue.append(later);
+        queue.start();
+        QVERIFY(completed.wait(5000));
+        QVERIFY(later->hasFailed());
+    }
+
     void cancelIsSilent()
     {
         FaultServer server;

@@ -1,7 +1,9 @@
+#include "ListRows.h"
 #include "PageFixture.h"
 #include "TestSupport.h"
 
 #include "display/EmptyPagePlaceholder.h"
+#include "events/GotoEvent.h"
 #include "pages/abstract/ScrollablePage.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
@@ -74,7 +76,8 @@ private Q_SLOTS:
     void init()
     {
         m_fx = std::make_unique<PageFixture>();
-        m_fx->store.writeModule(QStringLiteral("QXApp"), PageFixture::listLook());
+        m_fx->store.writeModule(QStringLiteral("QXApp"),
+                                PageFixture::listLook(ListRows::lineLook()));
         QVERIFY(m_fx->load());
         m_page = new ScrollablePage(m_fx->store.model(), QStringLiteral("music"));
         m_fx->stage.root()->addChild(m_page);
@@ -344,6 +347,72 @@ private Q_SLOTS:
         m_fx->touch.press(on);
         m_fx->touch.release(on);
         QCOMPARE(m_fx->gotos, QStringList {"songDetails"});
+    }
+
+    // The rows of a long list draw as the list brings them near the screen, measure drawn what
+    // they measured waiting, and open what they stand for once scrolled into view.
+    void deferredRowsDrawAsTheyComeIntoView_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("opens");
+        QTest::addRow("music") << "music"
+                               << "songDetails";
+        QTest::addRow("shows") << "shows"
+                               << "showDetails";
+    }
+    void deferredRowsDrawAsTheyComeIntoView()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, opens);
+        ListRows rows(m_fx->store.model());
+        QList<BaseListItem *> items;
+        qreal heights = 0;
+        for (int i = 0; i < 80; ++i) {
+            // Every fifth name wraps, so that the rows differ in height.
+            const QString name = i % 5 ? QStringLiteral("Row %1").arg(i)
+                                       : QStringLiteral("Row %1, a name long enough to wrap "
+                                                        "onto more than one line")
+                                             .arg(i);
+            items << rows.row(kind, name, i + 1);
+            heights += items.last()->height();
+            m_page->addToList(items.last());
+        }
+        QCOMPARE(m_page->contentHeight(), heights);
+        QVERIFY(items.first()->isDrawn());
+        QVERIFY(!items.last()->isDrawn());
+
+        const qreal screen = ResizeUtil::getScreenHeight();
+        for (qreal y = 0; y > m_page->bottomLimit() - screen / 3; y -= screen / 3) {
+            m_page->scrollArea()->setY(y);
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                BaseListItem *item = items.at(i);
+                const QRectF place = item->mapRectToScene(item->bounds());
+                if (place.bottom() >= 0 && place.top() <= screen)
+                    QVERIFY2(item->isDrawn() && !item->isCulled() && item->isVisible(),
+                             qPrintable(QStringLiteral("row %1 at %2").arg(i).arg(y)));
+            }
+        }
+        qreal bottom = 0;
+        for (const BaseListItem *item : items) {
+            QCOMPARE(item->y(), bottom);
+            bottom += item->height();
+        }
+        QCOMPARE(bottom, heights);
+
+        const int target = 63;
+        BaseListItem *far = items.at(target);
+        m_page->scrollArea()->setY(200 - far->y());
+        QObject listening;
+        QVariant params;
+        m_fx->store.controller()->listen<GotoEvent>(GotoEvent::GOTO, &listening,
+                                                    [&](GotoEvent &e) { params = e.params; });
+        const QPointF at = far->mapToScene(QPointF(150, far->height() / 2));
+        m_fx->touch.press(at);
+        m_fx->touch.release(at);
+        QCOMPARE(m_fx->gotos, QStringList {opens});
+        const int id = kind == "music" ? params.toMap().value("trackID").toInt()
+                                       : params.value<Show>().showID().toInt();
+        QCOMPARE(id, target + 1);
     }
 
     void placeholderShowsBothLines()

@@ -17,8 +17,10 @@ MusicPage::MusicPage(Model *model, const QString &pageName, quint32 index)
     if (!model)
         return;
     const TrackCatalog catalog(model->music(), model->albums(), model->tracks());
+    // Rows draw as the list brings them near the screen.
+    const auto looks = std::make_shared<MusicItem::Looks>(model);
     for (const TrackCatalog::Entry &entry : catalog.entries()) {
-        auto *item = new MusicItem(entry, model);
+        auto *item = new MusicItem(entry, model, looks);
         addToList(item);
         m_items << item;
     }

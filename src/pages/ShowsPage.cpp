@@ -63,7 +63,11 @@ void ShowsPage::showFeed(const QByteArray &text)
 void ShowsPage::listShows(const QVariantList &records)
 {
     const QList<Show> shows = ShowsFeed::listed(records, m_clock());
-    for (const Show &show : shows)
-        addToList(new ShowsItem(show, model()));
+    if (!shows.isEmpty()) {
+        // Rows draw as the list brings them near the screen.
+        const auto looks = std::make_shared<ShowsItem::Looks>(model());
+        for (const Show &show : shows)
+            addToList(new ShowsItem(show, model(), looks));
+    }
     m_placeholder->setVisible(shows.isEmpty());
 }

@@ -104,6 +104,45 @@ void LoaderItem::rewind()
         m_state = State::Pending;
 }
 
+void LoaderItem::loadSharing(LoaderItem *other)
+{
+    if (m_state != State::Pending || !other)
+        return;
+    m_state = State::Loading;
+    m_content.clear();
+    m_image = {};
+    m_error.clear();
+    const auto outcomeOf = [](const LoaderItem &item) {
+        return Outcome {item.isLoaded(), item.m_content, item.m_image, item.m_error};
+    };
+    if (other->hasEnded()) {
+        // Taken now: the other item may be released before the event loop runs.
+        QMetaObject::invokeMethod(
+            this, [this, outcome = outcomeOf(*other)] { endAs(outcome); }, Qt::QueuedConnection);
+        return;
+    }
+    const auto ended = [this, outcomeOf](LoaderItem *from) {
+        disconnect(from, nullptr, this, nullptr);
+        endAs(outcomeOf(*from));
+    };
+    connect(other, &LoaderItem::completed, this, ended);
+    connect(other, &LoaderItem::failed, this, ended);
+}
+
+void LoaderItem::endAs(const Outcome &outcome)
+{
+    if (m_state != State::Loading)
+        return;
+    if (!outcome.loaded) {
+        fail(outcome.error);
+        return;
+    }
+    m_content = outcome.content;
+    m_image = outcome.image;
+    m_state = State::Loaded;
+    Q_EMIT completed(this);
+}
+
 void LoaderItem::loadFile()
 {
     if (m_state != State::Loading)

@@ -65,6 +65,9 @@ public:
     void setPreferCache(bool prefer) { m_preferCache = prefer; }
     // Makes a failed load pending again, to be loaded once more.
     void rewind();
+    // Ends like `other`, a load of the same address started earlier, with its outcome instead
+    // of loading again: a picture shown by many rows is then read and decoded once.
+    void loadSharing(LoaderItem *other);
 
 Q_SIGNALS:
     void completed(LoaderItem *item);
@@ -78,6 +81,14 @@ private:
     // Asks the network's cache alone; false when it holds nothing or was asked already.
     bool loadFromCache();
     void finish(QByteArray content);
+    struct Outcome
+    {
+        bool loaded = false;
+        QByteArray content;
+        QImage image;
+        QString error;
+    };
+    void endAs(const Outcome &outcome);
     void fail(const QString &reason);
 
     Kind m_kind = Kind::Bytes;

@@ -52,6 +52,7 @@ void LoaderQueue::cancel()
         item->cancel();
     m_next = m_items.size();
     m_active = 0;
+    m_fileLoads.clear();
     m_inFlight.clear();
     m_managerOf.clear();
 }
@@ -73,8 +74,22 @@ void LoaderQueue::release(LoaderItem *item)
             }
         }
     }
+    const QString key = sharingKey(item);
+    if (!key.isEmpty() && m_fileLoads.value(key) == item)
+        m_fileLoads.remove(key);
     disconnect(item, nullptr, this, nullptr);
     item->setParent(nullptr);
+}
+
+QString LoaderQueue::sharingKey(const LoaderItem *item)
+{
+    const QUrl &url = item->url();
+    if (!url.isLocalFile() && url.scheme() != QLatin1String("qrc"))
+        return {};
+    return QStringLiteral("%1 %2 %3")
+        .arg(int(item->kind()))
+        .arg(item->maxBytes())
+        .arg(url.toString(QUrl::FullyEncoded));
 }
 
 void LoaderQueue::pump()
@@ -84,6 +99,13 @@ void LoaderQueue::pump()
         if (item->state() != LoaderItem::State::Pending)
             continue;
         ++m_active;
+        const QString key = sharingKey(item);
+        if (LoaderItem *first = key.isEmpty() ? nullptr : m_fileLoads.value(key)) {
+            item->loadSharing(first);
+            continue;
+        }
+        if (!key.isEmpty())
+            m_fileLoads.insert(key, item);
         QNetworkAccessManager *manager = network();
         ++m_inFlight[manager];
         m_managerOf.insert(item, manager);
@@ -121,6 +143,8 @@ void LoaderQueue::finishIfDone()
     if (!m_running || m_active > 0 || m_next < m_items.size())
         return;
     m_running = false;
+    // Files may change before the next run.
+    m_fileLoads.clear();
     Q_EMIT completed();
 }
 

@@ -11,7 +11,8 @@
 class QNetworkAccessManager;
 
 // Named load items run with a limit on parallel loads. A failed item is skipped; the queue
-// completes when every item has ended, loaded or failed.
+// completes when every item has ended, loaded or failed. Within one run, a local file that
+// several items load alike is read (and decoded) once and its outcome given to each of them.
 class LoaderQueue : public QObject
 {
     Q_OBJECT
@@ -58,6 +59,7 @@ private:
     void onItemEnded(LoaderItem *item, bool loaded);
     void finishIfDone();
     QNetworkAccessManager *network();
+    [[nodiscard]] static QString sharingKey(const LoaderItem *item);
 
     QString m_name;
     int m_maxConnections = 1;
@@ -69,6 +71,7 @@ private:
     QSet<LoaderItem *> m_retried;
     QList<LoaderItem *> m_items;
     QHash<QString, LoaderItem *> m_byName;
+    QHash<QString, LoaderItem *> m_fileLoads; // this run's first load of each local file
     qsizetype m_next = 0;
     int m_active = 0;
     bool m_running = false;

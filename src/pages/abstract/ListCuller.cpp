@@ -1,6 +1,7 @@
 #include "pages/abstract/ListCuller.h"
 
 #include "platform/View.h"
+#include "ui/list/BaseListItem.h"
 
 #include <algorithm>
 
@@ -16,12 +17,21 @@ ListCuller::Extent ListCuller::extentOf(View *row)
     const QRectF own = row->bounds();
     const qreal a = row->y() + own.top() * row->scaleY();
     const qreal b = row->y() + own.bottom() * row->scaleY();
-    return {row, qMin(a, b), qMax(a, b)};
+    auto *item = qobject_cast<BaseListItem *>(row);
+    return {row, item && !item->isDrawn() ? item : nullptr, qMin(a, b), qMax(a, b)};
 }
 
-void ListCuller::cull(const Extent &row, qreal top, qreal span)
+bool ListCuller::cull(const Extent &row, qreal top, qreal span)
 {
-    row.view->setCulled(row.bottom < top - MARGIN || row.top > top + span + MARGIN);
+    const bool away = row.bottom < top - MARGIN || row.top > top + span + MARGIN;
+    bool drawn = false;
+    // A row that waits to be drawn is drawn once it comes within reach of the screen.
+    if (!away && row.deferred && !row.deferred->isDrawn()) {
+        row.deferred->ensureDrawn();
+        drawn = true;
+    }
+    row.view->setCulled(away);
+    return drawn;
 }
 
 void ListCuller::cull(View *row, qreal top, qreal span)
@@ -81,10 +91,24 @@ void ListCuller::update(qreal top, qreal span)
                 m_rows[i].view->setCulled(true);
         }
     }
+    bool drewAny = false;
+    bool measuresKept = true;
+    const auto show = [&](Extent &row) {
+        if (!cull(row, top, span))
+            return;
+        drewAny = true;
+        // A row measures drawn what it measured waiting; measuring it again validates it.
+        const Extent drawn = extentOf(row.view);
+        measuresKept = measuresKept && drawn.top == row.top && drawn.bottom == row.bottom;
+        row.deferred = nullptr;
+    };
     for (std::size_t i = begin; i < end; ++i)
-        cull(m_rows[i], top, span);
-    for (const Extent &row : m_tall)
-        cull(row, top, span);
+        show(m_rows[i]);
+    for (Extent &row : m_tall)
+        show(row);
+    // Drawing rows moved the list's generation; with every measure kept the index still holds.
+    if (drewAny && measuresKept)
+        m_generation = m_list->measureGeneration();
     m_shownBegin = begin;
     m_shownEnd = end;
 }

@@ -4,11 +4,13 @@
 
 #include <vector>
 
+class BaseListItem;
 class View;
 
-// Decides which children of a scrolling list are painted. Rows are kept sorted by their top, so
-// that a scroll step looks only at the rows near the screen and at the few taller than half of
-// it, however long the list is; the order is rebuilt only after something in the list changed.
+// Decides which children of a scrolling list are painted, and draws the rows that wait to be
+// drawn once they come near the screen. Rows are kept sorted by their top, so that a scroll step
+// looks only at the rows near the screen and at the few taller than half of it, however long the
+// list is; the order is rebuilt only after something in the list changed.
 class ListCuller
 {
 public:
@@ -24,12 +26,14 @@ private:
     struct Extent
     {
         View *view = nullptr;
+        BaseListItem *deferred = nullptr; // a row that has not drawn yet
         qreal top = 0;
         qreal bottom = 0;
     };
 
     [[nodiscard]] static Extent extentOf(View *row);
-    static void cull(const Extent &row, qreal top, qreal span);
+    // True when the row was drawn for it.
+    static bool cull(const Extent &row, qreal top, qreal span);
     void rebuild(qreal span);
 
     View *m_list = nullptr;

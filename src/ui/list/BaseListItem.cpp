@@ -42,7 +42,55 @@ BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
     m_anchor = rectangle(1, 10, 0, 0);
     addChild(m_anchor);
     if (drawNow)
-        draw();
+        doDraw();
+}
+
+void BaseListItem::doDraw()
+{
+    if (!m_deferredBounds.isNull()) {
+        contentGeometryChanging();
+        m_deferredBounds = {};
+    }
+    m_drawn = true;
+    draw();
+}
+
+void BaseListItem::ensureDrawn()
+{
+    if (!m_drawn)
+        doDraw();
+}
+
+const BaseListItem *BaseListItem::drawn() const
+{
+    // Drawing adds the parts; it changes no measure.
+    const_cast<BaseListItem *>(this)->ensureDrawn();
+    return this;
+}
+
+void BaseListItem::deferDrawing(const QRectF &content)
+{
+    contentGeometryChanging();
+    m_deferredBounds = framedBounds(content);
+}
+
+QRectF BaseListItem::contentBounds() const
+{
+    return m_deferredBounds;
+}
+
+QRectF BaseListItem::framedBounds(const QRectF &content) const
+{
+    // What draw() adds around content whose height is h.
+    const qreal w = BasePage::currentWidth();
+    const qreal h = content.height();
+    QRectF framed = content.united(QRectF(0, 0, w, h + 7));
+    if (hasDisclosureIcon) {
+        const QSizeF arrow = LibBitmap::image(QStringLiteral("QXDisclosureAccessory.png")).size();
+        framed = framed.united(
+            QRectF(QPointF(w - 10 - arrow.width(), (h + 7) / 2 - arrow.height() / 2), arrow));
+    }
+    return framed;
 }
 
 void BaseListItem::draw()

@@ -11,6 +11,10 @@ class Shape;
 //
 // C++ does not reach a subclass's draw() from this constructor, so a subclass passes
 // drawNow = false here, sets up its fields and content, and calls doDraw() itself.
+//
+// A row of a long list may instead defer its drawing (deferDrawing()): it then measures what it
+// will measure once drawn, and draws when its list first brings it near the screen or when
+// something asks for its parts, so that a list costs what the rows on screen cost.
 class BaseListItem : public ScrollFriendlyButton
 {
     Q_OBJECT
@@ -23,19 +27,32 @@ public:
     // The store's app module gives the row its colours; without a store they are black.
     explicit BaseListItem(Model *model, bool drawNow = true, View *parent = nullptr);
 
-    void doDraw() { draw(); }
+    void doDraw();
+    // Draws a row that deferred its drawing; nothing for one already drawn.
+    void ensureDrawn();
+    [[nodiscard]] bool isDrawn() const { return m_drawn; }
 
     bool hasDisclosureIcon = false;
     bool isButton = true;
 
-    [[nodiscard]] Shape *background() const { return m_bg; }
-    [[nodiscard]] Shape *activeHighlight() const { return m_active; }
-    [[nodiscard]] Shape *border() const { return m_border; }
-    [[nodiscard]] Bitmap *arrow() const { return m_arrow; }
+    [[nodiscard]] Shape *background() const { return drawn()->m_bg; }
+    [[nodiscard]] Shape *activeHighlight() const { return drawn()->m_active; }
+    [[nodiscard]] Shape *border() const { return drawn()->m_border; }
+    [[nodiscard]] Bitmap *arrow() const { return drawn()->m_arrow; }
+
+    // The bounds a row whose content has these bounds has once drawn, frame included.
+    [[nodiscard]] QRectF framedBounds(const QRectF &content) const;
 
 protected:
     // Subclasses add their content first, then call this.
     virtual void draw();
+    // Instead of doDraw(), for a row whose content will have these bounds (anchor included)
+    // once drawn; the row measures as drawn from now on.
+    void deferDrawing(const QRectF &content);
+    // The row, drawn: parts that are asked for exist.
+    [[nodiscard]] const BaseListItem *drawn() const;
+
+    QRectF contentBounds() const override;
 
     void down() override;
     void up() override;
@@ -48,4 +65,8 @@ protected:
     Shape *m_active = nullptr;
     Shape *m_border = nullptr;
     Bitmap *m_arrow = nullptr;
+
+private:
+    bool m_drawn = false;
+    QRectF m_deferredBounds; // null unless the drawing waits
 };

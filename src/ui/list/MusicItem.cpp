@@ -11,6 +11,25 @@
 #include "utils/DynamicImage.h"
 #include "utils/ResizeUtil.h"
 
+namespace {
+// Colour and size from the app module, wrapped at the text column's width.
+QVariantMap fieldRecord(const Model *model, const char *colorKey, const char *sizeKey)
+{
+    const QVariantMap app = model ? model->app() : QVariantMap();
+    return {{QStringLiteral("color"),
+             ColorUtils::fromIPhoneRGBA(app.value(QLatin1String(colorKey)).toString())},
+            {QStringLiteral("size"),
+             ResizeUtil::getResizedHeightDimension(app.value(QLatin1String(sizeKey)).toReal())},
+            {QStringLiteral("width"), ResizeUtil::getResizedWidthDimension(200)}};
+}
+} // namespace
+
+MusicItem::Looks::Looks(Model *model)
+    : track(fieldRecord(model, "tableTitleTextColor", "tableLargeFontSize"), Style::FIELD_TITLE),
+      album(fieldRecord(model, "tableSubTextColor", "tableSmallFontSize"), Style::FIELD_NOTE)
+{
+}
+
 qreal MusicItem::titleX()
 {
     return qMin(82 * ResizeUtil::getScreenHeight() / ResizeUtil::HEIGHT,
@@ -18,10 +37,40 @@ qreal MusicItem::titleX()
 }
 
 MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, View *parent)
-    : BaseListItem(model, false, parent), m_entry(entry)
+    : BaseListItem(model, false, parent), m_entry(entry), m_looks(std::make_shared<Looks>(model))
 {
     hasDisclosureIcon = true;
     doDraw();
+}
+
+MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, std::shared_ptr<Looks> looks,
+                     View *parent)
+    : BaseListItem(model, false, parent), m_entry(entry), m_looks(std::move(looks))
+{
+    hasDisclosureIcon = true;
+    const qreal thumb = MusicPage::THUMB_SIZE();
+    const qreal marginY = MARGIN_Y();
+    if (!m_entry.artworkURL.isEmpty()) {
+        // Queued now, so that the store fetches a missing picture before it loads its content.
+        m_albumCover = new DynamicImage(
+            model, m_entry.artworkURL,
+            {{QStringLiteral("width"), thumb}, {QStringLiteral("height"), thumb}});
+    }
+    // What draw() makes: anchor, height holder, artwork within it, track and album names.
+    QRectF content(0, 0, 1, qMax<qreal>(10, thumb + marginY));
+    const QPointF trackAt(titleX(), marginY + 2);
+    const TextMeasure::Size track = m_looks->track.measure(m_entry.trackName);
+    content |= track.bounds.translated(trackAt);
+    content |= m_looks->album.measure(m_entry.albumName)
+                   .bounds.translated(trackAt.x(), albumY(track.textHeight));
+    deferDrawing(content);
+}
+
+MusicItem::~MusicItem()
+{
+    // Until the row is drawn its artwork belongs to no view.
+    if (m_albumCover && !m_albumCover->parentView())
+        delete m_albumCover;
 }
 
 QVariantMap MusicItem::record() const
@@ -31,15 +80,37 @@ QVariantMap MusicItem::record() const
             {QStringLiteral("albumName"), m_entry.albumName}};
 }
 
+DynamicImage *MusicItem::albumCover() const
+{
+    return static_cast<const MusicItem *>(drawn())->m_albumCover;
+}
+
+TextField *MusicItem::trackField() const
+{
+    return static_cast<const MusicItem *>(drawn())->m_trackField;
+}
+
+TextField *MusicItem::albumField() const
+{
+    return static_cast<const MusicItem *>(drawn())->m_albumField;
+}
+
+qreal MusicItem::albumY(qreal trackTextHeight) const
+{
+    return MARGIN_Y() + 2 + (m_entry.trackName.isEmpty() ? 0 : trackTextHeight) + 2;
+}
+
 void MusicItem::draw()
 {
     const qreal thumb = MusicPage::THUMB_SIZE();
     const qreal marginY = MARGIN_Y();
 
-    if (!m_entry.artworkURL.isEmpty()) {
+    if (!m_albumCover && !m_entry.artworkURL.isEmpty()) {
         m_albumCover = new DynamicImage(
             model(), m_entry.artworkURL,
             {{QStringLiteral("width"), thumb}, {QStringLiteral("height"), thumb}});
+    }
+    if (m_albumCover) {
         m_albumCover->setY(marginY);
         addChild(m_albumCover);
     }
@@ -49,31 +120,12 @@ void MusicItem::draw()
     holder->drawRect(QRectF(0, 0, 1, thumb + marginY), Shape::color(0x000000, 0));
     addChild(holder);
 
-    const QVariantMap app = model() ? model()->app() : QVariantMap();
-    const Style style(model());
-    const qreal width = ResizeUtil::getResizedWidthDimension(200);
-    QVariantMap titleOptions {
-        {QStringLiteral("color"),
-         ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("tableTitleTextColor")).toString())},
-        {QStringLiteral("size"),
-         ResizeUtil::getResizedHeightDimension(
-             app.value(QStringLiteral("tableLargeFontSize")).toReal())},
-        {QStringLiteral("width"), width}};
-    m_trackField = style.field(m_entry.trackName, Style::FIELD_TITLE, &titleOptions);
+    m_trackField = m_looks->track.field(m_entry.trackName);
     m_trackField->setPos(titleX(), marginY + 2);
     addChild(m_trackField);
 
-    QVariantMap noteOptions {
-        {QStringLiteral("color"),
-         ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("tableSubTextColor")).toString())},
-        {QStringLiteral("size"),
-         ResizeUtil::getResizedHeightDimension(
-             app.value(QStringLiteral("tableSmallFontSize")).toReal())},
-        {QStringLiteral("width"), width}};
-    m_albumField = style.field(m_entry.albumName, Style::FIELD_NOTE, &noteOptions);
-    m_albumField->setPos(titleX(),
-                         m_trackField->y()
-                             + (m_entry.trackName.isEmpty() ? 0 : m_trackField->textHeight()) + 2);
+    m_albumField = m_looks->album.field(m_entry.albumName);
+    m_albumField->setPos(titleX(), albumY(m_trackField->textHeight()));
     addChild(m_albumField);
 
     BaseListItem::draw();

@@ -2,6 +2,9 @@
 
 #include "model/music/TrackCatalog.h"
 #include "ui/list/BaseListItem.h"
+#include "ui/list/TextMeasure.h"
+
+#include <memory>
 
 class DynamicImage;
 class Model;
@@ -14,24 +17,43 @@ class MusicItem : public BaseListItem
     Q_OBJECT
 
 public:
+    // What the rows of one list share: the records their text fields are made from, and their
+    // measures, read once from the store's app module.
+    struct Looks
+    {
+        explicit Looks(Model *model);
+
+        TextMeasure track;
+        TextMeasure album;
+    };
+
     // Where the text column starts, for the current screen.
     [[nodiscard]] static qreal titleX();
 
+    // Drawn at once.
     MusicItem(const TrackCatalog::Entry &entry, Model *model, View *parent = nullptr);
+    // Drawn when first needed; the artwork is queued on the store at once all the same.
+    MusicItem(const TrackCatalog::Entry &entry, Model *model, std::shared_ptr<Looks> looks,
+              View *parent = nullptr);
+    ~MusicItem() override;
 
     [[nodiscard]] const TrackCatalog::Entry &entry() const { return m_entry; }
     // The navigation parameters a tap hands to the song page.
     [[nodiscard]] QVariantMap record() const;
-    [[nodiscard]] DynamicImage *albumCover() const { return m_albumCover; }
-    [[nodiscard]] TextField *trackField() const { return m_trackField; }
-    [[nodiscard]] TextField *albumField() const { return m_albumField; }
+    [[nodiscard]] DynamicImage *albumCover() const;
+    [[nodiscard]] TextField *trackField() const;
+    [[nodiscard]] TextField *albumField() const;
 
 protected:
     void draw() override;
     void click() override;
 
 private:
+    // Where the album name goes, below a track name of that text height.
+    [[nodiscard]] qreal albumY(qreal trackTextHeight) const;
+
     TrackCatalog::Entry m_entry;
+    std::shared_ptr<Looks> m_looks;
     DynamicImage *m_albumCover = nullptr;
     TextField *m_trackField = nullptr;
     TextField *m_albumField = nullptr;

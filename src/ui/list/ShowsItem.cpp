@@ -8,31 +8,89 @@
 #include "platform/TextField.h"
 #include "ui/list/TextItem.h"
 
+namespace {
+// Colour and size from the app module.
+QVariantMap lineRecord(const Model *model, const char *colorKey, const char *sizeKey,
+                       qreal sizeDelta = 0)
+{
+    const QVariantMap app = model ? model->app() : QVariantMap();
+    return {{QStringLiteral("color"), AppText::color(app, QLatin1String(colorKey))},
+            {QStringLiteral("size"), AppText::fontSize(app, QLatin1String(sizeKey), sizeDelta)}};
+}
+} // namespace
+
+ShowsItem::Looks::Looks(Model *model)
+    : place(lineRecord(model, "tableTitleTextColor", "tableLargeFontSize", -1), Style::FIELD_TITLE),
+      venue(lineRecord(model, "tableTitleTextColor", "tableMediumFontSize"), Style::FIELD_BODY),
+      date(lineRecord(model, "tableSubTextColor", "tableSmallFontSize"), Style::FIELD_NOTE)
+{
+}
+
 ShowsItem::ShowsItem(Show show, Model *model, View *parent)
-    : BaseListItem(model, false, parent), m_show(std::move(show)), m_model(model)
+    : BaseListItem(model, false, parent),
+      m_show(std::move(show)),
+      m_looks(std::make_shared<Looks>(model))
 {
     hasDisclosureIcon = true;
-    const QVariantMap app = model ? model->app() : QVariantMap();
-    const quint32 title = AppText::color(app, QStringLiteral("tableTitleTextColor"));
+    doDraw();
+}
 
+ShowsItem::ShowsItem(Show show, Model *model, std::shared_ptr<Looks> looks, View *parent)
+    : BaseListItem(model, false, parent), m_show(std::move(show)), m_looks(std::move(looks))
+{
+    hasDisclosureIcon = true;
+    // What draw() makes: the three lines stacked in a block, under the anchor.
+    const QPointF blockAt(TextItem::MARGIN_LEFT, MARGIN_Y());
+    QRectF content(0, 0, 1, 10);
+    qreal y = 0;
+    const auto line = [&](TextMeasure &measure, const QString &text) {
+        const QRectF bounds = measure.measure(text).bounds;
+        content |= bounds.translated(blockAt + QPointF(0, y));
+        y += bounds.height();
+    };
+    line(m_looks->place, placeText(m_show.venue()));
+    line(m_looks->venue, m_show.venue().name());
+    if (!m_show.date().isEmpty())
+        line(m_looks->date, m_show.date());
+    deferDrawing(content);
+}
+
+const ShowsItem *ShowsItem::drawnRow() const
+{
+    return static_cast<const ShowsItem *>(drawn());
+}
+
+TextField *ShowsItem::placeField() const
+{
+    return drawnRow()->m_place;
+}
+
+TextField *ShowsItem::venueField() const
+{
+    return drawnRow()->m_venue;
+}
+
+TextField *ShowsItem::dateField() const
+{
+    return drawnRow()->m_date;
+}
+
+void ShowsItem::draw()
+{
     auto *block = new View;
     block->setPos(TextItem::MARGIN_LEFT, MARGIN_Y());
-    m_place = AppText::field(placeText(m_show.venue()), Style::FIELD_TITLE, title,
-                             AppText::fontSize(app, QStringLiteral("tableLargeFontSize"), -1));
+    m_place = m_looks->place.field(placeText(m_show.venue()));
     block->addChild(m_place);
-    m_venue = AppText::field(m_show.venue().name(), Style::FIELD_BODY, title,
-                             AppText::fontSize(app, QStringLiteral("tableMediumFontSize")));
+    m_venue = m_looks->venue.field(m_show.venue().name());
     m_venue->setY(m_place->y() + m_place->height());
     block->addChild(m_venue);
     if (!m_show.date().isEmpty()) {
-        m_date = AppText::field(m_show.date(), Style::FIELD_NOTE,
-                                AppText::color(app, QStringLiteral("tableSubTextColor")),
-                                AppText::fontSize(app, QStringLiteral("tableSmallFontSize")));
+        m_date = m_looks->date.field(m_show.date());
         m_date->setY(m_venue->y() + m_venue->height());
         block->addChild(m_date);
     }
     addChild(block);
-    doDraw();
+    BaseListItem::draw();
 }
 
 QString ShowsItem::placeText(const Venue &venue)
@@ -47,6 +105,6 @@ QString ShowsItem::placeText(const Venue &venue)
 
 void ShowsItem::click()
 {
-    if (m_model && m_model->controller())
-        m_model->controller()->gotoPage(PageTypes::SHOW_DETAILS, 0, QVariant::fromValue(m_show));
+    if (model() && model()->controller())
+        model()->controller()->gotoPage(PageTypes::SHOW_DETAILS, 0, QVariant::fromValue(m_show));
 }

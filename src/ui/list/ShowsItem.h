@@ -2,6 +2,9 @@
 
 #include "model/shows/Show.h"
 #include "ui/list/BaseListItem.h"
+#include "ui/list/TextMeasure.h"
+
+#include <memory>
 
 class Model;
 class TextField;
@@ -12,23 +15,40 @@ class ShowsItem : public BaseListItem
     Q_OBJECT
 
 public:
+    // What the rows of one list share: the records of their three lines and their measures, read
+    // once from the store's app module.
+    struct Looks
+    {
+        explicit Looks(Model *model);
+
+        TextMeasure place;
+        TextMeasure venue;
+        TextMeasure date;
+    };
+
+    // Drawn at once.
     ShowsItem(Show show, Model *model, View *parent = nullptr);
+    // Drawn when first needed.
+    ShowsItem(Show show, Model *model, std::shared_ptr<Looks> looks, View *parent = nullptr);
 
     [[nodiscard]] const Show &show() const { return m_show; }
-    [[nodiscard]] TextField *placeField() const { return m_place; }
-    [[nodiscard]] TextField *venueField() const { return m_venue; }
+    [[nodiscard]] TextField *placeField() const;
+    [[nodiscard]] TextField *venueField() const;
     // Null when the show's start has no date text.
-    [[nodiscard]] TextField *dateField() const { return m_date; }
+    [[nodiscard]] TextField *dateField() const;
 
     // "City, State" as stored; a missing one is left out with its comma.
     [[nodiscard]] static QString placeText(const Venue &venue);
 
 protected:
+    void draw() override;
     void click() override;
 
 private:
+    [[nodiscard]] const ShowsItem *drawnRow() const;
+
     Show m_show;
-    Model *m_model = nullptr;
+    std::shared_ptr<Looks> m_looks;
     TextField *m_place = nullptr;
     TextField *m_venue = nullptr;
     TextField *m_date = nullptr;
