@@ -94,6 +94,27 @@ private Q_SLOTS:
         QCOMPARE(db->get(QStringLiteral("expire_time")), QString::number(next));
     }
 
+    // The file is opened and expired beside the start; what the first statement finds is the
+    // expiry as of the construction, however late that statement comes.
+    void expiryIsAsOfTheStart()
+    {
+        {
+            auto db = open();
+            db->set(QStringLiteral("youtube_x"), QStringLiteral("feed"));
+        }
+        m_now = kStart + DBProxy::DAY_MS + 1;
+        const qint64 started = m_now;
+        auto db = open();
+        m_now += 3 * 3600 * 1000;
+        QVERIFY(db->get(QStringLiteral("youtube_x")).isNull());
+        QCOMPARE(db->get(QStringLiteral("expire_time")),
+                 QString::number(started + DBProxy::DAY_MS));
+        // A statement of the owner's writes in the same file.
+        QVERIFY(db->set(QStringLiteral("kept"), QStringLiteral("v"), false));
+        db.reset();
+        QCOMPARE(scalar(file(), "SELECT value FROM data WHERE key = 'kept'").toString(), "v");
+    }
+
     void brokenExpiryTimeRunsExpiry()
     {
         {

@@ -288,6 +288,66 @@ private Q_SLOTS:
             QStringList({Model::LOCAL_DATA_LOADED, Model::LOCAL_DATA_LOADED, Model::DATA_LOADED}));
     }
 
+    // The shows module, fetched by every successful check, is asked for beside the package, not
+    // after its answer; it is used only once the package check has succeeded.
+    void showsTravelsBesideThePackage_data()
+    {
+        QTest::addColumn<FaultServer::Fault>("packageFault");
+        QTest::addRow("answered") << FaultServer::Fault::None;
+        QTest::addRow("answered late") << FaultServer::Fault::Slow;
+        QTest::addRow("stalls") << FaultServer::Fault::Stall;
+        QTest::addRow("500") << FaultServer::Fault::ServerError;
+    }
+    void showsTravelsBesideThePackage()
+    {
+        QFETCH(FaultServer::Fault, packageFault);
+        const bool checked
+            = packageFault == FaultServer::Fault::None || packageFault == FaultServer::Fault::Slow;
+        m_fx->settings.packageTimeoutMs = 1000;
+        m_fx->editServerModule("QXShows",
+                               [](QJsonObject &o) { o.insert("navigationBarTitle", "Served"); });
+        const QByteArray package = SyncFixture::readFile(m_fx->serverDir() + "/QXPackage.json");
+        m_server->setFault("/42/QXPackage.json", packageFault, package);
+        Model *model = m_fx->makeModel();
+        QSignalSpy alerts(model, &Model::alertRaised);
+        model->loadData();
+        if (packageFault == FaultServer::Fault::Stall || packageFault == FaultServer::Fault::Slow) {
+            // Both are out while the package is still unanswered.
+            QTRY_COMPARE(m_server->requests("/42/QXShows.json"), 1);
+            QCOMPARE(m_server->requests("/42/QXPackage.json"), 1);
+            QVERIFY(!m_fx->events.contains(Model::DATA_LOADED));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx->events.contains(Model::DATA_LOADED), 10000);
+        QCOMPARE(
+            m_fx->events,
+            QStringList({Model::LOCAL_DATA_LOADED, Model::LOCAL_DATA_LOADED, Model::DATA_LOADED}));
+        QCOMPARE(alerts.size(), checked ? 0 : 1);
+        QCOMPARE(model->shows().value("navigationBarTitle").toString() == "Served", checked);
+        const QString stored = m_fx->storageAssets() + "QXShows.json";
+        if (!checked) {
+            // A failed check takes nothing from the shows module's answer.
+            QCOMPARE(SyncFixture::readFile(stored),
+                     SyncFixture::readFile(m_fx->installDir() + "/assets/QXShows.json"));
+            QVERIFY(m_fx->logStartingWith("updating: ").isEmpty());
+            QVERIFY(m_fx->logStartingWith("-- Loading remote data").isEmpty());
+            return;
+        }
+        // Asked for once, and the lines of the check in their order.
+        QCOMPARE(m_server->requests("/42/QXShows.json"), 1);
+        const QStringList log = m_fx->logTexts();
+        const qsizetype check = log.indexOf("loading remote medata data at URL: GET "
+                                            + m_server->baseUrl() + "42/QXPackage.json");
+        QVERIFY(check > log.indexOf("processing local JSON FILE..."));
+        const qsizetype shows = log.indexOf("QXShows has been updated or is missing");
+        QCOMPARE(log.at(shows - 1), stored);
+        QVERIFY(check < shows);
+        const qsizetype download = log.indexOf("-- Loading remote data from queue --");
+        QVERIFY(shows < download);
+        QCOMPARE(log.mid(download + 1, 2),
+                 QStringList({"updating: " + stored,
+                              "updating: " + m_fx->storageAssets() + "QXPackage.json"}));
+    }
+
     void namesOutsideStorageAreRefused()
     {
         auto setCredits = [this](qint64 stamp, const QString &url, const QString &md5) {

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QThreadPool>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -32,34 +34,109 @@ DBProxy::DBProxy(const QString &storageDir, Clock clock, Logger logger)
       m_clock(clock ? std::move(clock) : [] { return QDateTime::currentMSecsSinceEpoch(); }),
       m_logger(std::move(logger))
 {
-    QDir().mkpath(storageDir);
-    // A damaged file would leave the cache off at every start: it is kept aside, for a look,
-    // and the cache starts empty.
-    if (!openFile() && QFileInfo::exists(m_path)) {
-        closeFile();
-        const QString aside = m_path + QStringLiteral(".damaged-")
-            + QString::number(QDateTime::currentMSecsSinceEpoch());
-        QFile::remove(m_path + QStringLiteral("-wal"));
-        QFile::remove(m_path + QStringLiteral("-shm"));
-        if (QFile::rename(m_path, aside)) {
-            if (m_logger)
-                m_logger(QStringLiteral("Feed cache damaged: moved aside to ") + aside
-                         + QStringLiteral(" and made anew"));
-            openFile();
-        }
-    }
-    if (!m_open)
-        return;
-
-    bool ok = false;
-    const qint64 expireTime = get(EXPIRE_TIME).toLongLong(&ok);
-    if (!ok || expireTime == 0 || expireTime < m_clock())
-        expire();
+    auto promise = std::make_shared<std::promise<Preparation>>();
+    m_preparation = promise->get_future();
+    QThreadPool::globalInstance()->start(
+        [promise, storageDir, path = m_path,
+         connection = QString(m_connection + QStringLiteral("-setup")), now = m_clock()] {
+            QDir().mkpath(storageDir);
+            promise->set_value(prepareFile(path, connection, now));
+        });
 }
 
 DBProxy::~DBProxy()
 {
+    if (m_preparation.valid())
+        m_preparation.wait();
     closeFile();
+}
+
+DBProxy::Preparation DBProxy::prepareFile(const QString &path, const QString &connection,
+                                          qint64 now)
+{
+    Preparation result;
+    result.ok = setUpFile(path, connection, now, &result.messages);
+    // A damaged file would leave the cache off at every start: it is kept aside, for a look,
+    // and the cache starts empty.
+    if (!result.ok && QFileInfo::exists(path)) {
+        const QString aside = path + QStringLiteral(".damaged-")
+            + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        if (QFile::rename(path, aside)) {
+            result.messages.append(QStringLiteral("Feed cache damaged: moved aside to ") + aside
+                                   + QStringLiteral(" and made anew"));
+            result.ok = setUpFile(path, connection, now, &result.messages);
+        }
+    }
+    return result;
+}
+
+bool DBProxy::setUpFile(const QString &path, const QString &connection, qint64 now,
+                        QStringList *messages)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QSqlQuery setup(db);
+        const auto fail = [&](const QString &what, const QString &error) {
+            messages->append(failure(what, path, error));
+            return false;
+        };
+        if (!db.open()) {
+            fail(QStringLiteral("open"), db.lastError().text());
+        } else if (!setup.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+            // A cache may lose its last writes on power loss but never its consistency.
+            fail(QStringLiteral("open"), setup.lastError().text());
+        } else if (!setup.exec(QStringLiteral("PRAGMA quick_check")) || !setup.next()
+                   || setup.value(0).toString() != QLatin1String("ok")) {
+            fail(QStringLiteral("check"),
+                 setup.isActive() ? setup.value(0).toString() : setup.lastError().text());
+        } else if (setup.finish(); !setup.exec(kCreate)) {
+            fail(QStringLiteral("create"), setup.lastError().text());
+        } else {
+            ok = true;
+            // The daily expiry, as of the start.
+            QSqlQuery stored(db);
+            stored.prepare(kSelect);
+            stored.bindValue(QStringLiteral(":key"), EXPIRE_TIME);
+            bool number = false;
+            const qint64 expireTime = stored.exec() && stored.next()
+                ? stored.value(0).toString().toLongLong(&number)
+                : 0;
+            stored.finish();
+            if (!number || expireTime == 0 || expireTime < now) {
+                QSqlQuery expiry(db);
+                if (!expiry.exec(kDelete))
+                    fail(QStringLiteral("expiry"), expiry.lastError().text());
+                expiry.prepare(kReplace);
+                expiry.bindValue(QStringLiteral(":key"), EXPIRE_TIME);
+                expiry.bindValue(QStringLiteral(":value"), QString::number(now + DAY_MS));
+                expiry.bindValue(QStringLiteral(":expires"), 1);
+                if (!expiry.exec())
+                    fail(QStringLiteral("write"), expiry.lastError().text());
+            }
+        }
+        setup = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+bool DBProxy::ready()
+{
+    if (m_preparation.valid()) {
+        const Preparation prepared = m_preparation.get();
+        for (const QString &message : prepared.messages) {
+            if (m_logger)
+                m_logger(message);
+        }
+        if (prepared.ok)
+            openFile();
+    }
+    return m_open;
 }
 
 bool DBProxy::openFile()
@@ -71,23 +148,7 @@ bool DBProxy::openFile()
         return false;
     }
     QSqlQuery setup(db);
-    // A cache may lose its last writes on power loss but never its consistency.
-    if (!setup.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
-        report(QStringLiteral("open"), setup.lastError().text());
-        return false;
-    }
     setup.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    if (!setup.exec(QStringLiteral("PRAGMA quick_check")) || !setup.next()
-        || setup.value(0).toString() != QLatin1String("ok")) {
-        report(QStringLiteral("check"),
-               setup.isActive() ? setup.value(0).toString() : setup.lastError().text());
-        return false;
-    }
-    setup.finish();
-    if (!setup.exec(kCreate)) {
-        report(QStringLiteral("create"), setup.lastError().text());
-        return false;
-    }
     m_get = QSqlQuery(db);
     m_set = QSqlQuery(db);
     m_delete = QSqlQuery(db);
@@ -118,16 +179,21 @@ bool DBProxy::prepare(QSqlQuery &query, const QString &statement)
     return false;
 }
 
+QString DBProxy::failure(const QString &what, const QString &path, const QString &error)
+{
+    return QStringLiteral("Feed cache ") + what + QStringLiteral(" failed (") + path
+        + QStringLiteral("): ") + error;
+}
+
 void DBProxy::report(const QString &what, const QString &error)
 {
     if (m_logger)
-        m_logger(QStringLiteral("Feed cache ") + what + QStringLiteral(" failed (") + m_path
-                 + QStringLiteral("): ") + error);
+        m_logger(failure(what, m_path, error));
 }
 
 QString DBProxy::get(const QString &key)
 {
-    if (!m_open)
+    if (!ready())
         return {};
     m_get.bindValue(QStringLiteral(":key"), key);
     if (!m_get.exec()) {
@@ -147,7 +213,7 @@ QString DBProxy::get(const QString &key)
 
 bool DBProxy::set(const QString &key, const QString &value, bool expires)
 {
-    if (!m_open)
+    if (!ready())
         return false;
     m_set.bindValue(QStringLiteral(":key"), key);
     m_set.bindValue(QStringLiteral(":value"), value.isNull() ? QLatin1String("") : value);
@@ -161,7 +227,7 @@ bool DBProxy::set(const QString &key, const QString &value, bool expires)
 
 void DBProxy::expire()
 {
-    if (!m_open)
+    if (!ready())
         return;
     if (!m_delete.exec())
         report(QStringLiteral("expiry"), m_delete.lastError().text());

@@ -5,9 +5,12 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 
 // The feed cache: a key/value table in "Velmora.db" in application storage. Entries stored
 // with the expiring flag are deleted by the daily expiry, which runs only at construction.
+// Opening, checking and expiring the file run on a worker beside the start, on a connection of
+// its own; the first statement of the owner's thread waits for them.
 class DBProxy
 {
 public:
@@ -28,10 +31,22 @@ public:
     bool set(const QString &key, const QString &value, bool expires = true);
     void expire();
 
-    [[nodiscard]] bool isOpen() const { return m_open; }
+    [[nodiscard]] bool isOpen() { return ready(); }
     [[nodiscard]] QString filePath() const { return m_path; }
 
 private:
+    struct Preparation
+    {
+        bool ok = false;
+        QStringList messages; // logged by the owner's thread
+    };
+    [[nodiscard]] static Preparation prepareFile(const QString &path, const QString &connection,
+                                                 qint64 now);
+    [[nodiscard]] static bool setUpFile(const QString &path, const QString &connection, qint64 now,
+                                        QStringList *messages);
+    [[nodiscard]] static QString failure(const QString &what, const QString &path,
+                                         const QString &error);
+    bool ready();
     bool openFile();
     void closeFile();
     bool prepare(QSqlQuery &query, const QString &statement);
@@ -41,6 +56,7 @@ private:
     QString m_path;
     Clock m_clock;
     Logger m_logger;
+    std::future<Preparation> m_preparation;
     bool m_open = false;
     QSqlQuery m_get;
     QSqlQuery m_set;

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QJsonObject>
 
+#include <utility>
+
 namespace {
 
 const QString kPackage = QStringLiteral("QXPackage");
@@ -36,11 +38,15 @@ void ModuleSync::start()
 void ModuleSync::stopWaiting()
 {
     m_pastDeadline = true;
-    if (m_serverQueue && m_serverQueue->isRunning()) {
+    if (m_serverQueue)
         m_serverQueue->cancel();
-        onRemoteMetadata(m_serverQueue->getLoader(kPackage));
-    } else if (m_moduleQueue && m_moduleQueue->isRunning()) {
+    if (m_showsQueue)
+        m_showsQueue->cancel();
+    if (m_awaitingPackage) {
+        checkPackage();
+    } else if (m_fetchParts > 0) {
         m_moduleQueue->cancel();
+        m_fetchParts = 0;
         onRemoteDataLoaded();
     }
 }
@@ -129,6 +135,9 @@ void ModuleSync::onLocalMetadataRead()
             m_modules.insert(PageTypes::convertFromObjC(name), decoded);
         m_store.log(QStringLiteral("done!"));
     }
+    // The first check's request leaves now, while the local modules are read.
+    if (!m_serverChecked && !m_pastDeadline)
+        sendPackageRequest();
     loadLocalData();
 }
 
@@ -191,23 +200,77 @@ void ModuleSync::processLocalData()
     }
 }
 
+void ModuleSync::sendPackageRequest()
+{
+    const QString url
+        = m_store.remoteURL(Model::CONTENT_PREFIX + kPackage + QStringLiteral(".json"));
+    LoaderQueue *queue = replaceQueue(m_serverQueue, QStringLiteral("remoteMetadataQueue"), 1);
+    m_package = moduleItem(LoaderItem::Kind::Bytes, QUrl(url), kPackage);
+    m_package->setTimeout(m_store.settings().packageTimeoutMs);
+    queue->setRetryOnFreshConnection(true);
+    queue->append(m_package);
+    connect(queue, &LoaderQueue::completed, this, &ModuleSync::onPackageEnded);
+    queue->start();
+
+    // Once per start, and only for a package that lists it, as the check would.
+    const QVariantMap stamps
+        = m_modules.value(QStringLiteral("package")).value(kTimeStamps).toMap();
+    if (m_showsQueue || !stamps.contains(kShows) || moduleFile(kShows).isEmpty())
+        return;
+    LoaderQueue *shows = replaceQueue(m_showsQueue, QStringLiteral("remoteShowsQueue"), 1);
+    m_shows = moduleItem(LoaderItem::Kind::Bytes,
+                         QUrl(m_store.remoteURL(kShows + QStringLiteral(".json"))), kShows);
+    m_shows->setTimeout(m_store.settings().downloadTimeoutMs);
+    shows->setRetryOnFreshConnection(true);
+    shows->append(m_shows);
+    shows->start();
+}
+
+void ModuleSync::onPackageEnded()
+{
+    if (m_awaitingPackage)
+        checkPackage();
+}
+
+void ModuleSync::checkPackage()
+{
+    m_awaitingPackage = false;
+    LoaderItem *item = m_package;
+    m_package = nullptr;
+    onRemoteMetadata(item);
+}
+
+void ModuleSync::dropShowsRequest()
+{
+    if (m_shows && m_showsQueue)
+        m_showsQueue->cancel();
+    m_shows = nullptr;
+}
+
 void ModuleSync::updateData()
 {
     m_serverChecked = true;
     if (m_pastDeadline) {
+        dropShowsRequest();
         loadLocalData();
         return;
     }
     const QString url
         = m_store.remoteURL(Model::CONTENT_PREFIX + kPackage + QStringLiteral(".json"));
     m_store.log(QStringLiteral("loading remote medata data at URL: GET ") + url);
-    LoaderQueue *queue = replaceQueue(m_serverQueue, QStringLiteral("remoteMetadataQueue"), 1);
-    LoaderItem *item = moduleItem(LoaderItem::Kind::Bytes, QUrl(url), kPackage);
-    item->setTimeout(m_store.settings().packageTimeoutMs);
-    queue->setRetryOnFreshConnection(true);
-    queue->append(item);
-    connect(queue, &LoaderQueue::completed, this, [this, item] { onRemoteMetadata(item); });
-    queue->start();
+    // A later check in the same start asks again.
+    if (!m_package)
+        sendPackageRequest();
+    m_awaitingPackage = true;
+    // An answer that came while the local modules were read is taken as it would arrive.
+    if (m_package->hasEnded() && !m_serverQueue->isRunning())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_awaitingPackage)
+                    checkPackage();
+            },
+            Qt::QueuedConnection);
 }
 
 void ModuleSync::onRemoteMetadata(LoaderItem *item)
@@ -217,6 +280,7 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
         logFailure(item);
     }
     if (!item->isLoaded() || item->content().trimmed().isEmpty()) {
+        dropShowsRequest();
         Q_EMIT serverUnavailable();
         loadLocalData();
         return;
@@ -228,6 +292,7 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
         || !m_fetchedPackage.object().value(kTimeStamps).isObject()) {
         m_store.log(QStringLiteral("Error parsing: package"));
         m_fetchedPackage = {};
+        dropShowsRequest();
         Q_EMIT serverUnavailable();
         loadLocalData();
         return;
@@ -250,6 +315,7 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
         }
     }
     if (toFetch.isEmpty()) {
+        dropShowsRequest();
         loadLocalData();
         return;
     }
@@ -259,15 +325,23 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
 void ModuleSync::saveNewData(const QStringList &moduleNames)
 {
     QList<LoaderItem *> requests;
+    m_fetchOrder.clear();
+    m_fetchedShows = nullptr;
     for (const QString &name : moduleNames) {
         // The fetched package is written in any case.
         if (name == kPackage)
             continue;
+        m_fetchOrder.append(name);
+        if (name == kShows && m_shows) {
+            m_fetchedShows = std::exchange(m_shows, nullptr);
+            continue;
+        }
         LoaderItem *item = moduleItem(
             LoaderItem::Kind::Bytes, QUrl(m_store.remoteURL(name + QStringLiteral(".json"))), name);
         item->setTimeout(m_store.settings().downloadTimeoutMs);
         requests.append(item);
     }
+    dropShowsRequest();
     m_oldModules = m_modules;
     m_modules.clear();
     m_store.log(QStringLiteral("-- Loading remote data from queue --"));
@@ -276,14 +350,28 @@ void ModuleSync::saveNewData(const QStringList &moduleNames)
     queue->setRetryOnFreshConnection(true);
     for (LoaderItem *item : std::as_const(requests))
         queue->append(item);
-    connect(queue, &LoaderQueue::completed, this, &ModuleSync::onRemoteDataLoaded);
+    m_fetchParts = 1;
+    connect(queue, &LoaderQueue::completed, this, &ModuleSync::onFetchPartEnded);
+    if (m_fetchedShows && m_showsQueue->isRunning()) {
+        ++m_fetchParts;
+        connect(m_showsQueue.get(), &LoaderQueue::completed, this, &ModuleSync::onFetchPartEnded);
+    }
     queue->start();
+}
+
+void ModuleSync::onFetchPartEnded()
+{
+    if (m_fetchParts > 0 && --m_fetchParts == 0)
+        onRemoteDataLoaded();
 }
 
 void ModuleSync::onRemoteDataLoaded()
 {
     QList<Storage::Write> writes;
-    const QList<LoaderItem *> items = m_moduleQueue->items();
+    QList<LoaderItem *> items;
+    for (const QString &name : std::as_const(m_fetchOrder))
+        items.append(name == kShows && m_fetchedShows ? m_fetchedShows
+                                                      : m_moduleQueue->getLoader(name));
     QStringList failedModules;
     QHash<QString, QString> moduleOf;
     for (const LoaderItem *item : items) {

@@ -62,9 +62,14 @@ private:
     void loadLocalData();
     void onLocalModuleFailed(LoaderItem *item);
     void processLocalData();
+    void sendPackageRequest();
+    void onPackageEnded();
+    void checkPackage();
+    void dropShowsRequest();
     void updateData();
     void onRemoteMetadata(LoaderItem *item);
     void saveNewData(const QStringList &moduleNames);
+    void onFetchPartEnded();
     void onRemoteDataLoaded();
 
     Model &m_store;
@@ -83,10 +88,21 @@ private:
 
     QueuePtr m_readQueue;
     QueuePtr m_serverQueue;
+    QueuePtr m_showsQueue;
     QueuePtr m_moduleQueue;
+
+    // The package request goes out as soon as the app's identifier is known, and the shows
+    // module, which every successful check fetches, beside it: one round trip instead of two.
+    // Neither answer is looked at before the check it belongs to.
+    LoaderItem *m_package = nullptr; // sent, not yet taken by a check
+    LoaderItem *m_shows = nullptr; // sent beside the first package request, not yet taken
+    LoaderItem *m_fetchedShows = nullptr; // taken by the module download
+    QStringList m_fetchOrder;
+    int m_fetchParts = 0; // downloads the module download still waits for
 
     bool m_localFailed = false;
     bool m_serverChecked = false;
+    bool m_awaitingPackage = false; // a check waits for the package's answer
     bool m_dataLoaded = false;
     bool m_pastDeadline = false;
 };
