@@ -222,14 +222,53 @@ Sink &sink()
     return appScoped<Sink>();
 }
 
+// The first tap of a process on the first player made, that many milliseconds after it was
+// prepared (-1: never prepared, the tap sets the media backend up). Qt's backend set-up is once
+// per process: run one argument per process (--benchmark_filter=ColdTap/prepared_ms:N).
+void BM_FirstSoundColdTap(benchmark::State &state)
+{
+    if (!sink().ready)
+        return state.SkipWithError("no demo backend or sound server");
+    for (auto _ : state) {
+        MediaAudioPlayer player;
+        player.setVolume(0.5);
+        if (state.range(0) >= 0) {
+            player.prepare();
+            QEventLoop settle;
+            QTimer::singleShot(int(state.range(0)), &settle, &QEventLoop::quit);
+            settle.exec();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        player.load(sink().url);
+        player.play(0);
+        if (!sink().waitFor(true))
+            return state.SkipWithError("no sound");
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        player.stop();
+        sink().waitFor(false);
+    }
+}
+BENCHMARK(BM_FirstSoundColdTap)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->ArgName("prepared_ms")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_FirstSoundOurs(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    // The application's player exists from start-up on, long before the first tap: Qt sets its
-    // media backend up in the background for about two seconds after the first player is made.
+    // The application prepares its player once the start has settled, long before the first
+    // tap: Qt then sets its media backend up in the background for about two seconds.
     MediaAudioPlayer player;
     player.setVolume(0.5);
+    player.prepare();
     QEventLoop settle;
     QTimer::singleShot(3000, &settle, &QEventLoop::quit);
     settle.exec();
