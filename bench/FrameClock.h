@@ -27,19 +27,21 @@ inline void choosePlatform(QSize screen)
     PreviewRunner::prepareOffscreen(screen, &error);
 }
 
-inline double threadCpuMs()
+inline double cpuMs(clockid_t clock)
 {
     timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// Wall time of a frame, and the thread's CPU time for it (immune to preemption by other
-// processes on a busy machine).
+// Wall time of a frame, the thread's CPU time for it (immune to preemption by other processes
+// on a busy machine) and the whole process's, which also counts the painting Qt hands to its
+// worker threads while the frame waits for them.
 struct Frame
 {
     double wallMs = 0;
     double cpuMs = 0;
+    double processCpuMs = 0;
 };
 
 // advance moves the picture (an animation step, a scroll move). The scene then works out what
@@ -49,12 +51,14 @@ template<typename Advance>
 Frame run(Advance &&advance)
 {
     QElapsedTimer clock;
-    const double cpu = threadCpuMs();
+    const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double process = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     clock.start();
     advance();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
-    return {double(clock.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
+    return {double(clock.nsecsElapsed()) / 1e6, cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu,
+            cpuMs(CLOCK_PROCESS_CPUTIME_ID) - process};
 }
 
 class Samples
@@ -65,11 +69,13 @@ public:
         state.SetIterationTime(frame.wallMs / 1000.0);
         m_wall.push_back(frame.wallMs);
         m_cpu.push_back(frame.cpuMs);
+        m_process.push_back(frame.processCpuMs);
     }
     void report(benchmark::State &state)
     {
         put(state, "wall", m_wall);
         put(state, "cpu", m_cpu);
+        put(state, "process_cpu", m_process);
     }
 
 private:
@@ -86,6 +92,7 @@ private:
 
     std::vector<double> m_wall;
     std::vector<double> m_cpu;
+    std::vector<double> m_process;
 };
 
 } // namespace FrameClock

@@ -32,9 +32,20 @@ public:
     void step(int ms)
     {
         m_elapsed += ms;
-        advance();
+        // A stopped driver does not tick, as Qt's own does not; advancing it would restart it.
+        if (isRunning())
+            advance();
     }
     qint64 elapsed() const override { return m_elapsed; }
+
+protected:
+    // Time counts from the start, as with Qt's own driver: without this every transition after
+    // the first jumped to its end in one frame, as if all the time since the last had passed.
+    void start() override
+    {
+        m_elapsed = 0;
+        QAnimationDriver::start();
+    }
 
 private:
     qint64 m_elapsed = 0;

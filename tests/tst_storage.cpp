@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,6 +113,40 @@ private Q_SLOTS:
         StorageBatch::waitForCleanup();
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList({"a.json", "file"}));
+    }
+
+    // Most starts fetch what storage holds already: such a file is not written again (its
+    // inode and time stay), and still counts as written.
+    void fileHoldingTheBytesIsLeftAsItIs()
+    {
+        QTemporaryDir dir;
+        const QString same = dir.filePath("same.json");
+        const QString other = dir.filePath("other.json");
+        const QString back = dir.filePath("back.json");
+        write(same, "kept");
+        write(other, "old");
+        write(back, "as before");
+        const auto inode = [](const QString &path) {
+            struct stat info
+            {
+            };
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+        };
+        const auto sameInode = inode(same);
+        const auto backInode = inode(back);
+        QStringList failed;
+        const QStringList written = Storage::writeAll(
+            {{same, "kept"}, {other, "new"}, {back, "changed"}, {back, "as before"}}, &failed);
+        QCOMPARE(written, QStringList({same, other, back}));
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(read(same), QByteArray("kept"));
+        QCOMPARE(read(other), QByteArray("new"));
+        QCOMPARE(read(back), QByteArray("as before"));
+        QCOMPARE(inode(same), sameInode);
+        QCOMPARE(inode(back), backInode);
+        StorageBatch::waitForCleanup();
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList({"back.json", "other.json", "same.json"}));
     }
 
     void writeFailingHalfWayKeepsTheOldFile_data()

@@ -4,6 +4,20 @@
 
 #include <QPainter>
 
+namespace {
+
+// The raster engine converts other formats on every draw, on worker threads for large ones.
+QImage drawable(const QImage &image)
+{
+    if (image.format() == QImage::Format_ARGB32_Premultiplied
+        || image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
+} // namespace
+
 Bitmap::Bitmap(QImage image, View *parent) : View(parent), m_image(std::move(image)) { }
 
 void Bitmap::setImage(const QImage &image)
@@ -56,6 +70,7 @@ void Bitmap::invalidate()
     // The old look goes at once, so that a picture let go of is not kept alive by it.
     m_composed = QImage();
     m_dirty = true;
+    m_shown.clear();
     update();
 }
 
@@ -65,7 +80,7 @@ const QImage &Bitmap::composed() const
         return m_composed;
     m_dirty = false;
     if (m_mask.isNull() && qFuzzyCompare(m_exposure, 1.0)) {
-        m_composed = m_image;
+        m_composed = drawable(m_image);
         return m_composed;
     }
     QImage out = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -104,7 +119,33 @@ void Bitmap::paintContent(QPainter *painter)
                     qRound(t.dy()), t.m33());
         painter->setWorldTransform(t);
     }
-    painter->drawImage(contentBounds(), composed());
+    // On screen the next frame follows at once; a picture taken of the view is drawn exactly.
+    const bool onScreen = painter->device()->devType() == QInternal::Widget;
+    if (m_shown.draw(painter, contentBounds(), composed(), m_smoothing, onScreen))
+        repaintWhenStill();
+}
+
+void Bitmap::repaintWhenStill()
+{
+    if (m_repaintQueued)
+        return;
+    m_repaintQueued = true;
+    // After this frame: a picture still by then is drawn exactly from a new copy.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_repaintQueued = false;
+            update();
+        },
+        Qt::QueuedConnection);
+}
+
+QVariant Bitmap::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // A picture out of sight keeps no copy at its shown scale.
+    if ((change == ItemVisibleHasChanged && !value.toBool()) || change == ItemSceneHasChanged)
+        m_shown.clear();
+    return View::itemChange(change, value);
 }
 
 QRectF Bitmap::contentBounds() const

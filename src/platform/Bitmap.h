@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DevicePicture.h"
 #include "platform/View.h"
 
 #include <QImage>
@@ -34,10 +35,12 @@ public:
 protected:
     void paintContent(QPainter *painter) override;
     QRectF contentBounds() const override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     void invalidate();
     const QImage &composed() const;
+    void repaintWhenStill();
 
     QImage m_image;
     QImage m_mask;
@@ -45,6 +48,8 @@ private:
     qreal m_exposure = 1;
     bool m_smoothing = false;
     bool m_pixelSnapping = false;
-    mutable QImage m_composed; // picture with mask and exposure applied
+    mutable QImage m_composed; // picture with mask and exposure applied, in a format drawn fast
     mutable bool m_dirty = true;
+    DevicePicture m_shown; // the look at the scale it was last shown at
+    bool m_repaintQueued = false;
 };

@@ -30,10 +30,11 @@ void FilterEffect::draw(QPainter *painter)
                                             QGraphicsEffect::PadToEffectiveBoundingRect);
         if (source.isNull())
             return;
-        m_cache = QPixmap::fromImage(FilterRenderer::apply(source.toImage(), m_filters));
+        m_cache = FilterRenderer::apply(source.toImage(), m_filters);
         m_cacheOffset = offset;
     }
-    painter->drawPixmap(m_cacheOffset, m_cache);
+    // Smoothed where it is scaled, as the stage smooths pictures.
+    m_shown.draw(painter, QRectF(m_cacheOffset, m_cache.size()), m_cache, true);
 }
 
 void FilterEffect::sourceChanged(ChangeFlags)

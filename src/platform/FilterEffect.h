@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/DevicePicture.h"
 #include "platform/Filter.h"
 
 #include <QGraphicsEffect>
-#include <QPixmap>
+#include <QImage>
 
 // Draws a view and its children through a list of filters. The result is kept until the view's
 // look changes, so moving a filtered view costs no filtering.
@@ -20,6 +21,8 @@ public:
     QRectF boundingRectFor(const QRectF &rect) const override;
     // Drops the filtered picture at once; the scene only tells of changes as it repaints.
     void invalidate() { m_cache = {}; }
+    // Drops the copy at the scale it was last shown at, which the next paint makes again.
+    void releaseShown() { m_shown.clear(); }
 
 protected:
     void draw(QPainter *painter) override;
@@ -27,6 +30,7 @@ protected:
 
 private:
     QList<Filter> m_filters;
-    QPixmap m_cache;
+    QImage m_cache;
     QPoint m_cacheOffset;
+    DevicePicture m_shown;
 };

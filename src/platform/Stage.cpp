@@ -26,9 +26,14 @@ Stage::Stage(QSize screen, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform
-                   | QPainter::TextAntialiasing);
+    // Pictures choose their own smoothing: with it on, even an unscaled picture, or the scene's
+    // cached look of a view, is drawn through the engine's slow path on worker threads.
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     setBackgroundBrush(Qt::black);
+    // The black background covers the whole viewport, so the widget's own fill under it is
+    // a second full-screen fill per frame for nothing.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(screen);
     // A scrolling list changes the whole screen anyway; per-item dirty regions would be worked
     // out for every row of it on each frame.

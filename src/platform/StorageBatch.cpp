@@ -64,6 +64,17 @@ bool stage(const QString &path, const QByteArray &bytes)
 #endif
 }
 
+// Whether path is a file of our own (not a link) that holds exactly these bytes already, so that
+// replacing it would change nothing: most starts fetch modules that did not change.
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() != bytes.size())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
 // A second name for an existing file; false when there is none to keep or links are not
 // available here.
 bool keepAlive(const QString &path, const QString &alias)
@@ -90,6 +101,7 @@ struct StorageBatch::Entry
     QString path;
     QString part;
     std::atomic<bool> staged {false};
+    std::atomic<bool> unchanged {false}; // the target holds the bytes already: nothing staged
     bool superseded = false;
 };
 
@@ -122,8 +134,14 @@ void StorageBatch::add(const QString &path, QByteArray bytes)
         QDir().mkpath(folder);
         m_folders.insert(folder);
     }
-    m_workers.start(
-        [entry, bytes = std::move(bytes)] { entry->staged = stage(entry->part, bytes); });
+    m_workers.start([entry, bytes = std::move(bytes)] {
+        if (holds(entry->path, bytes)) {
+            entry->unchanged = true;
+            entry->staged = true;
+            return;
+        }
+        entry->staged = stage(entry->part, bytes);
+    });
 }
 
 QStringList StorageBatch::commit(QStringList *failed)
@@ -142,7 +160,12 @@ QStringList StorageBatch::commit(QStringList *failed)
             continue;
         }
         if (entry->superseded) {
-            QFile::remove(entry->part);
+            if (!entry->unchanged)
+                QFile::remove(entry->part);
+            continue;
+        }
+        if (entry->unchanged) {
+            written.append(target);
             continue;
         }
         const QString old = target + kOldSuffix;
@@ -179,7 +202,7 @@ void StorageBatch::discard()
 {
     m_workers.waitForDone();
     for (const auto &entry : std::as_const(m_entries)) {
-        if (!entry->part.isEmpty())
+        if (!entry->part.isEmpty() && !entry->unchanged)
             QFile::remove(entry->part);
     }
     m_entries.clear();

@@ -13,7 +13,8 @@
 // Files replaced together. Each file is written and flushed beside its target as soon as it is
 // added, on worker threads, so that this overlaps with whatever produces the next one; commit()
 // renames every file into place and flushes the folders that hold them. A crash at any point leaves
-// each target old or new; files never committed are removed.
+// each target old or new; files never committed are removed. A target that holds the bytes
+// already is left as it is, unwritten and unflushed.
 class StorageBatch
 {
 public:

@@ -333,6 +333,8 @@ QVariant View::itemChange(GraphicsItemChange change, const QVariant &value)
     case ItemVisibleHasChanged:
         if (m_parent && !s_culling)
             m_parent->invalidateBounds();
+        if (m_effect && !value.toBool())
+            m_effect->releaseShown();
         break;
     default:
         break;

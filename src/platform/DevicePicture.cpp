@@ -1,0 +1,102 @@
+#include "platform/DevicePicture.h"
+
+#include <QPaintDevice>
+#include <QtMath>
+
+#include <cmath>
+
+namespace {
+
+// Larger copies than this are not worth their memory; such pictures are drawn directly.
+constexpr qreal MAX_COPY_PIXELS = 2048.0 * 2048.0;
+
+bool integral(qreal value)
+{
+    return qFuzzyIsNull(value - std::round(value));
+}
+
+QPointF fractionOf(const QPointF &point)
+{
+    return {point.x() - std::floor(point.x()), point.y() - std::floor(point.y())};
+}
+
+} // namespace
+
+bool DevicePicture::draw(QPainter *painter, const QRectF &box, const QImage &image, bool smooth,
+                         bool approximate)
+{
+    const QTransform world = painter->worldTransform();
+    // Where the picture's own pixels land on the device.
+    const QTransform pixels = QTransform(box.width() / image.width(), 0, 0,
+                                         box.height() / image.height(), box.x(), box.y())
+        * world;
+    if (pixels.type() <= QTransform::TxTranslate) {
+        // One picture pixel per device pixel: the engine picks the same pixels a blit does,
+        // unless it smooths a picture scaled to that size at a fractional offset.
+        const bool throughScale
+            = world.type() > QTransform::TxTranslate || box.size() != QSizeF(image.size());
+        if (!smooth || !throughScale || (integral(pixels.dx()) && integral(pixels.dy()))) {
+            clear();
+            blit(painter, QPointF(pixels.dx(), pixels.dy()), image);
+            return false;
+        }
+    }
+    const QRectF device = pixels.mapRect(QRectF(image.rect()));
+    if (pixels.type() > QTransform::TxScale || pixels.m11() <= 0 || pixels.m22() <= 0
+        || device.width() * device.height() > MAX_COPY_PIXELS
+        || !qFuzzyCompare(painter->device()->devicePixelRatio(), 1.0)) {
+        clear();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter->drawImage(box, image);
+        return false;
+    }
+
+    const QPointF offset = fractionOf(device.topLeft());
+    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const bool sameLook = !m_copy.isNull() && m_source == image.cacheKey()
+        && m_scaleX == pixels.m11() && m_scaleY == pixels.m22() && m_smooth == smooth
+        && m_antialiased == antialiased;
+    const bool moving = offset != m_lastOffset;
+    m_lastOffset = offset;
+    bool rounded = false;
+    if (!sameLook || offset != m_offset) {
+        rounded = sameLook && approximate && moving;
+        if (!rounded) {
+            m_source = image.cacheKey();
+            m_scaleX = pixels.m11();
+            m_scaleY = pixels.m22();
+            m_smooth = smooth;
+            m_antialiased = antialiased;
+            render(world, box, image, device);
+        }
+    }
+    // The copy keeps a pixel of margin around the picture for edges the engine rounds outwards.
+    const QPointF at(std::round(device.left() - m_offset.x()) - 1,
+                     std::round(device.top() - m_offset.y()) - 1);
+    blit(painter, at, m_copy);
+    return rounded;
+}
+
+void DevicePicture::render(const QTransform &world, const QRectF &box, const QImage &image,
+                           const QRectF &device)
+{
+    const QPointF origin(std::floor(device.left()) - 1, std::floor(device.top()) - 1);
+    m_offset = fractionOf(device.topLeft());
+    m_copy = QImage(qCeil(device.right() - origin.x()) + 1, qCeil(device.bottom() - origin.y()) + 1,
+                    QImage::Format_ARGB32_Premultiplied);
+    m_copy.fill(Qt::transparent);
+    QPainter painter(&m_copy);
+    painter.setRenderHint(QPainter::Antialiasing, m_antialiased);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
+    // Shifted by whole pixels only, so the engine samples exactly as it would on the device.
+    painter.setWorldTransform(world * QTransform::fromTranslate(-origin.x(), -origin.y()));
+    painter.drawImage(box, image);
+}
+
+void DevicePicture::blit(QPainter *painter, const QPointF &at, const QImage &image)
+{
+    // Unscaled, smoothing changes no pixel but sends the draw down the engine's slow path.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->setWorldTransform(QTransform::fromTranslate(at.x(), at.y()));
+    painter->drawImage(QPointF(0, 0), image);
+}
