@@ -355,17 +355,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("opens");
-        QTest::addRow("music") << "music"
-                               << "songDetails";
-        QTest::addRow("shows") << "shows"
-                               << "showDetails";
+        QTest::addColumn<bool>("together"); // added in one call rather than one by one
+        QTest::addRow("music") << QStringLiteral("music") << QStringLiteral("songDetails") << true;
+        QTest::addRow("shows") << QStringLiteral("shows") << QStringLiteral("showDetails") << true;
+        QTest::addRow("music, one by one")
+            << QStringLiteral("music") << QStringLiteral("songDetails") << false;
     }
     void deferredRowsDrawAsTheyComeIntoView()
     {
         QFETCH(QString, kind);
         QFETCH(QString, opens);
+        QFETCH(bool, together);
         ListRows rows(m_fx->store.model());
         QList<BaseListItem *> items;
+        QList<View *> views;
         qreal heights = 0;
         for (int i = 0; i < 80; ++i) {
             // Every fifth name wraps, so that the rows differ in height.
@@ -375,8 +378,13 @@ private Q_SLOTS:
                                              .arg(i);
             items << rows.row(kind, name, i + 1);
             heights += items.last()->height();
-            m_page->addToList(items.last());
+            if (together)
+                views << items.last();
+            else
+                m_page->addToList(items.last());
         }
+        if (together)
+            m_page->addToList(views);
         QCOMPARE(m_page->contentHeight(), heights);
         QVERIFY(items.first()->isDrawn());
         QVERIFY(!items.last()->isDrawn());

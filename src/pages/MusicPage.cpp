@@ -19,9 +19,12 @@ MusicPage::MusicPage(Model *model, const QString &pageName, quint32 index)
     const TrackCatalog catalog(model->music(), model->albums(), model->tracks());
     // Rows draw as the list brings them near the screen.
     const auto looks = std::make_shared<MusicItem::Looks>(model);
+    QList<View *> rows;
+    rows.reserve(catalog.size());
     for (const TrackCatalog::Entry &entry : catalog.entries()) {
         auto *item = new MusicItem(entry, model, looks);
-        addToList(item);
+        rows << item;
         m_items << item;
     }
+    addToList(rows);
 }

@@ -66,8 +66,11 @@ void ShowsPage::listShows(const QVariantList &records)
     if (!shows.isEmpty()) {
         // Rows draw as the list brings them near the screen.
         const auto looks = std::make_shared<ShowsItem::Looks>(model());
+        QList<View *> rows;
+        rows.reserve(shows.size());
         for (const Show &show : shows)
-            addToList(new ShowsItem(show, model(), looks));
+            rows << new ShowsItem(show, model(), looks);
+        addToList(rows);
     }
     m_placeholder->setVisible(shows.isEmpty());
 }

@@ -22,12 +22,46 @@ namespace {
 
 const QLatin1String kPartSuffix(".part~");
 
+// The base resolved, kept per thread: resolving walks every folder above it, and every name the
+// store turns into a path is checked against the same base.
+QString resolvedBase(const QString &base)
+{
+    thread_local QString lastBase;
+    thread_local QString lastResolved;
+    if (base != lastBase || lastResolved.isEmpty()) {
+        lastBase = base;
+        lastResolved = QFileInfo(base).canonicalFilePath();
+    }
+    return lastResolved;
+}
+
+// Whether a part of path below base (path lies below base, both cleaned) is a link.
+bool linkBelow(const QString &base, const QString &path)
+{
+    qsizetype at = base.size() + 1;
+    while (at <= path.size()) {
+        qsizetype end = path.indexOf(u'/', at);
+        if (end < 0)
+            end = path.size();
+        const QFileInfo info(path.left(end));
+        if (info.isSymLink())
+            return true;
+        if (!info.exists())
+            return false;
+        at = end + 1;
+    }
+    return false;
+}
+
 // The deepest part of path that exists, resolved, lies inside base (both cleaned, path below
 // base). A link that points elsewhere, or nowhere, fails.
 bool resolvesInside(const QString &base, const QString &path)
 {
-    const QString realBase = QFileInfo(base).canonicalFilePath();
+    const QString realBase = resolvedBase(base);
     if (realBase.isEmpty())
+        return true;
+    // Only a link can lead out of the base.
+    if (!linkBelow(base, path))
         return true;
     QString probe = path;
     while (probe.size() > base.size()) {

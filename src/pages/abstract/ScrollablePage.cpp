@@ -128,13 +128,32 @@ qreal ScrollablePage::listBottom()
     return m_listBottom;
 }
 
-void ScrollablePage::addToList(View *item)
+void ScrollablePage::appendToList(View *item)
 {
     item->setY(listBottom() + y() + m_scrollArea->y());
     m_contentHeight += item->height();
     m_scrollArea->addChild(item);
+}
+
+void ScrollablePage::addToList(View *item)
+{
+    appendToList(item);
     refreshScroller();
     cullRow(item);
+}
+
+void ScrollablePage::addToList(const QList<View *> &items)
+{
+    if (items.isEmpty())
+        return;
+    appendToList(items.first());
+    // Where the first addition leaves the list, before the next one is placed.
+    stopAnimation();
+    m_scrollArea->setY(0);
+    for (qsizetype i = 1; i < items.size(); ++i)
+        appendToList(items.at(i));
+    refreshScroller();
+    cullRows();
 }
 
 void ScrollablePage::addChildWithScroll(View *item)

@@ -28,6 +28,8 @@ public:
 
     // Puts the item directly under what the list holds, then returns the list to its top.
     void addToList(View *item);
+    // The same for each item in turn, with the list refreshed and culled once for them all.
+    void addToList(const QList<View *> &items);
     // Keeps the item where it is and extends the list to its bottom.
     void addChildWithScroll(View *item);
     // Empties the list; the items it held are deleted.
@@ -52,6 +54,8 @@ private:
     // what a short one does.
     void cullRows();
     void cullRow(View *item) const;
+    // Places and adds the item as addToList does, leaving the refresh to the caller.
+    void appendToList(View *item);
     [[nodiscard]] qreal visibleTop() const;
     // The bottom of the lowest item, the background left out.
     qreal listBottom();

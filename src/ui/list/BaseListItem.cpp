@@ -45,8 +45,17 @@ BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
         doDraw();
 }
 
+BaseListItem::BaseListItem(Model *model, Deferred, View *parent)
+    : ScrollFriendlyButton(parent), m_model(model)
+{
+}
+
 void BaseListItem::doDraw()
 {
+    if (!m_anchor) {
+        m_anchor = rectangle(1, 10, 0, 0);
+        addChildAt(m_anchor, 0);
+    }
     if (!m_deferredBounds.isNull()) {
         contentGeometryChanging();
         m_deferredBounds = {};
@@ -68,10 +77,10 @@ const BaseListItem *BaseListItem::drawn() const
     return this;
 }
 
-void BaseListItem::deferDrawing(const QRectF &content)
+void BaseListItem::deferDrawing(const QRectF &content, QSizeF arrowSize)
 {
     contentGeometryChanging();
-    m_deferredBounds = framedBounds(content);
+    m_deferredBounds = framedBounds(content, arrowSize);
 }
 
 QRectF BaseListItem::contentBounds() const
@@ -79,16 +88,20 @@ QRectF BaseListItem::contentBounds() const
     return m_deferredBounds;
 }
 
-QRectF BaseListItem::framedBounds(const QRectF &content) const
+QSizeF BaseListItem::disclosureArrowSize()
+{
+    return LibBitmap::image(QStringLiteral("QXDisclosureAccessory.png")).size();
+}
+
+QRectF BaseListItem::framedBounds(const QRectF &content, QSizeF arrowSize) const
 {
     // What draw() adds around content whose height is h.
     const qreal w = BasePage::currentWidth();
     const qreal h = content.height();
     QRectF framed = content.united(QRectF(0, 0, w, h + 7));
     if (hasDisclosureIcon) {
-        const QSizeF arrow = LibBitmap::image(QStringLiteral("QXDisclosureAccessory.png")).size();
-        framed = framed.united(
-            QRectF(QPointF(w - 10 - arrow.width(), (h + 7) / 2 - arrow.height() / 2), arrow));
+        framed = framed.united(QRectF(
+            QPointF(w - 10 - arrowSize.width(), (h + 7) / 2 - arrowSize.height() / 2), arrowSize));
     }
     return framed;
 }

@@ -40,15 +40,23 @@ public:
     [[nodiscard]] Shape *border() const { return drawn()->m_border; }
     [[nodiscard]] Bitmap *arrow() const { return drawn()->m_arrow; }
 
+    // The size of the disclosure arrow's picture.
+    [[nodiscard]] static QSizeF disclosureArrowSize();
     // The bounds a row whose content has these bounds has once drawn, frame included.
-    [[nodiscard]] QRectF framedBounds(const QRectF &content) const;
+    [[nodiscard]] QRectF framedBounds(const QRectF &content, QSizeF arrowSize) const;
 
 protected:
+    // For a row that defers its drawing: not even the anchor is made before it draws.
+    struct Deferred
+    {
+    };
+    BaseListItem(Model *model, Deferred, View *parent);
+
     // Subclasses add their content first, then call this.
     virtual void draw();
-    // Instead of doDraw(), for a row whose content will have these bounds (anchor included)
-    // once drawn; the row measures as drawn from now on.
-    void deferDrawing(const QRectF &content);
+    // For a row made Deferred, whose content will have these bounds (anchor included) once
+    // drawn; the row measures as drawn from now on.
+    void deferDrawing(const QRectF &content, QSizeF arrowSize);
     // The row, drawn: parts that are asked for exist.
     [[nodiscard]] const BaseListItem *drawn() const;
 

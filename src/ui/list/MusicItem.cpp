@@ -45,7 +45,7 @@ MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, View *paren
 
 MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, std::shared_ptr<Looks> looks,
                      View *parent)
-    : BaseListItem(model, false, parent), m_entry(entry), m_looks(std::move(looks))
+    : BaseListItem(model, Deferred(), parent), m_entry(entry), m_looks(std::move(looks))
 {
     hasDisclosureIcon = true;
     const qreal thumb = MusicPage::THUMB_SIZE();
@@ -63,7 +63,7 @@ MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, std::shared
     content |= track.bounds.translated(trackAt);
     content |= m_looks->album.measure(m_entry.albumName)
                    .bounds.translated(trackAt.x(), albumY(track.textHeight));
-    deferDrawing(content);
+    deferDrawing(content, m_looks->arrow);
 }
 
 MusicItem::~MusicItem()

@@ -23,6 +23,8 @@ public:
     {
         explicit Looks(Model *model);
 
+        QSizeF arrow = BaseListItem::disclosureArrowSize();
+
         TextMeasure track;
         TextMeasure album;
     };

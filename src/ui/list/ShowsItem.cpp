@@ -36,7 +36,7 @@ ShowsItem::ShowsItem(Show show, Model *model, View *parent)
 }
 
 ShowsItem::ShowsItem(Show show, Model *model, std::shared_ptr<Looks> looks, View *parent)
-    : BaseListItem(model, false, parent), m_show(std::move(show)), m_looks(std::move(looks))
+    : BaseListItem(model, Deferred(), parent), m_show(std::move(show)), m_looks(std::move(looks))
 {
     hasDisclosureIcon = true;
     // What draw() makes: the three lines stacked in a block, under the anchor.
@@ -52,7 +52,7 @@ ShowsItem::ShowsItem(Show show, Model *model, std::shared_ptr<Looks> looks, View
     line(m_looks->venue, m_show.venue().name());
     if (!m_show.date().isEmpty())
         line(m_looks->date, m_show.date());
-    deferDrawing(content);
+    deferDrawing(content, m_looks->arrow);
 }
 
 const ShowsItem *ShowsItem::drawnRow() const

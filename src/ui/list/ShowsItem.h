@@ -21,6 +21,8 @@ public:
     {
         explicit Looks(Model *model);
 
+        QSizeF arrow = BaseListItem::disclosureArrowSize();
+
         TextMeasure place;
         TextMeasure venue;
         TextMeasure date;
