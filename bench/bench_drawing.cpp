@@ -1,10 +1,15 @@
+#include "display/Style.h"
 #include "platform/Shape.h"
+#include "platform/Stage.h"
+#include "platform/TextField.h"
 #include "platform/View.h"
 #include "utils/DrawShape.h"
 #include "utils/LibBitmap.h"
 #include "utils/Reflection.h"
+#include "utils/ResizeUtil.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -46,10 +51,61 @@ static void BM_Reflection(benchmark::State &state)
 }
 BENCHMARK(BM_Reflection)->Arg(100)->Arg(150);
 
+namespace {
+
+// The three kinds of field rows and pages make: a one-line title, a wrapped body, HTML.
+TextField *makeField(int kind)
+{
+    switch (kind) {
+    case 0:
+        return Style::instance()->field(QStringLiteral("Lantern Season"), Style::FIELD_TITLE,
+                                        nullptr);
+    case 1:
+        return Style::instance()->field(
+            QStringLiteral("Recorded live to tape over six November nights with the band that "
+                           "has toured with her ever since."),
+            Style::FIELD_BODY, nullptr);
+    default: {
+        QVariantMap options {{QStringLiteral("html"), true}};
+        return Style::instance()->field(
+            QStringLiteral("<p>Her debut, <b>Lantern Season</b>, was recorded live.</p>"
+                           "<p>Say hello at <a href=\"http://fans.test/\">the fan club</a>.</p>"),
+            Style::FIELD_BODY, &options);
+    }
+    }
+}
+
+} // namespace
+
+// A text field made from a style and measured, as a list row builds its title: 0 one line,
+// 1 wrapped, 2 HTML.
+static void BM_MakeField(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<TextField> field(makeField(int(state.range(0))));
+        benchmark::DoNotOptimize(field->height());
+    }
+}
+BENCHMARK(BM_MakeField)->DenseRange(0, 2);
+
+// A laid out field painted again, as every frame that shows it does.
+static void BM_PaintField(benchmark::State &state)
+{
+    Stage stage(QSize(480, 800));
+    TextField *field = makeField(int(state.range(0)));
+    stage.root()->addChild(field);
+    QImage target(480, 800, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&target);
+    for (auto _ : state)
+        stage.scene()->render(&painter);
+}
+BENCHMARK(BM_PaintField)->DenseRange(0, 2);
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    ResizeUtil::setScreenSize(QSize(480, 800));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -29,9 +29,13 @@ TextField *Style::field(const QString &text, const QVariantMap &style, QVariantM
 {
     QVariantMap own;
     QVariantMap &record = options ? *options : own;
-    for (auto it = style.cbegin(); it != style.cend(); ++it) {
-        if (!record.contains(it.key()))
-            record.insert(it.key(), it.value());
+    if (record.isEmpty()) {
+        record = style; // shared, not copied key by key
+    } else {
+        for (auto it = style.cbegin(); it != style.cend(); ++it) {
+            if (!record.contains(it.key()))
+                record.insert(it.key(), it.value());
+        }
     }
     return TextUtils::field(text, record);
 }

@@ -5,17 +5,42 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+namespace {
+
+// The application's palette with the text colour: fields share one for each colour, as
+// building one costs more than painting a line of text.
+QPalette textPalette(quint32 rgb)
+{
+    static QHash<quint32, QPalette> palettes;
+    static qint64 base = 0;
+    const QPalette application = QGuiApplication::palette();
+    if (application.cacheKey() != base || palettes.size() > 64) {
+        palettes.clear();
+        base = application.cacheKey();
+    }
+    auto it = palettes.find(rgb);
+    if (it == palettes.end()) {
+        QPalette palette = application;
+        palette.setColor(QPalette::Text, QColor::fromRgb(QRgb(rgb)));
+        it = palettes.insert(rgb, palette);
+    }
+    return *it;
+}
+
+} // namespace
 
 TextField::TextField(View *parent) : View(parent), m_document(new InertTextDocument(this))
 {
     Fonts::install();
     // Only typing has anything to undo; a shown text keeps no history.
     m_document->setUndoRedoEnabled(false);
-    m_document->setDocumentMargin(GUTTER);
     connect(m_document, &QTextDocument::contentsChanged, this, [this] {
         if (!m_enforcing)
             layoutChanged();
@@ -139,6 +164,7 @@ void TextField::makeInteractive()
     if (m_item)
         return;
     m_document->setUndoRedoEnabled(true);
+    m_document->setDocumentMargin(GUTTER);
     m_item = new QGraphicsTextItem(this);
     m_item->setDocument(m_document);
     m_item->setZValue(-1); // below any child view
@@ -164,20 +190,18 @@ void TextField::setContent(const QString &text, bool html)
             m_item->setPlainText(text);
         return;
     }
-    // What the text item does, without its cursor: plain text takes the format its cursor
-    // holds, which is the empty one while nothing moves it.
+    // What the text item does, without its cursor: that gives plain text the format the cursor
+    // holds, which stays the empty one while nothing moves it, as the document does anyway.
     if (text.isEmpty()) {
         m_document->clear();
     } else if (html) {
+        m_document->setDocumentMargin(GUTTER);
         m_document->setHtml(text);
     } else {
-        QTextCursor cursor(m_document);
-        cursor.beginEditBlock();
         m_document->setPlainText(text);
-        cursor.select(QTextCursor::Document);
-        cursor.setCharFormat(QTextCharFormat());
-        cursor.endEditBlock();
     }
+    // Setting the margin builds the document's frame when it has none yet; text has built it.
+    m_document->setDocumentMargin(GUTTER);
 }
 
 void TextField::setText(const QString &text)
@@ -250,6 +274,7 @@ void TextField::ensureLayout() const
     if (!m_layoutStale)
         return;
     m_layoutStale = false;
+    m_document->setDocumentMargin(GUTTER);
     // Each change of option or width lays the whole text out again: only the wrapping mode
     // that differs is set, and the widths in the order that gives the field its size.
     const QTextOption::WrapMode wrap
@@ -295,7 +320,7 @@ void TextField::paintContent(QPainter *painter)
     // As the text item paints: clipped to the laid out text, unformatted text in the colour.
     const QRectF area(QPointF(), m_document->size());
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, QColor::fromRgb(QRgb(m_color)));
+    context.palette = textPalette(m_color);
     context.clip = area;
     painter->save();
     painter->setClipRect(area, Qt::IntersectClip);

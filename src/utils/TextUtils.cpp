@@ -3,6 +3,7 @@
 #include "platform/TextField.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -18,45 +19,134 @@ Qt::Alignment alignment(const QString &name)
     return Qt::AlignLeft;
 }
 
+// What a field asks of its font.
+struct FontRequest
+{
+    QString family;
+    int pixelSize = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int kerning = -1; // -1: the font's own choice
+    bool noHinting = false;
+
+    bool operator==(const FontRequest &) const = default;
+};
+
+size_t qHash(const FontRequest &request, size_t seed = 0)
+{
+    return qHashMulti(seed, request.family, request.pixelSize, request.bold, request.italic,
+                      request.underline, request.kerning, request.noHinting);
+}
+
+// Fields of one style share one font, and with it the font engine Qt looks up for a font the
+// first time it lays text out in it.
+QFont fontFor(const FontRequest &request)
+{
+    static QHash<FontRequest, QFont> fonts;
+    if (const auto it = fonts.constFind(request); it != fonts.cend())
+        return *it;
+    if (fonts.size() >= 256)
+        fonts.clear();
+    QFont font(request.family);
+    font.setPixelSize(request.pixelSize);
+    font.setBold(request.bold);
+    font.setItalic(request.italic);
+    font.setUnderline(request.underline);
+    if (request.kerning >= 0)
+        font.setKerning(request.kerning != 0);
+    if (request.noHinting)
+        font.setHintingPreference(QFont::PreferNoHinting);
+    fonts.insert(request, font);
+    return font;
+}
+
 } // namespace
 
 TextField *TextUtils::field(const QString &text, const QVariantMap &options)
 {
-    const auto flag
-        = [&options](const char *key) { return options.value(QLatin1String(key)).toBool(); };
-    const auto number = [&options](const char *key, qreal fallback = 0) {
-        const QVariant v = options.value(QLatin1String(key));
-        return v.isValid() && !v.isNull() ? v.toDouble() : fallback;
-    };
-
+    // One pass over the record; absent keys keep these defaults, a null number counts as absent.
+    FontRequest font {DEFAULT_FONT, qRound(DEFAULT_SIZE)};
+    quint32 color = 0;
+    QString align;
+    qreal blockIndent = 0;
+    qreal leading = 0;
+    qreal width = 0;
+    int maxChars = 0;
+    bool multiline = false;
+    bool condenseWhite = false;
+    bool selectable = false;
+    bool editable = false;
+    bool html = false;
+    QString restrict;
+    QString styleSheet;
+    for (auto it = options.cbegin(); it != options.cend(); ++it) {
+        const QString &key = it.key();
+        const QVariant &value = it.value();
+        const auto number = [&value](qreal fallback) {
+            return value.isValid() && !value.isNull() ? value.toDouble() : fallback;
+        };
+        if (key == u"font")
+            font.family = value.toString();
+        else if (key == u"size")
+            font.pixelSize = qRound(number(DEFAULT_SIZE));
+        else if (key == u"bold")
+            font.bold = value.toBool();
+        else if (key == u"italic")
+            font.italic = value.toBool();
+        else if (key == u"underline")
+            font.underline = value.toBool();
+        else if (key == u"kerning")
+            font.kerning = value.toBool() ? 1 : 0;
+        else if (key == u"antiAliasType")
+            font.noHinting = value.toString() == QLatin1String("advanced");
+        else if (key == u"color")
+            color = quint32(value.toULongLong());
+        else if (key == u"align")
+            align = value.toString();
+        else if (key == u"blockIndent")
+            blockIndent = number(0);
+        else if (key == u"leading")
+            leading = number(0);
+        else if (key == u"multiline")
+            multiline = value.toBool();
+        else if (key == u"condenseWhite")
+            condenseWhite = value.toBool();
+        else if (key == u"selectable")
+            selectable = value.toBool();
+        else if (key == u"editable")
+            editable = value.toBool();
+        else if (key == u"maxChars")
+            maxChars = int(number(0));
+        else if (key == u"restrict")
+            restrict = value.toString();
+        else if (key == u"styleSheet")
+            styleSheet = value.toString();
+        else if (key == u"width")
+            width = number(0);
+        else if (key == u"html")
+            html = value.toBool();
+    }
     // Module fonts are device fonts (embedFonts false) or packaged ones; both resolve through the
     // application's font substitutions, so a name shows the same glyphs on every machine.
-    QFont font(options.value(QStringLiteral("font"), DEFAULT_FONT).toString());
-    font.setPixelSize(qMax(1, qRound(number("size", DEFAULT_SIZE))));
-    font.setBold(flag("bold"));
-    font.setItalic(flag("italic"));
-    font.setUnderline(flag("underline"));
-    if (options.contains(QStringLiteral("kerning")))
-        font.setKerning(flag("kerning"));
-    if (options.value(QStringLiteral("antiAliasType")).toString() == QLatin1String("advanced"))
-        font.setHintingPreference(QFont::PreferNoHinting);
+    font.pixelSize = qMax(1, font.pixelSize);
 
     auto *field = new TextField;
-    field->setFont(font);
-    field->setColor(quint32(options.value(QStringLiteral("color"), 0).toULongLong()));
-    field->setAlignment(alignment(options.value(QStringLiteral("align")).toString()));
-    field->setBlockIndent(number("blockIndent"));
-    field->setLeading(number("leading"));
-    field->setMultiline(flag("multiline"));
-    field->setCondenseWhite(flag("condenseWhite"));
-    field->setSelectable(flag("selectable"));
-    field->setEditable(flag("editable"));
-    field->setMaxChars(int(number("maxChars")));
-    field->setRestrict(options.value(QStringLiteral("restrict")).toString());
-    field->setStyleSheet(options.value(QStringLiteral("styleSheet")).toString());
-    if (const qreal width = number("width"); width != 0)
+    field->setFont(fontFor(font));
+    field->setColor(color);
+    field->setAlignment(alignment(align));
+    field->setBlockIndent(blockIndent);
+    field->setLeading(leading);
+    field->setMultiline(multiline);
+    field->setCondenseWhite(condenseWhite);
+    field->setSelectable(selectable);
+    field->setEditable(editable);
+    field->setMaxChars(maxChars);
+    field->setRestrict(restrict);
+    field->setStyleSheet(styleSheet);
+    if (width != 0)
         field->setFieldWidth(width);
-    if (flag("html"))
+    if (html)
         field->setHtmlText(text);
     else
         field->setText(text);
