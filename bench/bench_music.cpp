@@ -222,29 +222,75 @@ Sink &sink()
     return appScoped<Sink>();
 }
 
+// Runs the event loop for that long.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One tap on play, timed from the tap to the first sound on the sink; then silence again.
+bool tapUntilSound(benchmark::State &state, MediaAudioPlayer &player, const QUrl &url)
+{
+    QElapsedTimer clock;
+    clock.start();
+    player.load(url);
+    player.play(0);
+    if (!sink().waitFor(true)) {
+        state.SkipWithError("no sound");
+        return false;
+    }
+    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    player.stop();
+    sink().waitFor(false);
+    return true;
+}
+
+// The first tap of a process on the first player made, that many milliseconds after it was
+// prepared (-1: never prepared, the tap sets the media backend up). Qt's backend set-up is once
+// per process: run one argument per process (--benchmark_filter=ColdTap/prepared_ms:N).
+void BM_FirstSoundColdTap(benchmark::State &state)
+{
+    if (!sink().ready)
+        return state.SkipWithError("no demo backend or sound server");
+    for (auto _ : state) {
+        MediaAudioPlayer player;
+        player.setVolume(0.5);
+        if (state.range(0) >= 0) {
+            player.prepare();
+            settle(int(state.range(0)));
+        }
+        if (!tapUntilSound(state, player, sink().url))
+            return;
+    }
+}
+BENCHMARK(BM_FirstSoundColdTap)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->ArgName("prepared_ms")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_FirstSoundOurs(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    // The application's player exists from start-up on, long before the first tap: Qt sets its
-    // media backend up in the background for about two seconds after the first player is made.
+    // The application prepares its player right after its first frame, long before the first
+    // tap: Qt then sets its media backend up in the background for about a second or two.
     MediaAudioPlayer player;
     player.setVolume(0.5);
-    QEventLoop settle;
-    QTimer::singleShot(3000, &settle, &QEventLoop::quit);
-    settle.exec();
+    player.prepare();
+    settle(3000);
     int round = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
         // A new source every time, as when a track is started: Qt ignores the same one again.
-        player.load(round++ % 2 ? sink().otherUrl : sink().url);
-        player.play(0);
-        if (!sink().waitFor(true))
-            return state.SkipWithError("no sound");
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        player.stop();
-        sink().waitFor(false);
+        if (!tapUntilSound(state, player, round++ % 2 ? sink().otherUrl : sink().url))
+            return;
     }
 }
 BENCHMARK(BM_FirstSoundOurs)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "display/TopTitleBar.h"
 #include "model/Model.h"
 #include "platform/Device.h"
+#include "platform/Fonts.h"
 #include "platform/Stage.h"
 #include "utils/ResizeUtil.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -123,6 +125,7 @@ int runShell(int argc, char **argv)
         return 2;
     }
     QApplication app(argc, argv);
+    Fonts::preload(QThreadPool::globalInstance());
     ResizeUtil::setScreenSize(settings.screen);
     Stage stage(settings.screen);
     Device device(settings.arch);

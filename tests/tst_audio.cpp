@@ -12,6 +12,7 @@
 #include "utils/ResizeUtil.h"
 
 #include <QAudioOutput>
+#include <QMediaPlayer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -107,7 +108,8 @@ private:
 
     [[nodiscard]] QMediaPlayer *media() const
     {
-        return static_cast<MediaAudioPlayer *>(m_page->player())->mediaPlayer();
+        return qobject_cast<QMediaPlayer *>(
+            static_cast<MediaAudioPlayer *>(m_page->player())->mediaPlayer());
     }
 
 private Q_SLOTS:

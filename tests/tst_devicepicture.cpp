@@ -103,14 +103,18 @@ private Q_SLOTS:
             painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
             painter.drawImage(QRectF(QPointF(0, 0), box), image);
         }
+        // Drawn directly until the copy is made, then from the copy.
         DevicePicture shown;
-        // Twice: the second draw comes from the copy the first one made, where there is one.
         for (int pass = 0; pass < 2; ++pass) {
             QImage actual = background();
             QPainter painter(&actual);
             prepare(painter, at, scale, opacity);
-            QVERIFY(!shown.draw(&painter, QRectF(QPointF(0, 0), box), image, smooth, true));
+            const DevicePicture::Drawn drawn
+                = shown.draw(&painter, QRectF(QPointF(0, 0), box), image, smooth, true);
+            QVERIFY(drawn != DevicePicture::Drawn::Rounded);
+            QVERIFY(pass == 0 || drawn == DevicePicture::Drawn::Blitted);
             painter.end();
+            shown.prepare();
             // Rounding of the two blends where a copy is drawn faded; nothing a person sees.
             QVERIFY2(largestDifference(actual, expected) <= 2, qPrintable(QString::number(pass)));
         }
@@ -119,11 +123,13 @@ private Q_SLOTS:
     void movingPictureIsExactOnceStill()
     {
         const QImage image = noise({80, 60}, false);
-        const auto drawAt = [&](DevicePicture &shown, QPointF at, bool *rounded) {
+        DevicePicture shown;
+        DevicePicture::Drawn drawn {};
+        const auto drawAt = [&](QPointF at) {
             QImage out = background();
             QPainter painter(&out);
             prepare(painter, at, 1.5, 1);
-            *rounded = shown.draw(&painter, QRectF(0, 0, 80, 60), image, true, true);
+            drawn = shown.draw(&painter, QRectF(0, 0, 80, 60), image, true, true);
             return out;
         };
         const auto direct = [&](QPointF at) {
@@ -134,17 +140,18 @@ private Q_SLOTS:
             painter.drawImage(QRectF(0, 0, 80, 60), image);
             return out;
         };
-        DevicePicture shown;
-        bool rounded = true;
-        drawAt(shown, {10.25, 4}, &rounded);
-        QVERIFY(!rounded);
+        drawAt({10.25, 4});
+        QCOMPARE(drawn, DevicePicture::Drawn::Directly);
+        shown.prepare();
         // On the move the copy is reused, rounded to the pixel.
-        drawAt(shown, {11.75, 4}, &rounded);
-        QVERIFY(rounded);
-        QVERIFY(largestDifference(drawAt(shown, {11.5, 4}, &rounded), direct({11.5, 4})) > 8);
-        // Still at the same place: drawn exactly again.
-        QVERIFY(largestDifference(drawAt(shown, {11.5, 4}, &rounded), direct({11.5, 4})) <= 2);
-        QVERIFY(!rounded);
+        QVERIFY(largestDifference(drawAt({11.5, 4}), direct({11.5, 4})) > 8);
+        QCOMPARE(drawn, DevicePicture::Drawn::Rounded);
+        // Still at the same place: drawn exactly again, then copied there.
+        QVERIFY(largestDifference(drawAt({11.5, 4}), direct({11.5, 4})) <= 2);
+        QCOMPARE(drawn, DevicePicture::Drawn::Directly);
+        shown.prepare();
+        QVERIFY(largestDifference(drawAt({11.5, 4}), direct({11.5, 4})) <= 2);
+        QCOMPARE(drawn, DevicePicture::Drawn::Blitted);
     }
 
     void shownPictureFollowsChanges_data()
@@ -199,14 +206,30 @@ private Q_SLOTS:
         };
         Stage stage(QSize(200, 200));
         Bitmap *shown = build(stage, first);
-        const QImage before = stage.grabScreen();
+        // Painted on screen, so that after the frame the picture has a copy at its scale.
+        const QImage before = onScreen(stage);
+        QCOMPARE(onScreen(stage), before);
         apply(shown, change);
 
         Stage fresh(QSize(200, 200));
         apply(build(fresh, first), change);
-        const QImage after = stage.grabScreen();
+        const QImage after = onScreen(stage);
         QVERIFY(after != before);
-        QCOMPARE(after, fresh.grabScreen());
+        QCOMPARE(after, onScreen(fresh));
+        QCOMPARE(stage.grabScreen(), fresh.grabScreen());
+    }
+
+private:
+    // What the window shows after a frame and whatever the frame left to do after it.
+    static QImage onScreen(Stage &stage)
+    {
+        stage.show();
+        if (!QTest::qWaitForWindowExposed(&stage))
+            return {};
+        stage.viewport()->repaint();
+        QCoreApplication::sendPostedEvents();
+        stage.viewport()->repaint();
+        return stage.screen()->grabWindow(stage.winId()).toImage();
     }
 };
 

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void cleanup();
 
     void startUp();
+    void firstFrameLetsTheRestStart();
     void backKey_data();
     void backKey();
     void secondDataLoadedBuildsNothing();
@@ -150,6 +151,33 @@ void ShellTest::startUp()
              BasePage::getStatusBarHeight() + TopTitleBar::currentStandardHeight());
     QCOMPARE(m_shell->tabBar()->y(),
              TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
+}
+
+// In a window, the media backend and the media controls start once the first frame with the
+// bars has been painted, while the fades still run.
+void ShellTest::firstFrameLetsTheRestStart()
+{
+    start(QStringLiteral("x86_64"));
+    m_stage->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage.get()));
+    QSignalSpy shown(m_shell, &Velmora::contentShown);
+    QSignalSpy ready(m_shell, &Velmora::ready);
+    m_shell->initApp();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    auto *song
+        = qobject_cast<SongDetailPage *>(m_shell->container()->page(PageTypes::SONG_DETAILS));
+    auto *player = qobject_cast<MediaAudioPlayer *>(song->player());
+    QVERIFY(player);
+    // Frames with the bars still transparent do not count.
+    QTest::qWait(50);
+    QVERIFY(!player->isPrepared());
+    m_driver->run(100);
+    QTRY_VERIFY(player->isPrepared());
+    QVERIFY(m_shell->mediaControls());
+    QCOMPARE(ready.size(), 0);
+    QVERIFY(m_shell->launchScreen()->isVisible());
+    m_driver->run(1100);
+    QCOMPARE(ready.size(), 1);
 }
 
 void ShellTest::backKey_data()

@@ -20,6 +20,8 @@
 #include "utils/LibBitmap.h"
 #include "utils/ResizeUtil.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -131,8 +133,13 @@ void Velmora::settle()
 {
     // A preview renders pages only: it plays nothing, and nothing should drive its music from
     // outside.
-    if (m_settings.isPreview())
+    if (m_settled || m_settings.isPreview())
         return;
+    m_settled = true;
+    if (m_firstFrameView) {
+        m_firstFrameView->removeEventFilter(this);
+        m_firstFrameView = nullptr;
+    }
     startMediaControls();
     // The first tap on play should not wait for the media backend.
     if (auto *song = qobject_cast<SongDetailPage *>(
@@ -204,6 +211,12 @@ void Velmora::onContentLoaded()
 
     m_closeButton->addChild(new LibBitmap(kClosePicture));
     fadeIn(m_closeButton, CLOSE_FADE_TIME);
+    // What the first frame with the bars does not need waits until it has been painted; the
+    // media backend then sets itself up while the fades run, long before a first tap on play.
+    if (scene() && !scene()->views().isEmpty()) {
+        m_firstFrameView = scene()->views().first()->viewport();
+        m_firstFrameView->installEventFilter(this);
+    }
     Q_EMIT contentShown();
 }
 
@@ -231,7 +244,7 @@ void Velmora::loadComplete()
 void Velmora::onSettled()
 {
     Q_EMIT ready();
-    // After the frame that shows everything: what the start could do without.
+    // Without a window to paint the first frame in, the start is over now.
     QTimer::singleShot(0, this, &Velmora::settle);
 }
 
@@ -256,6 +269,13 @@ void Velmora::onBackKey()
 
 bool Velmora::eventFilter(QObject *watched, QEvent *event)
 {
+    // The first frame in which the bars have begun to fade in.
+    if (watched == m_firstFrameView && event->type() == QEvent::Paint
+        && m_titleBar->effectiveOpacity() > 0 && m_tabBar->effectiveOpacity() > 0) {
+        // Once this paint is over, behind what was queued for its end.
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &Velmora::settle); });
+        return false;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Back) {

@@ -3,6 +3,9 @@
 #include "app/Settings.h"
 #include "platform/View.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 
 class BottomTabBar;
@@ -46,8 +49,8 @@ public:
     [[nodiscard]] View *applicationContent() const { return m_appContent; }
     [[nodiscard]] View *closeButton() const { return m_closeButton; }
     [[nodiscard]] MusicRemote *musicRemote() const { return m_musicRemote; }
-    // The desktop's media player interface; nullptr in a preview and until the start-up fades
-    // have ended.
+    // The desktop's media player interface; nullptr in a preview and until the first frame
+    // with the bars has been painted.
     [[nodiscard]] MprisService *mediaControls() const { return m_mpris; }
 
 Q_SIGNALS:
@@ -93,4 +96,7 @@ private:
     View *m_closeButton = nullptr;
 
     int m_fadesRunning = 0;
+    // The window whose first frame after "contentLoaded" is awaited.
+    QPointer<QWidget> m_firstFrameView;
+    bool m_settled = false;
 };

@@ -5,11 +5,13 @@
 #include "app/Velmora.h"
 #include "controller/Controller.h"
 #include "platform/Device.h"
+#include "platform/Fonts.h"
 #include "platform/Stage.h"
 #include "utils/ResizeUtil.h"
 
 #include <QApplication>
 #include <QTextStream>
+#include <QThreadPool>
 
 int main(int argc, char *argv[])
 {
@@ -49,6 +51,9 @@ int main(int argc, char *argv[])
         startup.start();
         return app.exec();
     }
+    // Reading the font configuration takes a few milliseconds: it runs beside everything from
+    // here to the first text.
+    Fonts::preload(QThreadPool::globalInstance());
     // The phone lays itself out for its own screen unless a size was asked for.
     const QSize deviceScreen = Device::screenSize();
     if (settings.isArm() && !settings.isPreview() && settings.screen == Settings::defaults().screen

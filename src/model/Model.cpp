@@ -153,9 +153,15 @@ QString Model::localURL(const QString &contentUrl) const
 {
     if (contentUrl.isEmpty())
         return {};
+    // Pages, the content check and the loads ask for the same names over and over; resolving
+    // one walks the path on disk. Only this process writes storage, and never a link.
+    if (const auto known = m_localUrls.constFind(contentUrl); known != m_localUrls.constEnd())
+        return *known;
     QString rest = replaceFirst(contentUrl, CONTENT_PREFIX + u'/', CONTENT_PREFIX);
     rest = replaceFirst(rest, CONTENT_PREFIX, QString());
-    return Storage::confine(m_storage.storageDir() + u'/' + ASSETS_DIR, rest);
+    const QString file = Storage::confine(m_storage.storageDir() + u'/' + ASSETS_DIR, rest);
+    m_localUrls.insert(contentUrl, file);
+    return file;
 }
 
 QString Model::remoteURL(const QString &contentUrl) const

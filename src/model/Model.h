@@ -155,6 +155,7 @@ private:
     std::unique_ptr<TimelineCollection> m_timelines;
 
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
+    mutable QHash<QString, QString> m_localUrls; // localURL() by content URL
     // One limit for the whole start, however many requests stall.
     QTimer m_deadline;
     bool m_alertShown = false;

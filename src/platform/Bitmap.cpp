@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 // The raster engine converts other formats on every draw, on worker threads for large ones.
@@ -121,21 +123,27 @@ void Bitmap::paintContent(QPainter *painter)
     }
     // On screen the next frame follows at once; a picture taken of the view is drawn exactly.
     const bool onScreen = painter->device()->devType() == QInternal::Widget;
-    if (m_shown.draw(painter, contentBounds(), composed(), m_smoothing, onScreen))
-        repaintWhenStill();
+    const DevicePicture::Drawn drawn
+        = m_shown.draw(painter, contentBounds(), composed(), m_smoothing, onScreen);
+    if (onScreen && drawn != DevicePicture::Drawn::Blitted)
+        afterFrame(drawn == DevicePicture::Drawn::Rounded);
 }
 
-void Bitmap::repaintWhenStill()
+void Bitmap::afterFrame(bool repaint)
 {
-    if (m_repaintQueued)
+    m_repaintAfterFrame = m_repaintAfterFrame || repaint;
+    if (m_afterFrameQueued)
         return;
-    m_repaintQueued = true;
-    // After this frame: a picture still by then is drawn exactly from a new copy.
+    m_afterFrameQueued = true;
+    // The copy at the shown scale is made once the frame is out; a picture drawn rounded while
+    // it moved is drawn exactly by the repaint once it is still.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_repaintQueued = false;
-            update();
+            m_afterFrameQueued = false;
+            m_shown.prepare();
+            if (std::exchange(m_repaintAfterFrame, false))
+                update();
         },
         Qt::QueuedConnection);
 }

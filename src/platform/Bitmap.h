@@ -40,7 +40,7 @@ protected:
 private:
     void invalidate();
     const QImage &composed() const;
-    void repaintWhenStill();
+    void afterFrame(bool repaint);
 
     QImage m_image;
     QImage m_mask;
@@ -51,5 +51,6 @@ private:
     mutable QImage m_composed; // picture with mask and exposure applied, in a format drawn fast
     mutable bool m_dirty = true;
     DevicePicture m_shown; // the look at the scale it was last shown at
-    bool m_repaintQueued = false;
+    bool m_afterFrameQueued = false;
+    bool m_repaintAfterFrame = false;
 };

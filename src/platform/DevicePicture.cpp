@@ -22,8 +22,8 @@ QPointF fractionOf(const QPointF &point)
 
 } // namespace
 
-bool DevicePicture::draw(QPainter *painter, const QRectF &box, const QImage &image, bool smooth,
-                         bool approximate)
+DevicePicture::Drawn DevicePicture::draw(QPainter *painter, const QRectF &box, const QImage &image,
+                                         bool smooth, bool approximate)
 {
     const QTransform world = painter->worldTransform();
     // Where the picture's own pixels land on the device.
@@ -38,48 +38,65 @@ bool DevicePicture::draw(QPainter *painter, const QRectF &box, const QImage &ima
         if (!smooth || !throughScale || (integral(pixels.dx()) && integral(pixels.dy()))) {
             clear();
             blit(painter, QPointF(pixels.dx(), pixels.dy()), image);
-            return false;
+            return Drawn::Blitted;
         }
     }
     const QRectF device = pixels.mapRect(QRectF(image.rect()));
-    if (pixels.type() > QTransform::TxScale || pixels.m11() <= 0 || pixels.m22() <= 0
-        || device.width() * device.height() > MAX_COPY_PIXELS
-        || !qFuzzyCompare(painter->device()->devicePixelRatio(), 1.0)) {
-        clear();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        painter->drawImage(box, image);
-        return false;
-    }
-
+    const bool copyable = pixels.type() <= QTransform::TxScale && pixels.m11() > 0
+        && pixels.m22() > 0 && device.width() * device.height() <= MAX_COPY_PIXELS
+        && qFuzzyCompare(painter->device()->devicePixelRatio(), 1.0);
     const QPointF offset = fractionOf(device.topLeft());
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
-    const bool sameLook = !m_copy.isNull() && m_source == image.cacheKey()
-        && m_scaleX == pixels.m11() && m_scaleY == pixels.m22() && m_smooth == smooth
-        && m_antialiased == antialiased;
     const bool moving = offset != m_lastOffset;
     m_lastOffset = offset;
-    bool rounded = false;
-    if (!sameLook || offset != m_offset) {
-        rounded = sameLook && approximate && moving;
-        if (!rounded) {
+    const bool sameLook = m_source == image.cacheKey() && m_scaleX == pixels.m11()
+        && m_scaleY == pixels.m22() && m_smooth == smooth && m_antialiased == antialiased;
+    const bool fits = !m_copy.isNull() && sameLook && offset == m_offset;
+    const bool rounded = !m_copy.isNull() && sameLook && approximate && moving;
+    if (!copyable || (!fits && !rounded)) {
+        clear();
+        if (copyable) {
+            m_pending = image;
+            m_world = world;
+            m_box = box;
             m_source = image.cacheKey();
             m_scaleX = pixels.m11();
             m_scaleY = pixels.m22();
             m_smooth = smooth;
             m_antialiased = antialiased;
-            render(world, box, image, device);
         }
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter->drawImage(box, image);
+        return copyable ? Drawn::Directly : Drawn::Blitted;
     }
     // The copy keeps a pixel of margin around the picture for edges the engine rounds outwards.
     const QPointF at(std::round(device.left() - m_offset.x()) - 1,
                      std::round(device.top() - m_offset.y()) - 1);
     blit(painter, at, m_copy);
-    return rounded;
+    return rounded && !fits ? Drawn::Rounded : Drawn::Blitted;
 }
 
-void DevicePicture::render(const QTransform &world, const QRectF &box, const QImage &image,
-                           const QRectF &device)
+void DevicePicture::prepare()
 {
+    if (m_pending.isNull())
+        return;
+    render(m_world, m_box, m_pending);
+    m_pending = QImage();
+}
+
+void DevicePicture::clear()
+{
+    m_copy = QImage();
+    m_pending = QImage();
+    m_source = 0;
+}
+
+void DevicePicture::render(const QTransform &world, const QRectF &box, const QImage &image)
+{
+    const QTransform pixels = QTransform(box.width() / image.width(), 0, 0,
+                                         box.height() / image.height(), box.x(), box.y())
+        * world;
+    const QRectF device = pixels.mapRect(QRectF(image.rect()));
     const QPointF origin(std::floor(device.left()) - 1, std::floor(device.top()) - 1);
     m_offset = fractionOf(device.topLeft());
     m_copy = QImage(qCeil(device.right() - origin.x()) + 1, qCeil(device.bottom() - origin.y()) + 1,

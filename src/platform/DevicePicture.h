@@ -3,31 +3,40 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <QTransform>
 
 // Draws a picture into a box through the painter's transform with the pixels
-// QPainter::drawImage gives, but as an untransformed copy where it can: the raster engine's
+// QPainter::drawImage gives, but as an untransformed blit where it can: the raster engine's
 // scaled and smoothed image paths are several times slower than a blit and hand each large
-// draw to worker threads the frame then waits for. A scaled picture is drawn once into a copy
-// at the device scale, which later frames blit.
+// draw to worker threads the frame then waits for. A scaled picture is drawn directly the
+// first time; prepare() then makes a copy of it at the device scale, which later frames blit.
 class DevicePicture
 {
 public:
-    // With approximate, a picture that moves between sub-pixel offsets is drawn from its copy
-    // rounded to the nearest pixel instead of being drawn anew each frame; true is returned
-    // then, and the caller repaints once it is still, which draws it exactly again.
-    bool draw(QPainter *painter, const QRectF &box, const QImage &image, bool smooth,
-              bool approximate = false);
-    // Lets the copy go; the next draw makes a new one if it needs it.
-    void clear() { m_copy = QImage(); }
-    [[nodiscard]] bool hasCopy() const { return !m_copy.isNull(); }
+    enum class Drawn {
+        Blitted, // unscaled, or from the copy
+        Directly, // no copy fits yet: prepare() makes one
+        Rounded, // from a copy made at another sub-pixel offset: repaint once it is still
+    };
+    // With approximate, a picture moving between sub-pixel offsets is drawn from its copy
+    // rounded to the nearest pixel instead of being drawn anew each frame.
+    Drawn draw(QPainter *painter, const QRectF &box, const QImage &image, bool smooth,
+               bool approximate = false);
+    // Makes the copy for the picture last drawn directly, where it was drawn; best called
+    // after the frame, so that the frame does not wait for it.
+    void prepare();
+    // Lets the copy and the picture go.
+    void clear();
 
 private:
-    void render(const QTransform &world, const QRectF &box, const QImage &image,
-                const QRectF &device);
+    void render(const QTransform &world, const QRectF &box, const QImage &image);
     static void blit(QPainter *painter, const QPointF &at, const QImage &image);
 
     QImage m_copy; // the picture at the device scale, transparent around it
-    qint64 m_source = 0; // cache key of the picture the copy was made from
+    QImage m_pending; // the picture drawn directly, until prepare() copies it
+    QTransform m_world; // ... and where it was drawn
+    QRectF m_box;
+    qint64 m_source = 0; // cache key of the picture last drawn, 0 for none
     qreal m_scaleX = 0;
     qreal m_scaleY = 0;
     bool m_smooth = false;

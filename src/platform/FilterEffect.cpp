@@ -11,7 +11,7 @@ void FilterEffect::setFilters(const QList<Filter> &filters)
     if (filters == m_filters)
         return;
     m_filters = filters;
-    m_cache = {};
+    invalidate();
     updateBoundingRect();
     update();
 }
@@ -34,10 +34,23 @@ void FilterEffect::draw(QPainter *painter)
         m_cacheOffset = offset;
     }
     // Smoothed where it is scaled, as the stage smooths pictures.
-    m_shown.draw(painter, QRectF(m_cacheOffset, m_cache.size()), m_cache, true);
+    const bool onScreen = painter->device()->devType() == QInternal::Widget;
+    if (m_shown.draw(painter, QRectF(m_cacheOffset, m_cache.size()), m_cache, true)
+            == DevicePicture::Drawn::Directly
+        && onScreen && !m_prepareQueued) {
+        // The copy at the shown scale is made once the frame is out.
+        m_prepareQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_prepareQueued = false;
+                m_shown.prepare();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void FilterEffect::sourceChanged(ChangeFlags)
 {
-    m_cache = {};
+    invalidate();
 }

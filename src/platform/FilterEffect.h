@@ -20,7 +20,11 @@ public:
 
     QRectF boundingRectFor(const QRectF &rect) const override;
     // Drops the filtered picture at once; the scene only tells of changes as it repaints.
-    void invalidate() { m_cache = {}; }
+    void invalidate()
+    {
+        m_cache = {};
+        m_shown.clear();
+    }
     // Drops the copy at the scale it was last shown at, which the next paint makes again.
     void releaseShown() { m_shown.clear(); }
 
@@ -33,4 +37,5 @@ private:
     QImage m_cache;
     QPoint m_cacheOffset;
     DevicePicture m_shown;
+    bool m_prepareQueued = false;
 };

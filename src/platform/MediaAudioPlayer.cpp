@@ -1,6 +1,7 @@
 #include "platform/MediaAudioPlayer.h"
 
-#include <QAudioOutput>
+#include "platform/MediaBackend.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAudio, "velmora.audio", QtInfoMsg)
@@ -11,84 +12,80 @@ MediaAudioPlayer::~MediaAudioPlayer() = default;
 
 void MediaAudioPlayer::prepare()
 {
-    if (m_player)
+    if (m_backend || !m_unavailable.isEmpty())
         return;
-    m_output = std::make_unique<QAudioOutput>();
-    m_output->setVolume(float(m_volume));
-    m_player = std::make_unique<QMediaPlayer>();
-    m_player->setAudioOutput(m_output.get());
-    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, &MediaAudioPlayer::onStatus);
-    connect(m_player.get(), &QMediaPlayer::errorOccurred, this, &MediaAudioPlayer::onError);
-    qCDebug(lcAudio) << "media backend ready";
+    m_backend = MediaBackend::create(
+        {[this] { onEnded(); }, [this](const QString &reason) { fail(reason); }}, &m_unavailable);
+    if (!m_backend) {
+        qCWarning(lcAudio).noquote() << "no sound:" << m_unavailable;
+        return;
+    }
+    m_backend->setVolume(float(m_volume));
 }
 
-QMediaPlayer *MediaAudioPlayer::mediaPlayer()
+QObject *MediaAudioPlayer::mediaPlayer()
 {
     prepare();
-    return m_player.get();
+    return m_backend ? m_backend->mediaPlayer() : nullptr;
 }
 
 QUrl MediaAudioPlayer::source() const
 {
-    return m_player ? m_player->source() : QUrl();
+    return m_backend ? m_backend->source() : QUrl();
 }
 
 qint64 MediaAudioPlayer::position() const
 {
-    return m_player ? m_player->position() : 0;
+    return m_backend ? m_backend->position() : 0;
 }
 
 void MediaAudioPlayer::setVolume(qreal volume)
 {
     m_volume = volume;
-    if (m_output)
-        m_output->setVolume(float(volume));
+    if (m_backend)
+        m_backend->setVolume(float(volume));
 }
 
 void MediaAudioPlayer::load(const QUrl &url)
 {
     prepare();
     m_playing = false;
-    m_player->stop();
     // What the old source still reports from here on belongs to it, not to the new one.
     m_failed = false;
-    m_player->setSource(url);
+    if (!m_backend) {
+        QMetaObject::invokeMethod(
+            this, [this, reason = m_unavailable] { fail(reason); }, Qt::QueuedConnection);
+        return;
+    }
+    m_backend->stop();
+    m_backend->setSource(url);
     qCDebug(lcAudio) << "loading" << url;
 }
 
 void MediaAudioPlayer::play(qint64 positionMs)
 {
     prepare();
-    if (m_failed)
+    if (!m_backend || m_failed)
         return;
-    if (m_player->position() != positionMs)
-        m_player->setPosition(positionMs);
+    if (m_backend->position() != positionMs)
+        m_backend->setPosition(positionMs);
     m_playing = true;
-    m_player->play();
+    m_backend->play();
 }
 
 void MediaAudioPlayer::stop()
 {
     m_playing = false;
-    if (m_player && m_player->playbackState() == QMediaPlayer::PlayingState)
-        m_player->pause();
+    if (m_backend && m_backend->isPlaying())
+        m_backend->pause();
 }
 
-void MediaAudioPlayer::onStatus(QMediaPlayer::MediaStatus status)
+void MediaAudioPlayer::onEnded()
 {
-    qCDebug(lcAudio) << "status" << status;
-    if (status == QMediaPlayer::InvalidMedia) {
-        fail(m_player->errorString());
-    } else if (status == QMediaPlayer::EndOfMedia && m_playing) {
-        m_playing = false;
-        Q_EMIT finished();
-    }
-}
-
-void MediaAudioPlayer::onError(QMediaPlayer::Error error, const QString &text)
-{
-    if (error != QMediaPlayer::NoError)
-        fail(text);
+    if (!m_playing)
+        return;
+    m_playing = false;
+    Q_EMIT finished();
 }
 
 void MediaAudioPlayer::fail(const QString &reason)
@@ -98,7 +95,8 @@ void MediaAudioPlayer::fail(const QString &reason)
         return;
     m_failed = true;
     m_playing = false;
-    m_player->stop();
+    if (m_backend)
+        m_backend->stop();
     qCInfo(lcAudio).noquote() << "stream failed:" << reason;
     Q_EMIT failed(reason);
 }

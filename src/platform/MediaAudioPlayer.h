@@ -2,16 +2,14 @@
 
 #include "platform/AudioPlayer.h"
 
-#include <QMediaPlayer>
-
 #include <memory>
 
-class QAudioOutput;
+class MediaBackend;
 
 // The player over Qt Multimedia (GStreamer): streams while it loads, seeks over byte ranges.
 // A stop only pauses the pipeline, so a resume at the same place needs no new connection.
-// The Qt Multimedia objects load the media plugins and reach the sound server when they are
-// made, so they are made on first use, or earlier by prepare(), not with the player.
+// The pipeline loads the media libraries and reaches the sound server when it is made, so it is
+// made on first use, or earlier by prepare(), not with the player.
 class MediaAudioPlayer : public AudioPlayer
 {
     Q_OBJECT
@@ -29,18 +27,18 @@ public:
     [[nodiscard]] qreal volume() const override { return m_volume; }
     void prepare() override;
 
-    // Whether the Qt Multimedia objects exist yet.
-    [[nodiscard]] bool isPrepared() const { return m_player != nullptr; }
-    // Made on the first call.
-    [[nodiscard]] QMediaPlayer *mediaPlayer();
+    // Whether the pipeline exists yet.
+    [[nodiscard]] bool isPrepared() const { return m_backend != nullptr; }
+    // The pipeline's QMediaPlayer, made on the first call; null when the media library is
+    // missing.
+    [[nodiscard]] QObject *mediaPlayer();
 
 private:
-    void onStatus(QMediaPlayer::MediaStatus status);
-    void onError(QMediaPlayer::Error error, const QString &text);
+    void onEnded();
     void fail(const QString &reason);
 
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<MediaBackend> m_backend;
+    QString m_unavailable; // why the pipeline could not be made
     qreal m_volume = 1.0;
     bool m_playing = false;
     bool m_failed = false;

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -48,12 +49,15 @@ quint64 checksum(const uchar *data, qsizetype size)
 
 RasterFile::Entry RasterFile::read(const QString &path, const QByteArray &key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Mapped, not read: the pixels are used where the file's pages already are.
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly) || file->size() < qint64(sizeof(Header)))
+        return {};
+    const uchar *bytes = file->map(0, file->size());
+    if (!bytes)
         return {};
     Header header {};
-    if (file.read(reinterpret_cast<char *>(&header), sizeof header) != qint64(sizeof header))
-        return {};
+    std::memcpy(&header, bytes, sizeof header);
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0
         || QByteArray(header.key, sizeof header.key) != keyDigest(key)
         || header.format != QImage::Format_ARGB32_Premultiplied || header.width <= 0
@@ -61,21 +65,18 @@ RasterFile::Entry RasterFile::read(const QString &path, const QByteArray &key)
         || header.bytesPerLine < header.width * 4 || header.bytesPerLine % 4 != 0)
         return {};
     const qint64 size = qint64(header.bytesPerLine) * header.height;
-    if (file.size() != qint64(sizeof header) + size)
+    const uchar *pixels = bytes + sizeof header;
+    if (file->size() != qint64(sizeof header) + size || checksum(pixels, size) != header.checksum)
         return {};
-    // The image keeps the bytes it was read into.
-    auto *pixels = new QByteArray(file.read(size));
-    if (pixels->size() != size
-        || checksum(reinterpret_cast<const uchar *>(pixels->constData()), size)
-            != header.checksum) {
-        delete pixels;
-        return {};
-    }
     Entry entry;
+    // The image keeps the file, and so the mapping, until it lets go of the pixels.
     entry.image = QImage(
-        reinterpret_cast<const uchar *>(pixels->constData()), header.width, header.height,
-        header.bytesPerLine, QImage::Format_ARGB32_Premultiplied,
-        [](void *bytes) { delete static_cast<QByteArray *>(bytes); }, pixels);
+        pixels, header.width, header.height, header.bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied,
+        [](void *mapped) { delete static_cast<QFile *>(mapped); }, file.get());
+    if (entry.image.isNull())
+        return {};
+    file.release();
     entry.natural = {header.natural[0], header.natural[1]};
     entry.renderScale = {header.renderScale[0], header.renderScale[1]};
     return entry;
