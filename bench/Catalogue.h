@@ -88,6 +88,11 @@ private:
         shows.insert(QStringLiteral("showsFeedMD5"),
                      QString::fromLatin1(
                          QCryptographicHash::hash(feedBytes, QCryptographicHash::Md5).toHex()));
+        // The demo backend serves a file from its template when there is one: the grown files
+        // must win over the templates of the originals.
+        for (const char *name :
+             {"QXTracks.json.in", "QXMusic.json.in", "QXShows.json.in", "QXShowsFeed.json.in"})
+            QFile::remove(folder + QLatin1Char('/') + QLatin1String(name));
         return !track.isEmpty() && !show.isEmpty() && !feedBytes.isEmpty()
             && !write(folder + "/QXTracks.json", tracks).isEmpty()
             && !write(folder + "/QXMusic.json", music).isEmpty()

@@ -5,9 +5,12 @@
 #include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "model/shows/Show.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/ScrollablePage.h"
 #include "platform/Stage.h"
+#include "ui/list/MusicItem.h"
+#include "ui/list/ShowsItem.h"
 #include "ui/list/TextItem.h"
 #include "utils/ResizeUtil.h"
 
@@ -32,7 +35,8 @@ std::unique_ptr<Model> makeStore(const QTemporaryDir &install, const QTemporaryD
         {{"QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1}})J"},
          {"QXApp.json", R"J({"tabBarButtons":["QXHome","QXMusic"],"backgroundColor":"(0,0,0,1)",
         "tableSeparatorColor":"(60,60,60,1)","tableTitleTextColor":"(255,255,255,1)",
-        "tableLargeFontSize":16})J"}});
+        "tableSubTextColor":"(180,180,180,1)","tableLargeFontSize":16,"tableMediumFontSize":14,
+        "tableSmallFontSize":12})J"}});
     return BenchStore::loaded(BenchStore::settingsFor(install.path(), storage.path()));
 }
 
@@ -58,7 +62,79 @@ int screenfulRows()
     return int(std::ceil(BasePage::currentHeight() / row.height()));
 }
 
+// Rows of the music (kind 0) or the shows list (kind 1), made the way their pages make them:
+// waiting to be drawn, sharing their looks.
+QList<View *> longListRows(Model *model, int kind, int rows)
+{
+    QList<View *> made;
+    made.reserve(rows);
+    if (kind == 0) {
+        const auto looks = std::make_shared<MusicItem::Looks>(model);
+        for (int i = 0; i < rows; ++i) {
+            TrackCatalog::Entry entry;
+            entry.trackID = i;
+            entry.trackName = QStringLiteral("Track number %1").arg(i);
+            entry.albumName = QStringLiteral("Album %1").arg(i / 10);
+            made << new MusicItem(entry, model, looks);
+        }
+        return made;
+    }
+    const auto looks = std::make_shared<ShowsItem::Looks>(model);
+    for (int i = 0; i < rows; ++i) {
+        const Show show({{"id", QString::number(i)},
+                         {"startDate", 2000000000 + i * 86400},
+                         {"startDateString", "2033-05-18 20:30:00"},
+                         {"venue",
+                          QVariantMap {{"name", QStringLiteral("Venue %1").arg(i)},
+                                       {"city", "Portland"},
+                                       {"state", "OR"}}}});
+        made << new ShowsItem(show, model, looks);
+    }
+    return made;
+}
+
 } // namespace
+
+// Making the rows of a long list and adding them to a page on the stage; per row, the cost
+// that grows with the list.
+static void BM_BuildLongList(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const int rows = int(state.range(1));
+    Stage stage(QSize(480, 800));
+    for (auto _ : state) {
+        auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+        stage.root()->addChild(page);
+        page->setVisible(true);
+        page->addToList(longListRows(store(), kind, rows));
+        benchmark::DoNotOptimize(page->contentHeight());
+        state.PauseTiming();
+        delete page;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// Frames of a flick through a long list seen for the first time: every frame moves on by 40
+// pixels and draws the rows that come into view.
+static void BM_FirstScrollFrame(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    Stage stage(QSize(480, 800));
+    auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+    stage.root()->addChild(page);
+    page->setVisible(true);
+    page->addToList(longListRows(store(), kind, 5000));
+    QImage image(stage.size(), QImage::Format_ARGB32_Premultiplied);
+    const qreal end = page->bottomLimit();
+    qreal y = 0;
+    for (auto _ : state) {
+        y = y - 40 < end ? 0 : y - 40;
+        page->scrollArea()->setY(y);
+        static_cast<QWidget &>(stage).render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
 
 // Building a list of text rows; items per second is the per-row rate to compare across sizes.
 static void BM_BuildList(benchmark::State &state)
@@ -121,6 +197,18 @@ int main(int argc, char **argv)
         ->Arg(screenful)
         ->Arg(1000)
         ->Unit(benchmark::kMillisecond);
+    for (int kind : {0, 1}) {
+        benchmark::RegisterBenchmark(kind ? "BM_BuildLongList/shows" : "BM_BuildLongList/music",
+                                     BM_BuildLongList)
+            ->Args({kind, screenful})
+            ->Args({kind, 5000})
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            kind ? "BM_FirstScrollFrame/shows" : "BM_FirstScrollFrame/music", BM_FirstScrollFrame)
+            ->Arg(kind)
+            ->Iterations(3000)
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RegisterBenchmark("BM_ScrollFrame", BM_ScrollFrame)
         ->Arg(screenful)
         ->Arg(100)

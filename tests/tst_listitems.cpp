@@ -2,6 +2,7 @@
 #include "PageFixture.h"
 #include "TestSupport.h"
 
+#include "display/Style.h"
 #include "pages/abstract/BasePage.h"
 #include "platform/Bitmap.h"
 #include "platform/Shape.h"
@@ -11,6 +12,7 @@
 #include "ui/list/DisclosureTextItem.h"
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
+#include "ui/list/TextMeasure.h"
 #include "utils/ResizeUtil.h"
 
 #include <QtTest>
@@ -162,6 +164,37 @@ private Q_SLOTS:
         QCOMPARE(heading->titleField()->color(), 0xFFFFFFu);
         QVERIFY(!heading->titleField()->multiline());
         QCOMPARE(heading->childIndex(heading->background()), 0);
+    }
+
+    // Measuring a text without a field of its own gives what a field of the same record shows,
+    // however close the text comes to the end of a line, and whatever was measured before.
+    void textMeasureMatchesFields_data()
+    {
+        QTest::addColumn<QVariantMap>("record");
+        QTest::addRow("bold title, wrapping") << QVariantMap(Style::FIELD_TITLE);
+        QTest::addRow("body, larger, narrower")
+            << QVariantMap {{"multiline", true}, {"size", 22}, {"width", 180}};
+        QVariantMap oneLine = Style::FIELD_NOTE;
+        oneLine.insert("multiline", false);
+        QTest::addRow("note, not wrapping") << oneLine;
+    }
+    void textMeasureMatchesFields()
+    {
+        QFETCH(QVariantMap, record);
+        TextMeasure measure(record);
+        const QString sentence = QStringLiteral(
+            "Track number 1234567 of the Long Weekend, remastered (live at the Harbour Hall)");
+        QStringList texts;
+        for (qsizetype n = 1; n <= sentence.size(); ++n)
+            texts << sentence.left(n);
+        for (qsizetype n = sentence.size(); n > 0; --n)
+            texts << sentence.right(n) << sentence.left(n) + QStringLiteral(" ");
+        for (const QString &text : std::as_const(texts)) {
+            const TextMeasure::Size measured = measure.measure(text);
+            const std::unique_ptr<TextField> field(measure.field(text));
+            QVERIFY2(measured.bounds == field->bounds(), qPrintable(text));
+            QCOMPARE(measured.textHeight, field->textHeight());
+        }
     }
 
     // A row of a long list knows, before it draws, every measure it has once drawn: the list

@@ -21,11 +21,25 @@ TextMeasure::TextMeasure(QVariantMap record)
       m_field(TextUtils::field(QString(), m_record)),
       m_metrics(m_field->font())
 {
-    if (!plainWrapping(m_record))
+    const QChar probe = u'x';
+    if (!plainWrapping(m_record) || !m_metrics.inFont(probe))
         return;
-    // Kerning, rounding and the field's own margins may each take a little of the line.
-    m_lineLimit = 0.9 * (m_field->fieldWidth() - 4 * TextField::GUTTER) - 4;
-    m_oneLine = layOut(QStringLiteral("X"));
+    m_oneLine = layOut(QString(probe));
+    // Runs of one glyph, one kept on one line and one a glyph longer that is not, tell
+    // roughly how wide a line may be, whatever margins the field keeps. Every text laid out
+    // later narrows it down.
+    const auto run = [probe](qsizetype count) { return QString(count, probe); };
+    qsizetype fits = 1;
+    qsizetype breaks = qsizetype(m_field->fieldWidth() / m_metrics.horizontalAdvance(probe)) + 2;
+    // A field whose lines hold hundreds of glyphs is no row's; it is laid out text by text.
+    if (breaks > MAX_RUN || layOut(run(breaks)).bounds == m_oneLine.bounds)
+        return;
+    while (breaks - fits > 1) {
+        const qsizetype middle = (fits + breaks) / 2;
+        (layOut(run(middle)).bounds == m_oneLine.bounds ? fits : breaks) = middle;
+    }
+    m_fits = m_metrics.horizontalAdvance(run(fits));
+    m_breaks = m_metrics.horizontalAdvance(run(breaks));
     m_advances.assign(ADVANCES, UNKNOWN);
 }
 
@@ -49,22 +63,32 @@ TextField *TextMeasure::field(const QString &text) const
 
 TextMeasure::Size TextMeasure::measure(const QString &text)
 {
-    if (fitsOneLine(text))
+    const qreal width = lineWidth(text);
+    if (width >= 0 && width <= m_fits)
         return m_oneLine;
     if (const auto it = m_laidOut.constFind(text); it != m_laidOut.constEnd())
         return *it;
-    return *m_laidOut.insert(text, layOut(text));
+    const Size size = layOut(text);
+    if (width >= 0) {
+        // A line is kept whole exactly when it is no wider than the field allows.
+        if (size.bounds == m_oneLine.bounds)
+            m_fits = qMax(m_fits, width);
+        else
+            m_breaks = qMin(m_breaks, width);
+    }
+    return *m_laidOut.insert(text, size);
 }
 
-bool TextMeasure::fitsOneLine(const QString &text)
+qreal TextMeasure::lineWidth(const QString &text)
 {
-    if (m_advances.empty() || text.isEmpty())
-        return false;
-    qreal width = 0;
+    // Blanks at the end of a line take no room in it.
+    if (m_advances.empty() || text.isEmpty() || text.back() == u' ')
+        return -1;
+    qreal sum = 0;
     for (const QChar c : text) {
         const char16_t code = c.unicode();
         if (code >= ADVANCES)
-            return false;
+            return -1;
         qreal &advance = m_advances[code];
         if (advance == UNKNOWN) {
             // A glyph from another font could make the line higher; a blank other than the
@@ -73,12 +97,14 @@ bool TextMeasure::fitsOneLine(const QString &text)
             advance = simple && m_metrics.inFont(c) ? m_metrics.horizontalAdvance(c) : NO_SHORTCUT;
         }
         if (advance == NO_SHORTCUT)
-            return false;
-        width += advance;
-        if (width > m_lineLimit)
-            return false;
+            return -1;
+        sum += advance;
     }
-    return true;
+    // Glyphs side by side take their advances, give or take kerning; near the end of a line
+    // the text is shaped as the layout shapes it.
+    if (sum <= m_fits * 0.98 - 2)
+        return sum;
+    return sum > m_breaks * 1.05 + 2 ? -1 : m_metrics.horizontalAdvance(text);
 }
 
 TextMeasure::Size TextMeasure::layOut(const QString &text)

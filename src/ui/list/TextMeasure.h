@@ -14,7 +14,7 @@ class TextField;
 // How a text field made from one option record lays out a text, without making a field for the
 // text: the rows of a long list know their height before they draw. A text that fits on one line
 // in the field's own font is answered from the font's advances; any other text is laid out by
-// one field of that record, kept for the purpose.
+// one field of that record, kept for the purpose, and remembered.
 class TextMeasure
 {
 public:
@@ -38,18 +38,22 @@ public:
     [[nodiscard]] Size measure(const QString &text);
 
 private:
-    [[nodiscard]] bool fitsOneLine(const QString &text);
+    // The width of the text on one line in the field's own font; negative when the text has
+    // glyphs of other fonts, blanks that shape the line, or is far too long for one line.
+    [[nodiscard]] qreal lineWidth(const QString &text);
     [[nodiscard]] Size layOut(const QString &text);
 
     static constexpr char16_t ADVANCES = 0x250; // Latin scripts
     static constexpr qreal UNKNOWN = -1;
     static constexpr qreal NO_SHORTCUT = -2;
+    static constexpr qsizetype MAX_RUN = 200;
 
     QVariantMap m_record;
     std::unique_ptr<TextField> m_field;
     QFontMetricsF m_metrics;
-    // Glyphs narrower than this together stay on one line, with room for the field's margins.
-    qreal m_lineLimit = 0;
+    // The widest line known to fit in the field and the narrowest known not to.
+    qreal m_fits = -1;
+    qreal m_breaks = -1;
     Size m_oneLine;
     // Per code unit below ADVANCES: the advance, UNKNOWN until asked, NO_SHORTCUT when the
     // character has no glyph of its own in the font or may break or shape a line.
