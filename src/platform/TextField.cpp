@@ -41,16 +41,25 @@ TextField::TextField(View *parent) : View(parent), m_document(new InertTextDocum
     Fonts::install();
     // Only typing has anything to undo; a shown text keeps no history.
     m_document->setUndoRedoEnabled(false);
-    connect(m_document, &QTextDocument::contentsChanged, this, [this] {
-        if (!m_enforcing)
-            layoutChanged();
-    });
 }
 
 QTextDocument *TextField::document() const
 {
     ensureLayout();
+    // Whoever has the document may change it; the field then measures it again.
+    const_cast<TextField *>(this)->watchDocument();
     return m_document;
+}
+
+void TextField::watchDocument()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
+    connect(m_document, &QTextDocument::contentsChanged, this, [this] {
+        if (!m_enforcing)
+            layoutChanged();
+    });
 }
 
 void TextField::setFont(const QFont &font)
@@ -174,14 +183,12 @@ void TextField::makeInteractive()
     m_item->setZValue(-1); // below any child view
     m_item->setCacheMode(cacheMode());
     m_item->setDefaultTextColor(QColor::fromRgb(QRgb(m_color)));
-    // The item's cursor hears of a change before the field measures it again.
+    // Typing is held to the restriction first, then the field measures again.
     m_document->disconnect(this);
+    m_watching = false;
     connect(m_document, &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { enforceInput(position, added); });
-    connect(m_document, &QTextDocument::contentsChanged, this, [this] {
-        if (!m_enforcing)
-            layoutChanged();
-    });
+    watchDocument();
     layoutChanged();
 }
 

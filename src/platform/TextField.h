@@ -78,10 +78,12 @@ private:
     void enforceInput(int position, int added);
     void updateInteraction();
     void makeInteractive();
+    void watchDocument();
 
     InertTextDocument *m_document = nullptr;
     QGraphicsTextItem *m_item = nullptr; // only once the text takes selection or typing
     mutable bool m_layoutStale = true;
+    bool m_watching = false; // hears of changes made to the document from outside
     quint32 m_color = 0x000000;
     qreal m_blockIndent = 0;
     qreal m_leading = 0;
