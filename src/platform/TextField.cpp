@@ -201,8 +201,8 @@ void TextField::setContent(const QString &text, bool html)
             m_item->setPlainText(text);
         return;
     }
-    // What the text item does, without its cursor: that gives plain text the format the cursor
-    // holds, which stays the empty one while nothing moves it, as the document does anyway.
+    // As the text item sets text, less its cursor: the item gives plain text the format of its
+    // cursor, which is the empty one while nothing moves the cursor, as setPlainText does.
     if (text.isEmpty()) {
         m_document->clear();
     } else if (html) {
@@ -297,8 +297,8 @@ void TextField::ensureLayout() const
     m_layoutStale = false;
     dropLayout();
     m_document->setDocumentMargin(GUTTER);
-    // Each change of option or width lays the whole text out again: only the wrapping mode
-    // that differs is set, and the widths in the order that gives the field its size.
+    // Under a layout each change of option or width lays the whole text out again: only a
+    // wrapping mode that differs is set, and the widths in the order that sizes the field.
     const QTextOption::WrapMode wrap
         = m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap;
     if (QTextOption option = m_document->defaultTextOption(); option.wrapMode() != wrap) {
