@@ -245,6 +245,11 @@ void LoaderItem::finish(QByteArray content)
     QThreadPool::globalInstance()->start([promise, bytes = m_content] {
         QImage image;
         image.loadFromData(bytes);
+        // In the format the screen draws without converting, so that no frame converts it.
+        const QImage::Format drawn
+            = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (!image.isNull() && image.format() != drawn)
+            image.convertTo(drawn);
         promise->addResult(std::move(image));
         promise->finish();
     });
