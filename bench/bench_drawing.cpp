@@ -88,6 +88,20 @@ static void BM_MakeField(benchmark::State &state)
 }
 BENCHMARK(BM_MakeField)->DenseRange(0, 2);
 
+// New text in a field already laid out and measured again, as a clock or a title does.
+static void BM_SetFieldText(benchmark::State &state)
+{
+    std::unique_ptr<TextField> field(makeField(int(state.range(0))));
+    benchmark::DoNotOptimize(field->height());
+    const QStringList texts {QStringLiteral("1:02 of 3:45"), QStringLiteral("1:03 of 3:45")};
+    int i = 0;
+    for (auto _ : state) {
+        field->setText(texts.at(i++ % 2));
+        benchmark::DoNotOptimize(field->height());
+    }
+}
+BENCHMARK(BM_SetFieldText)->DenseRange(0, 1);
+
 // A laid out field painted again, as every frame that shows it does.
 static void BM_PaintField(benchmark::State &state)
 {

@@ -278,6 +278,47 @@ private Q_SLOTS:
         QCOMPARE(int(field->document()->defaultTextOption().alignment()), alignment);
     }
 
+    void newTextMeasuresAsAFreshField_data()
+    {
+        QTest::addColumn<QVariantMap>("options");
+        QTest::addRow("one line, centred") << QVariantMap {{"size", 20}, {"align", "center"}};
+        QTest::addRow("wrapped, with leading")
+            << QVariantMap {{"width", 100}, {"multiline", true}, {"leading", 3}};
+        QTest::addRow("html") << QVariantMap {{"html", true}, {"width", 120}, {"multiline", true}};
+        QTest::addRow("selectable") << QVariantMap {{"selectable", true}, {"size", 16}};
+    }
+    void newTextMeasuresAsAFreshField()
+    {
+        QFETCH(QVariantMap, options);
+        auto field = make(LONG_TEXT, options);
+        QVERIFY(field->height() > 0); // laid out and measured with the first text
+        const QString later = QStringLiteral("Hi <b>there</b>");
+        if (field->isHtml())
+            field->setHtmlText(later);
+        else
+            field->setText(later);
+        auto fresh = make(later, options);
+        QCOMPARE(field->bounds(), fresh->bounds());
+        QCOMPARE(field->textWidth(), fresh->textWidth());
+        QCOMPARE(field->textHeight(), fresh->textHeight());
+        QCOMPARE(Bitmap::capture(field.get()), Bitmap::capture(fresh.get()));
+    }
+
+    void shownFieldMadeEditableKeepsItsLook()
+    {
+        auto field = make(LONG_TEXT, {{"width", 120}, {"multiline", true}, {"color", 0x336699}});
+        const QRectF bounds = field->bounds();
+        const QImage look = Bitmap::capture(field.get());
+        field->setEditable(true);
+        QCOMPARE(field->bounds(), bounds);
+        QCOMPARE(Bitmap::capture(field.get()), look);
+        QTextCursor cursor(field->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral(" and the end"));
+        QVERIFY(field->text().endsWith(QStringLiteral(" and the end")));
+        QVERIFY(field->height() > bounds.height());
+    }
+
     void typingIntoAFieldOnStage()
     {
         Stage stage(QSize(480, 800));

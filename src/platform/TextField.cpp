@@ -55,6 +55,7 @@ QTextDocument *TextField::document() const
 
 void TextField::setFont(const QFont &font)
 {
+    dropLayout();
     m_document->setDefaultFont(font);
     layoutChanged();
 }
@@ -77,6 +78,7 @@ void TextField::setColor(quint32 rgb)
 
 void TextField::setAlignment(Qt::Alignment alignment)
 {
+    dropLayout();
     QTextOption option = m_document->defaultTextOption();
     option.setAlignment(alignment);
     m_document->setDefaultTextOption(option);
@@ -86,6 +88,7 @@ void TextField::setAlignment(Qt::Alignment alignment)
 
 void TextField::setBlockIndent(qreal pixels)
 {
+    dropLayout();
     m_blockIndent = pixels;
     applyBlockFormat();
     layoutChanged();
@@ -93,6 +96,7 @@ void TextField::setBlockIndent(qreal pixels)
 
 void TextField::setLeading(qreal pixels)
 {
+    dropLayout();
     m_leading = pixels;
     applyBlockFormat();
     layoutChanged();
@@ -206,6 +210,7 @@ void TextField::setContent(const QString &text, bool html)
 
 void TextField::setText(const QString &text)
 {
+    dropLayout();
     m_enforcing = true;
     m_html = false;
     setContent(text, false);
@@ -216,6 +221,7 @@ void TextField::setText(const QString &text)
 
 void TextField::setHtmlText(const QString &html)
 {
+    dropLayout();
     m_enforcing = true;
     m_html = true;
     m_source = html;
@@ -269,11 +275,20 @@ void TextField::layoutChanged()
     update();
 }
 
+void TextField::dropLayout() const
+{
+    // Nothing but a text item holds on to the layout. Without one, a change costs no layout
+    // pass, and the next measure lays the whole text out once in a new layout.
+    if (!m_item)
+        m_document->setDocumentLayout(nullptr);
+}
+
 void TextField::ensureLayout() const
 {
     if (!m_layoutStale)
         return;
     m_layoutStale = false;
+    dropLayout();
     m_document->setDocumentMargin(GUTTER);
     // Each change of option or width lays the whole text out again: only the wrapping mode
     // that differs is set, and the widths in the order that gives the field its size.

@@ -71,6 +71,7 @@ protected:
 
 private:
     void layoutChanged();
+    void dropLayout() const;
     void ensureLayout() const;
     void setContent(const QString &text, bool html);
     void applyBlockFormat();

@@ -2,11 +2,14 @@
 
 #include "platform/Stage.h"
 
-GenericButton::GenericButton(View *parent) : View(parent)
+GenericButton::GenericButton(View *parent) : GenericButton(parent, true) { }
+
+GenericButton::GenericButton(View *parent, bool listening) : View(parent)
 {
     setTouchTarget(true);
     setMouseChildren(false);
-    toggleListeners(true);
+    if (listening)
+        toggleListeners(true);
 }
 
 GenericButton::~GenericButton()

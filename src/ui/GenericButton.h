@@ -20,6 +20,9 @@ public:
     void setEnabled(bool enabled);
 
 protected:
+    // listening false: the button takes touches only once toggleListeners(true) runs.
+    GenericButton(View *parent, bool listening);
+
     virtual void clickHandler(QPointF stagePos);
     virtual void downHandler(QPointF stagePos);
     virtual void upHandler(QPointF stagePos);

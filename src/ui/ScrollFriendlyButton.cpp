@@ -6,6 +6,11 @@
 
 ScrollFriendlyButton::ScrollFriendlyButton(View *parent) : GenericButton(parent) { }
 
+ScrollFriendlyButton::ScrollFriendlyButton(View *parent, bool listening)
+    : GenericButton(parent, listening)
+{
+}
+
 void ScrollFriendlyButton::upHandler(QPointF stagePos)
 {
     toggleOutsideListeners(false);

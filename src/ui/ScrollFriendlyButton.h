@@ -20,6 +20,9 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    // listening false: see GenericButton.
+    ScrollFriendlyButton(View *parent, bool listening);
+
     virtual void down() { }
     virtual void up() { }
     virtual void click() { }

@@ -46,15 +46,18 @@ BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
 }
 
 BaseListItem::BaseListItem(Model *model, Deferred, View *parent)
-    : ScrollFriendlyButton(parent), m_model(model)
+    : ScrollFriendlyButton(parent, false), m_model(model)
 {
 }
 
 void BaseListItem::doDraw()
 {
     if (!m_anchor) {
+        // Made Deferred: off the screen until now, so nothing could touch it.
         m_anchor = rectangle(1, 10, 0, 0);
         addChildAt(m_anchor, 0);
+        if (m_enabled)
+            toggleListeners(true);
     }
     if (!m_deferredBounds.isNull()) {
         contentGeometryChanging();

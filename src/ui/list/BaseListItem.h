@@ -46,7 +46,8 @@ public:
     [[nodiscard]] QRectF framedBounds(const QRectF &content, QSizeF arrowSize) const;
 
 protected:
-    // For a row that defers its drawing: not even the anchor is made before it draws.
+    // For a row that defers its drawing: neither the anchor nor the touch listeners are made
+    // before it draws.
     struct Deferred
     {
     };
