@@ -95,12 +95,11 @@ void ShowsItem::draw()
 
 QString ShowsItem::placeText(const Venue &venue)
 {
-    QStringList parts;
-    for (const QString &part : {venue.city(), venue.state()}) {
-        if (!part.isEmpty())
-            parts.append(part);
-    }
-    return parts.join(QStringLiteral(", "));
+    const QString city = venue.city();
+    const QString state = venue.state();
+    if (city.isEmpty() || state.isEmpty())
+        return city + state;
+    return city + QStringLiteral(", ") + state;
 }
 
 void ShowsItem::click()
