@@ -144,6 +144,31 @@ private Q_SLOTS:
         QCOMPARE(broken->height(), loaded->height());
     }
 
+    // A row far down the list draws only once scrolled to, and shows the artwork it queued on
+    // the store when it was made.
+    void farRowDrawsWithItsArtwork()
+    {
+        const QString cover = m_store->writeImage("albums/1.png", QSize(40, 30));
+        QVariantList ids;
+        QVariantList listed;
+        QVariantMap tracks;
+        for (int id = 11; id < 51; ++id) {
+            ids << id;
+            listed << QString::number(id);
+            tracks.insert(QStringLiteral("QXTrack[%1]").arg(id),
+                          MusicFixture::track(QStringLiteral("Track %1").arg(id)));
+        }
+        build(ids, {{"QXAlbum[1]", MusicFixture::album("Album", listed, {}, cover)}}, tracks, true);
+        m_page->setVisible(true);
+        MusicItem *last = m_page->items().last();
+        QVERIFY(!last->isDrawn());
+        m_page->scrollArea()->setY(-last->y());
+        QVERIFY(last->isDrawn());
+        QVERIFY(last->albumCover()->isLoaded());
+        QCOMPARE(last->albumCover()->height(), MusicPage::THUMB_SIZE());
+        QCOMPARE(last->trackField()->text(), QStringLiteral("Track 50"));
+    }
+
     void tapOpensSong()
     {
         build(QVariantList {11, 12}, {{"QXAlbum[1]", MusicFixture::album("A", {"11", "12"})}},
