@@ -2,6 +2,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/DevicePicture.h"
+#include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/View.h"
 
@@ -217,6 +218,33 @@ private Q_SLOTS:
         QVERIFY(after != before);
         QCOMPARE(after, onScreen(fresh));
         QCOMPARE(stage.grabScreen(), fresh.grabScreen());
+    }
+
+    void filteredViewFollowsChanges()
+    {
+        // A scaled view with a glow: its filtered look is drawn from a copy at the shown scale.
+        const auto build = [](Stage &stage, QColor color) {
+            auto *holder = new View(stage.root());
+            holder->setPos(20.5, 30.25);
+            holder->setScaleX(1.25);
+            holder->setScaleY(1.25);
+            auto *shape = new Shape(holder);
+            shape->drawRoundRect({0, 0, 60, 30}, 8, 8, color);
+            holder->setFilters({Filter::glow(0xFFFFFF, 0.8, 4, 4, 2, 2)});
+            return shape;
+        };
+        Stage stage(QSize(200, 200));
+        Shape *shape = build(stage, Qt::red);
+        const QImage before = onScreen(stage);
+        QCOMPARE(onScreen(stage), before);
+        shape->clear();
+        shape->drawRoundRect({0, 0, 60, 30}, 8, 8, QColor(Qt::blue));
+
+        Stage fresh(QSize(200, 200));
+        build(fresh, Qt::blue);
+        const QImage after = onScreen(stage);
+        QVERIFY(after != before);
+        QCOMPARE(after, onScreen(fresh));
     }
 
 private:
