@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -340,6 +341,29 @@ private Q_SLOTS:
         LibBitmap third(name, scale, file);
         QVERIFY(third.isFromRasterFile());
         QCOMPARE(third.image(), second.image());
+    }
+
+    // The shell reads or renders the launch picture on a worker while it builds the store.
+    void rasterIsMadeOnAnyThread()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("launch.raster"));
+        const QString launch = QStringLiteral("QXDefault");
+        for (const bool kept : {false, true}) {
+            LibBitmap::Raster raster;
+            std::thread worker([&] { raster = LibBitmap::loadRaster(launch, 1.5, file); });
+            worker.join();
+            QCOMPARE(raster.fromFile, kept);
+            LibBitmap view(launch, raster);
+            QCOMPARE(view.isFromRasterFile(), kept);
+            QCOMPARE(view.image(), LibBitmap(launch, 1.5).image());
+            QCOMPARE(view.renderScale(), QSizeF(1.5, 1.5));
+            QCOMPARE(view.bounds(), QRectF(0, 0, 320, 367));
+        }
+        const LibBitmap::Raster unknown
+            = LibBitmap::loadRaster(QStringLiteral("NoSuchPicture"), 1.5, file);
+        QVERIFY(unknown.picture.image.isNull());
+        QVERIFY(LibBitmap(QStringLiteral("NoSuchPicture"), unknown).image().isNull());
     }
 };
 

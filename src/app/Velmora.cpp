@@ -15,6 +15,7 @@
 #include "platform/Device.h"
 #include "platform/MprisService.h"
 #include "platform/Shape.h"
+#include "platform/Storage.h"
 #include "platform/Tween.h"
 #include "ui/TabBarButton.h"
 #include "utils/LibBitmap.h"
@@ -24,9 +25,11 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -87,6 +90,16 @@ void Velmora::buildLayout()
 void Velmora::initApp()
 {
     m_device->setFullScreen(true);
+    // The launch picture is read (or, the first time, rendered) on a worker while the store is
+    // constructed; the first run's copy of the modules takes a while.
+    auto launch = std::make_shared<std::promise<LibBitmap::Raster>>();
+    m_launchRaster = launch->get_future();
+    QThreadPool::globalInstance()->start(
+        [launch, scale = BasePage::designScale(),
+         file = QString(Storage(m_settings.installDir, m_settings.storageDir).storageDir() + u'/'
+                        + kLaunchRaster)] {
+            launch->set_value(LibBitmap::loadRaster(kLaunchPicture, scale, file));
+        });
 
     auto *area = new Shape;
     area->drawRect(screenRect(), QColor(0, 0, 0, 0));
@@ -161,8 +174,7 @@ void Velmora::startMediaControls()
 void Velmora::showLaunchPicture()
 {
     const qreal scale = BasePage::designScale();
-    auto *picture = new LibBitmap(kLaunchPicture, scale,
-                                  m_model->storage().storageDir() + u'/' + kLaunchRaster);
+    auto *picture = new LibBitmap(kLaunchPicture, m_launchRaster.get());
     picture->setScaleX(scale);
     picture->setScaleY(scale);
     m_launchLayer->addChild(picture);

@@ -2,10 +2,12 @@
 
 #include "app/Settings.h"
 #include "platform/View.h"
+#include "utils/LibBitmap.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
 class BottomTabBar;
@@ -95,6 +97,7 @@ private:
     BottomTabBar *m_tabBar = nullptr;
     View *m_closeButton = nullptr;
 
+    std::future<LibBitmap::Raster> m_launchRaster;
     int m_fadesRunning = 0;
     // The window whose first frame after "contentLoaded" is awaited.
     QPointer<QWidget> m_firstFrameView;

@@ -8,7 +8,6 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -58,39 +57,52 @@ LibBitmap::LibBitmap(const QString &name, qreal shownScale, View *parent)
 }
 
 LibBitmap::LibBitmap(const QString &name, qreal shownScale, const QString &rasterFile, View *parent)
+    : LibBitmap(name, loadRaster(name, shownScale, rasterFile), parent)
+{
+}
+
+LibBitmap::LibBitmap(const QString &name, const Raster &raster, View *parent)
     : Bitmap({}, parent), m_name(name)
 {
     setPixelSnapping(true);
-    const QByteArray key = rasterKey(name, shownScale);
-    if (!key.isEmpty()) {
-        const RasterFile::Entry kept = RasterFile::read(rasterFile, key);
-        if (!kept.image.isNull() && !kept.natural.isEmpty()) {
-            m_natural = kept.natural;
-            m_renderScale = kept.renderScale;
-            setImage(kept.image);
-            setDrawSize(m_natural);
-            m_fromRasterFile = true;
-            return;
-        }
-    }
-    m_natural = naturalSize(name);
-    renderFor(usableScale({shownScale, shownScale}));
-    if (key.isEmpty() || image().isNull())
+    if (raster.picture.image.isNull()) {
+        m_natural = naturalSize(name);
         return;
-    QThreadPool::globalInstance()->start(
-        [rasterFile, key, entry = RasterFile::Entry {image(), m_natural, m_renderScale}] {
-            if (!RasterFile::write(rasterFile, key, entry))
-                qCWarning(lcLibBitmap) << "could not keep the rendered picture in" << rasterFile;
-        });
+    }
+    m_natural = raster.picture.natural;
+    m_renderScale = raster.picture.renderScale;
+    m_fromRasterFile = raster.fromFile;
+    setImage(raster.picture.image);
+    setDrawSize(m_natural);
 }
 
-QByteArray LibBitmap::rasterKey(const QString &name, qreal shownScale)
+LibBitmap::Raster LibBitmap::loadRaster(const QString &name, qreal shownScale,
+                                        const QString &rasterFile)
 {
-    // The drawing itself, not its name: a changed picture renders again.
     QFile drawing(resourcePath(name));
-    if (!drawing.open(QIODevice::ReadOnly))
+    if (!drawing.open(QIODevice::ReadOnly)) {
+        qCWarning(lcLibBitmap) << "no built-in picture named" << name;
         return {};
-    return drawing.readAll() + '@' + QByteArray::number(shownScale, 'g', 17);
+    }
+    const QByteArray svg = drawing.readAll();
+    // The drawing itself, not its name: a changed picture renders again.
+    const QByteArray key = svg + '@' + QByteArray::number(shownScale, 'g', 17);
+    Raster raster;
+    raster.picture = RasterFile::read(rasterFile, key);
+    if (!raster.picture.image.isNull() && !raster.picture.natural.isEmpty()) {
+        raster.fromFile = true;
+        return raster;
+    }
+    // A renderer of its own, not the shared ones: this may run on any thread.
+    QSvgRenderer renderer(svg);
+    const QSizeF natural = renderer.isValid() ? renderer.viewBoxF().size() : QSizeF();
+    if (natural.isEmpty())
+        return {};
+    const QSizeF scale = usableScale(natural, {shownScale, shownScale});
+    raster.picture = {render(renderer, pixelsFor(natural, scale)), natural, scale};
+    if (!RasterFile::write(rasterFile, key, raster.picture))
+        qCWarning(lcLibBitmap) << "could not keep the rendered picture in" << rasterFile;
+    return raster;
 }
 
 void LibBitmap::setSmoothing(bool smooth)
@@ -107,22 +119,42 @@ void LibBitmap::applySmoothing()
         Bitmap::setSmoothing(smooth);
 }
 
-QSizeF LibBitmap::usableScale(QSizeF scale) const
+QSizeF LibBitmap::usableScale(QSizeF natural, QSizeF scale)
 {
     // Very large scales would make huge images for little gain.
     constexpr qreal maxSide = 4096;
-    const qreal limit = maxSide / std::max({m_natural.width(), m_natural.height(), 1.0});
+    const qreal limit = maxSide / std::max({natural.width(), natural.height(), 1.0});
     return {std::clamp(scale.width(), 0.05, limit), std::clamp(scale.height(), 0.05, limit)};
+}
+
+QSizeF LibBitmap::usableScale(QSizeF scale) const
+{
+    return usableScale(m_natural, scale);
+}
+
+QSize LibBitmap::pixelsFor(QSizeF natural, QSizeF scale)
+{
+    return {qMax(1, qRound(natural.width() * scale.width())),
+            qMax(1, qRound(natural.height() * scale.height()))};
+}
+
+QImage LibBitmap::render(QSvgRenderer &svg, QSize size)
+{
+    QImage rendered(size, QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    QPainter painter(&rendered);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return rendered;
 }
 
 void LibBitmap::renderFor(QSizeF scale)
 {
     if (m_natural.isEmpty())
         return;
-    const QSize pixels(qMax(1, qRound(m_natural.width() * scale.width())),
-                       qMax(1, qRound(m_natural.height() * scale.height())));
     m_renderScale = scale;
-    setImage(image(m_name, pixels));
+    setImage(image(m_name, pixelsFor(m_natural, scale)));
     setDrawSize(m_natural);
 }
 
@@ -210,12 +242,7 @@ QImage LibBitmap::image(const QString &name, QSize size)
     if (const QImage *cached = imageCache().object(key))
         return *cached;
 
-    QImage rendered(size, QImage::Format_ARGB32_Premultiplied);
-    rendered.fill(Qt::transparent);
-    QPainter painter(&rendered);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    svg->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
+    const QImage rendered = render(*svg, size);
     imageCache().insert(key, new QImage(rendered), int(rendered.sizeInBytes()));
     return rendered;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "utils/RasterFile.h"
 
 #include <QImage>
 #include <QSize>
@@ -12,6 +13,8 @@
 // It measures the picture's natural size and stays crisp however its ancestors scale it: the
 // drawing is rendered again for the scale it is shown at. Pixel snapping is on and smoothing off
 // unless the owner changes them.
+class QSvgRenderer;
+
 class LibBitmap : public Bitmap
 {
     Q_OBJECT
@@ -23,9 +26,20 @@ public:
     LibBitmap(const QString &name, qreal shownScale, View *parent = nullptr);
     // The same, through a raster kept in rasterFile: a later view of the same picture at the same
     // scale reads it instead of rendering the drawing. A file that holds anything else, or
-    // cannot be read, is rendered over (written on a worker).
+    // cannot be read, is rendered over.
     LibBitmap(const QString &name, qreal shownScale, const QString &rasterFile,
               View *parent = nullptr);
+
+    // What that constructor shows, made on any thread (a worker may make it while the
+    // application thread does something else).
+    struct Raster
+    {
+        RasterFile::Entry picture; // null when the name is unknown
+        bool fromFile = false;
+    };
+    [[nodiscard]] static Raster loadRaster(const QString &name, qreal shownScale,
+                                           const QString &rasterFile);
+    LibBitmap(const QString &name, const Raster &raster, View *parent = nullptr);
 
     [[nodiscard]] QString name() const { return m_name; }
     // Device pixels per layout pixel that the current picture was rendered for.
@@ -50,8 +64,10 @@ protected:
 
 private:
     [[nodiscard]] static QString resourcePath(const QString &name);
-    [[nodiscard]] static QByteArray rasterKey(const QString &name, qreal shownScale);
+    [[nodiscard]] static QSizeF usableScale(QSizeF natural, QSizeF scale);
     [[nodiscard]] QSizeF usableScale(QSizeF scale) const;
+    [[nodiscard]] static QSize pixelsFor(QSizeF natural, QSizeF scale);
+    [[nodiscard]] static QImage render(QSvgRenderer &svg, QSize size);
     void renderFor(QSizeF scale);
     void followShownScale();
     void applySmoothing();
