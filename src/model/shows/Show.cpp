@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -37,6 +38,20 @@ double coordinate(const QVariant &value)
             return number;
     }
     return qQNaN();
+}
+
+// The system's time zone, read again only when TZ changes: asking the C library for local time
+// has it look at the zone file again for every show.
+QTimeZone systemZone()
+{
+    thread_local QByteArray tz;
+    thread_local QTimeZone zone;
+    const QByteArray now = qgetenv("TZ");
+    if (!zone.isValid() || now != tz) {
+        tz = now;
+        zone = QTimeZone::systemTimeZone();
+    }
+    return zone;
 }
 
 QString shortest(double value)
@@ -113,7 +128,7 @@ QString Show::formatStartDate(const QString &startDateString)
     const QTime time(part(4), part(5), part(6));
     if (!day.isValid() || !time.isValid())
         return {};
-    const QDateTime local(day, time, Qt::LocalTime);
+    const QDateTime local(day, time, systemZone());
     const QDate shownDay = local.date();
     const QTime shownTime = local.time();
     const QLocale english = QLocale::c();
