@@ -10,6 +10,7 @@
 #include "platform/StorageBatch.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 ContentSync::ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network)
     : m_store(store),
@@ -99,8 +100,14 @@ void ContentSync::checkMD5s()
         entry.queue(m_store);
     }
     const QList<LoaderItem *> local = m_localContent->items();
+    // Many rows queue the same picture: once a name is looked at, its file exists or its
+    // download is queued.
+    QSet<QString> seen;
     for (const LoaderItem *item : local) {
         const QString name = item->name();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
         if (m_remoteContent->getLoader(name))
             continue;
         const QString file = m_store.localURL(name);

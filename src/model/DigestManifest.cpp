@@ -39,7 +39,12 @@ QString DigestManifest::md5(const QByteArray &bytes)
 
 QString DigestManifest::digestOf(const QString &path)
 {
-    const QFileInfo info(path);
+    return digestOf(QFileInfo(path));
+}
+
+QString DigestManifest::digestOf(const QFileInfo &info)
+{
+    const QString path = info.filePath();
     if (!info.isFile())
         return {};
     const auto found = m_entries.constFind(path);

@@ -13,9 +13,11 @@ bool UpdateableContentVO::updated(const Model &store, DigestManifest &onDisk) co
     const QString file = store.localURL(path);
     if (file.isEmpty())
         return false;
-    if (!QFileInfo::exists(file))
+    // One look at the file answers whether it exists and whether the digest on record holds.
+    const QFileInfo info(file);
+    if (!info.exists())
         return true;
-    return !newMD5.isEmpty() && onDisk.digestOf(file).compare(newMD5, Qt::CaseInsensitive) != 0;
+    return !newMD5.isEmpty() && onDisk.digestOf(info).compare(newMD5, Qt::CaseInsensitive) != 0;
 }
 
 void UpdateableContentVO::queue(Model &store) const
