@@ -4,20 +4,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-// Modification time in milliseconds, -1 when the file is gone.
-qint64 modifiedMs(const QFileInfo &info)
-{
-    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
-}
-
-} // namespace
+#include <sys/stat.h>
 
 DigestManifest::DigestManifest(QString file) : m_file(std::move(file))
 {
@@ -37,19 +28,30 @@ QString DigestManifest::md5(const QByteArray &bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
-QString DigestManifest::digestOf(const QString &path)
+DigestManifest::FileState DigestManifest::look(const QString &path)
 {
-    return digestOf(QFileInfo(path));
+    // One stat: a QFileInfo would ask again for the time, and make it a local date first.
+    struct stat info
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {true, S_ISREG(info.st_mode), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000};
 }
 
-QString DigestManifest::digestOf(const QFileInfo &info)
+QString DigestManifest::digestOf(const QString &path)
 {
-    const QString path = info.filePath();
-    if (!info.isFile())
+    return digestOf(path, look(path));
+}
+
+QString DigestManifest::digestOf(const QString &path, const FileState &state)
+{
+    if (!state.isFile)
         return {};
     const auto found = m_entries.constFind(path);
-    if (found != m_entries.constEnd() && found->size == info.size()
-        && found->modified == modifiedMs(info))
+    if (found != m_entries.constEnd() && found->size == state.size
+        && found->modified == state.modifiedMs)
         return found->digest;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -64,8 +66,8 @@ QString DigestManifest::digestOf(const QFileInfo &info)
 
 void DigestManifest::record(const QString &path, const QString &digest)
 {
-    const QFileInfo info(path);
-    m_entries.insert(path, {info.size(), modifiedMs(info), digest});
+    const FileState state = look(path);
+    m_entries.insert(path, {state.size, state.modifiedMs, digest});
     m_changed = true;
 }
 

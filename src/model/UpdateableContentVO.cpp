@@ -4,8 +4,6 @@
 #include "model/Model.h"
 #include "platform/LoaderItem.h"
 
-#include <QFileInfo>
-
 bool UpdateableContentVO::updated(const Model &store, DigestManifest &onDisk) const
 {
     if (path.isEmpty())
@@ -14,10 +12,11 @@ bool UpdateableContentVO::updated(const Model &store, DigestManifest &onDisk) co
     if (file.isEmpty())
         return false;
     // One look at the file answers whether it exists and whether the digest on record holds.
-    const QFileInfo info(file);
-    if (!info.exists())
+    const DigestManifest::FileState state = DigestManifest::look(file);
+    if (!state.exists)
         return true;
-    return !newMD5.isEmpty() && onDisk.digestOf(info).compare(newMD5, Qt::CaseInsensitive) != 0;
+    return !newMD5.isEmpty()
+        && onDisk.digestOf(file, state).compare(newMD5, Qt::CaseInsensitive) != 0;
 }
 
 void UpdateableContentVO::queue(Model &store) const
