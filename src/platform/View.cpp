@@ -330,10 +330,18 @@ QVariant View::itemChange(GraphicsItemChange change, const QVariant &value)
     switch (change) {
     case ItemPositionHasChanged:
     case ItemTransformHasChanged:
-    case ItemVisibleHasChanged:
         if (m_parent && !s_culling)
             m_parent->invalidateBounds();
-        if (m_effect && !value.toBool())
+        break;
+    case ItemVisibleHasChanged:
+        // The scene reports shown items again when it first sets them up; only a real change
+        // moves what the parent measures.
+        if (value.toBool() == m_reportedVisible)
+            break;
+        m_reportedVisible = value.toBool();
+        if (m_parent && !s_culling)
+            m_parent->invalidateBounds();
+        if (m_effect && !m_reportedVisible)
             m_effect->releaseShown();
         break;
     default:

@@ -128,6 +128,7 @@ private:
     bool m_onStage = false;
     bool m_culled = false;
     bool m_visibleBeforeCull = true;
+    bool m_reportedVisible = true; // as the scene last reported it
     FilterEffect *m_effect = nullptr;
     // Measured on demand and kept until something below changes: the bounds() callers measure and
     // the area painting may touch (filters included), which lets the scene skip whole subtrees.
