@@ -1,3 +1,5 @@
+#include "ScrollFrames.h"
+
 #include "display/Style.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
@@ -6,9 +8,7 @@
 #include "utils/DrawShape.h"
 #include "utils/LibBitmap.h"
 #include "utils/Reflection.h"
-#include "utils/ResizeUtil.h"
 
-#include <QApplication>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -117,11 +117,5 @@ BENCHMARK(BM_PaintField)->DenseRange(0, 2);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ResizeUtil::setScreenSize(QSize(480, 800));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ScrollFrames::runOffscreen(argc, argv);
 }
