@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "utils/ColorUtils.h"
+#include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
 Style::Style(Model *model) : m_model(model) { }
@@ -50,4 +51,13 @@ TextField *Style::appField(const QString &text, const QVariantMap &style, const 
     if (width > 0)
         options.insert(QStringLiteral("width"), width);
     return field(text, style, &options);
+}
+
+TextField *Style::appSizedField(const QString &text, const QVariantMap &style,
+                                const QString &colorKey, const QString &sizeKey, qreal width,
+                                qreal step) const
+{
+    const Model *m = model();
+    const qreal size = m ? m->app().value(sizeKey).toReal() : 0;
+    return appField(text, style, colorKey, ResizeUtil::getResizedFontSize(size + step), width);
 }

@@ -37,6 +37,11 @@ public:
     // the width when one is given.
     [[nodiscard]] TextField *appField(const QString &text, const QVariantMap &style,
                                       const QString &colorKey, qreal size, qreal width = 0) const;
+    // The same at the app module's font size under sizeKey, fitted to the screen, made larger or
+    // smaller by step first.
+    [[nodiscard]] TextField *appSizedField(const QString &text, const QVariantMap &style,
+                                           const QString &colorKey, const QString &sizeKey,
+                                           qreal width = 0, qreal step = 0) const;
 
 private:
     [[nodiscard]] Model *model() const;

@@ -24,7 +24,6 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
                                            View *parent)
     : View(parent), m_video(std::move(video)), m_model(model)
 {
-    const QVariantMap app = m_model->app();
     const Style style(m_model);
     const qreal pageWidth = BasePage::currentWidth();
 
@@ -39,19 +38,14 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
     connect(picture, &RemoteImage::complete, this, &VideoDetailsPageItem::addReflection);
 
     // One size smaller than the module's, across the page.
-    const auto field = [&](const QString &text, const QVariantMap &base, const QString &color,
-                           const char *size) {
-        return style.appField(
-            text, base, color,
-            ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal() - 1),
-            pageWidth - 4);
-    };
-    m_title = field(m_video->title(), Style::FIELD_TITLE, QStringLiteral("tableTitleTextColor"),
-                    "largeFontSize");
+    m_title = style.appSizedField(m_video->title(), Style::FIELD_TITLE,
+                                  QStringLiteral("tableTitleTextColor"),
+                                  QStringLiteral("largeFontSize"), pageWidth - 4, -1);
     m_title->setPos(2, ResizeUtil::getResizedHeightDimension(180));
     addChild(m_title);
-    m_body = field(bodyText(*m_video), Style::FIELD_BODY, QStringLiteral("tableSubTextColor"),
-                   "mediumFontSize");
+    m_body = style.appSizedField(bodyText(*m_video), Style::FIELD_BODY,
+                                 QStringLiteral("tableSubTextColor"),
+                                 QStringLiteral("mediumFontSize"), pageWidth - 4, -1);
     m_body->setPos(2,
                    m_title->y() + m_title->textHeight() + ResizeUtil::getResizedHeightDimension(4));
     addChild(m_body);

@@ -7,7 +7,6 @@
 #include "model/twitter/Tweet.h"
 #include "platform/TextField.h"
 #include "utils/AlignUtil.h"
-#include "utils/ResizeUtil.h"
 
 #include <QUrl>
 
@@ -26,14 +25,8 @@ QString TwitterItem::statusUrl(const QString &webHost, const Tweet &tweet)
 
 void TwitterItem::draw()
 {
-    const QVariantMap app = m_model->app();
     const Style style(m_model);
-    const auto field = [&](const QString &text, const QVariantMap &base, const QString &color,
-                           const char *size) {
-        return style.appField(
-            text, base, color,
-            ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal()));
-    };
+    const QString titleColor = QStringLiteral("tableTitleTextColor");
 
     m_thumbnail = m_tweet->thumbnail();
     m_thumbnail->setX(MARGIN_X());
@@ -41,15 +34,16 @@ void TwitterItem::draw()
 
     m_column = new View;
     m_column->setPos(m_thumbnail->x() + m_thumbnail->width() + 2 * MARGIN_X(), MARGIN_Y());
-    m_user = field(m_tweet->user(), Style::FIELD_TITLE, QStringLiteral("tableTitleTextColor"),
-                   "tableLargeFontSize");
+    m_user = style.appSizedField(m_tweet->user(), Style::FIELD_TITLE, titleColor,
+                                 QStringLiteral("tableLargeFontSize"));
     m_column->addChild(m_user);
-    m_date = field(m_tweet->date(), Style::FIELD_NOTE, QStringLiteral("tableSubTextColor"),
-                   "tableSmallFontSize");
+    m_date = style.appSizedField(m_tweet->date(), Style::FIELD_NOTE,
+                                 QStringLiteral("tableSubTextColor"),
+                                 QStringLiteral("tableSmallFontSize"));
     m_date->setY(m_user->y() + m_user->textHeight() + 4);
     m_column->addChild(m_date);
-    m_body = field(m_tweet->text(), Style::FIELD_BODY, QStringLiteral("tableTitleTextColor"),
-                   "tableMediumFontSize");
+    m_body = style.appSizedField(m_tweet->text(), Style::FIELD_BODY, titleColor,
+                                 QStringLiteral("tableMediumFontSize"));
     m_body->setY(m_date->y() + m_date->textHeight() + 4);
     m_column->addChild(m_body);
     addChild(m_column);

@@ -18,15 +18,8 @@ VideoItem::VideoItem(std::shared_ptr<YouTubeVideo> video, Model *model, View *pa
 
 void VideoItem::draw()
 {
-    const QVariantMap app = m_model->app();
     const Style style(m_model);
-    const auto field = [&](const QString &text, const QVariantMap &base, const QString &color,
-                           const char *size) {
-        return style.appField(
-            text, base, color,
-            ResizeUtil::getResizedFontSize(app.value(QLatin1String(size)).toReal()),
-            ResizeUtil::getResizedWidthDimension(180));
-    };
+    const qreal width = ResizeUtil::getResizedWidthDimension(180);
 
     m_thumbnail = new FancyThumbnail(m_video->thumb(m_model->pictureQueue()));
     m_thumbnail->setPos(2, MARGIN_Y());
@@ -34,11 +27,13 @@ void VideoItem::draw()
 
     m_column = new View;
     m_column->setPos(m_thumbnail->x() + m_thumbnail->width() + 2 * MARGIN_X(), MARGIN_Y());
-    m_title = field(m_video->title(), Style::FIELD_TITLE, QStringLiteral("tableTitleTextColor"),
-                    "tableLargeFontSize");
+    m_title = style.appSizedField(m_video->title(), Style::FIELD_TITLE,
+                                  QStringLiteral("tableTitleTextColor"),
+                                  QStringLiteral("tableLargeFontSize"), width);
     m_column->addChild(m_title);
-    m_date = field(m_video->date(), Style::FIELD_NOTE, QStringLiteral("tableSubTextColor"),
-                   "tableSmallFontSize");
+    m_date = style.appSizedField(m_video->date(), Style::FIELD_NOTE,
+                                 QStringLiteral("tableSubTextColor"),
+                                 QStringLiteral("tableSmallFontSize"), width);
     m_date->setY(m_title->textHeight() + ResizeUtil::getResizedHeightDimension(4));
     m_column->addChild(m_date);
     addChild(m_column);
