@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "model/music/TrackCatalog.h"
 #include "pages/MusicPage.h"
 #include "pages/SongDetailPage.h"
 #include "platform/MediaAudioPlayer.h"
@@ -137,10 +138,29 @@ Model *catalogue(int tracks)
     return c->model.get();
 }
 
+// The catalogue both lists read, made from the modules as the store makes it once per start.
+void BM_TrackCatalog(benchmark::State &state)
+{
+    const Model *model = catalogue(int(state.range(0)));
+    const QVariantMap music = model->music();
+    const QVariantMap albums = model->albums();
+    const QVariantMap tracks = model->tracks();
+    for (auto _ : state) {
+        const TrackCatalog made(music, albums, tracks);
+        benchmark::DoNotOptimize(made.size());
+    }
+    state.counters["per_track"] = benchmark::Counter(double(state.range(0)),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TrackCatalog)->Arg(20)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Both pages over the store's catalogue, made before the first run.
 void BM_MusicAndSongLists(benchmark::State &state)
 {
     const int tracks = int(state.range(0));
     Model *model = catalogue(tracks);
+    benchmark::DoNotOptimize(model->trackCatalog());
     for (auto _ : state) {
         MusicPage list(model, QStringLiteral("music"));
         SongDetailPage song(model, QStringLiteral("songDetails"), 0,

@@ -7,6 +7,7 @@
 #include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleSync.h"
+#include "model/music/TrackCatalog.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
@@ -117,6 +118,16 @@ const QStringList &Model::pageModuleNames()
 QVariantMap Model::module(const QString &pageName) const
 {
     return m_moduleSync->modules().value(pageName);
+}
+
+std::shared_ptr<const TrackCatalog> Model::trackCatalog() const
+{
+    const QVariantMap music = this->music();
+    const QVariantMap albums = this->albums();
+    const QVariantMap tracks = this->tracks();
+    if (!m_trackCatalog || !m_trackCatalog->isMadeFrom(music, albums, tracks))
+        m_trackCatalog = std::make_shared<const TrackCatalog>(music, albums, tracks);
+    return m_trackCatalog;
 }
 
 QMap<QString, QVariantMap> Model::modules() const

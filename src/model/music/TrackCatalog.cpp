@@ -35,6 +35,7 @@ QHash<qint64, QVariantMap> tracksById(const QVariantList &tracks)
 
 TrackCatalog::TrackCatalog(const QVariantMap &music, const QVariantMap &albums,
                            const QVariantMap &tracks)
+    : m_music(music), m_albums(albums), m_tracks(tracks)
 {
     const QVariantList ids = music.value(QStringLiteral("playableTrackIDs")).toList();
     if (ids.isEmpty())
