@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "model/music/TrackCatalog.h"
 #include "pages/MusicPage.h"
 #include "pages/SongDetailPage.h"
 #include "platform/MediaAudioPlayer.h"
@@ -75,8 +76,8 @@ void writeJson(const QString &path, const QJsonObject &object)
         file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-// tracks tracks in tracks / 10 albums; the playable list runs backwards through them, so no
-// lookup finds its track where the previous one was.
+// tracks tracks in tracks / 10 albums, with the fields a published track has; the playable list
+// runs backwards through them, so no lookup finds its track where the previous one was.
 Model *catalogue(int tracks)
 {
     auto &made = appScoped<QMap<int, std::shared_ptr<Catalogue>>>();
@@ -101,10 +102,17 @@ Model *catalogue(int tracks)
     for (int t = 0; t < tracks; ++t) {
         const int id = 1000 + t;
         playable.prepend(id);
-        trackRecords.insert(QStringLiteral("QXTrack[%1]").arg(id),
-                            QJsonObject {{"name", QStringLiteral("Track %1").arg(id)},
-                                         {"purchaseLink", "http://shop.example/t"},
-                                         {"lyricsURL", ""}});
+        trackRecords.insert(
+            QStringLiteral("QXTrack[%1]").arg(id),
+            QJsonObject {{"albumID", 1 + t / perAlbum},
+                         {"length", 243},
+                         {"lyricsMD5", "c198792e71e3c525b1edfa31d83f7851"},
+                         {"lyricsURL", ""},
+                         {"name", QStringLiteral("Track %1").arg(id)},
+                         {"number", t % perAlbum + 1},
+                         {"playable", true},
+                         {"purchaseLink", "http://shop.example/t"},
+                         {"streamLink", QStringLiteral("http://stream.example/%1.mp3").arg(id)}});
     }
     writeJson(assets + "QXPackage.json",
               {{"moduleTimeStamps",
@@ -137,10 +145,29 @@ Model *catalogue(int tracks)
     return c->model.get();
 }
 
+// The catalogue both lists read, made from the modules as the store makes it once per start.
+void BM_TrackCatalog(benchmark::State &state)
+{
+    const Model *model = catalogue(int(state.range(0)));
+    const QVariantMap music = model->music();
+    const QVariantMap albums = model->albums();
+    const QVariantMap tracks = model->tracks();
+    for (auto _ : state) {
+        const TrackCatalog made(music, albums, tracks);
+        benchmark::DoNotOptimize(made.size());
+    }
+    state.counters["per_track"] = benchmark::Counter(double(state.range(0)),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TrackCatalog)->Arg(20)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Both pages over the store's catalogue, made before the first run.
 void BM_MusicAndSongLists(benchmark::State &state)
 {
     const int tracks = int(state.range(0));
     Model *model = catalogue(tracks);
+    benchmark::DoNotOptimize(model->trackCatalog());
     for (auto _ : state) {
         MusicPage list(model, QStringLiteral("music"));
         SongDetailPage song(model, QStringLiteral("songDetails"), 0,

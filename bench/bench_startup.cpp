@@ -125,7 +125,9 @@ int runShell(int argc, char **argv)
         return 2;
     }
     QApplication app(argc, argv);
-    Fonts::preload(QThreadPool::globalInstance());
+    QThreadPool fontLoader;
+    fontLoader.setExpiryTimeout(0);
+    Fonts::preload(&fontLoader);
     ResizeUtil::setScreenSize(settings.screen);
     Stage stage(settings.screen);
     Device device(settings.arch);

@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 
 #include "events/MusicEvent.h"
+#include "model/Model.h"
+#include "model/music/TrackCatalog.h"
 #include "pages/SongDetailPage.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -344,6 +346,31 @@ private Q_SLOTS:
         m_page->next();
         QVERIFY(m_page->reflection() && m_page->reflection() != first);
         QCOMPARE(m_page->coverHolder()->numChildren(), 1);
+    }
+
+    // The player and the music list read the store's one catalogue; a changed module gives a
+    // new one, while a page keeps the one it was made with.
+    void sharedCatalogue()
+    {
+        build();
+        Model *store = m_store->store.get();
+        const std::shared_ptr<const TrackCatalog> before = store->trackCatalog();
+        QCOMPARE(&m_page->songDetails(), before.get());
+        QCOMPARE(store->trackCatalog(), before);
+
+        QFile tracks(store->localURL(QStringLiteral("qxconfig:///QXTracks.json")));
+        QVERIFY(tracks.open(QIODevice::WriteOnly));
+        tracks.write(QJsonDocument(QJsonObject {{"QXTrack[11]", QJsonObject {{"name", "Renamed"}}}})
+                         .toJson());
+        tracks.close();
+        MusicFixture::waitFor(&m_store->bus, Model::LOCAL_DATA_LOADED,
+                              [store] { store->loadData(); });
+
+        const std::shared_ptr<const TrackCatalog> after = store->trackCatalog();
+        QVERIFY(after != before);
+        QCOMPARE(after->entries().at(0).trackName, QStringLiteral("Renamed"));
+        QCOMPARE(after->entries().at(1).trackName, QString());
+        QCOMPARE(m_page->songDetails().entries().at(0).trackName, QStringLiteral("Eleven"));
     }
 };
 

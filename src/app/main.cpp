@@ -53,7 +53,9 @@ int main(int argc, char *argv[])
     }
     // Reading the font configuration takes a few milliseconds: it runs beside everything from
     // here to the first text.
-    Fonts::preload(QThreadPool::globalInstance());
+    QThreadPool fontLoader;
+    fontLoader.setExpiryTimeout(0);
+    Fonts::preload(&fontLoader);
     // The phone lays itself out for its own screen unless a size was asked for.
     const QSize deviceScreen = Device::screenSize();
     if (settings.isArm() && !settings.isPreview() && settings.screen == Settings::defaults().screen

@@ -15,6 +15,7 @@
 #include <memory>
 
 class AlbumCollection;
+class TrackCatalog;
 // The page names that have a module of their own: each gets an accessor (`home()`, ...) and an
 // entry in Model::pageModuleNames().
 // clang-format off
@@ -96,9 +97,14 @@ public:
     }
     // Made on first use.
     [[nodiscard]] TimelineCollection *timelines();
+    // The playable tracks of the music, albums and tracks modules as they are now; made again
+    // only once one of them changed, so the pages that list them share one.
+    [[nodiscard]] std::shared_ptr<const TrackCatalog> trackCatalog() const;
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
+    // localURL() without the store, for a worker: the file in storageDir's module directory.
+    [[nodiscard]] static QString localFile(const QString &storageDir, const QString &contentUrl);
     // The content server's URL of the file; empty while the app's identifier is not a decimal
     // number.
     [[nodiscard]] QString remoteURL(const QString &contentUrl) const;
@@ -153,6 +159,7 @@ private:
     std::unique_ptr<ContentSync> m_contentSync;
     std::unique_ptr<FeedLoader> m_feeds;
     std::unique_ptr<TimelineCollection> m_timelines;
+    mutable std::shared_ptr<const TrackCatalog> m_trackCatalog;
 
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
     mutable QHash<QString, QString> m_localUrls; // localURL() by content URL

@@ -16,12 +16,12 @@ MusicPage::MusicPage(Model *model, const QString &pageName, quint32 index)
 {
     if (!model)
         return;
-    const TrackCatalog catalog(model->music(), model->albums(), model->tracks());
+    const std::shared_ptr<const TrackCatalog> catalog = model->trackCatalog();
     // Rows draw as the list brings them near the screen.
     const auto looks = std::make_shared<MusicItem::Looks>(model);
     QList<View *> rows;
-    rows.reserve(catalog.size());
-    for (const TrackCatalog::Entry &entry : catalog.entries()) {
+    rows.reserve(catalog->size());
+    for (const TrackCatalog::Entry &entry : catalog->entries()) {
         auto *item = new MusicItem(entry, model, looks);
         rows << item;
         m_items << item;

@@ -52,12 +52,11 @@ bool isStreamUrl(const QUrl &url)
 SongDetailPage::SongDetailPage(Model *model, const QString &pageName, quint32 index,
                                std::unique_ptr<AudioPlayer> player)
     : BasePage(model, pageName, index),
+      m_songs(model ? model->trackCatalog() : std::make_shared<const TrackCatalog>()),
       m_player(player ? std::move(player) : std::make_unique<MediaAudioPlayer>())
 {
-    if (model)
-        m_songs = TrackCatalog(model->music(), model->albums(), model->tracks());
-    m_covers.reserve(m_songs.size());
-    for (const TrackCatalog::Entry &entry : m_songs.entries())
+    m_covers.reserve(m_songs->size());
+    for (const TrackCatalog::Entry &entry : m_songs->entries())
         m_covers << (entry.artworkURL.isEmpty() ? nullptr
                                                 : new DynamicImage(model, entry.artworkURL));
     m_alertOpener = [](const QString &title, const QString &text, std::function<void()> onClosed) {
@@ -220,7 +219,7 @@ void SongDetailPage::onGoto(const GotoEvent &event)
         const bool none = !event.params.isValid() || event.params.isNull();
         bool ok = true;
         const int id = none ? m_playTrack : params.value(QStringLiteral("trackID")).toInt(&ok);
-        const qsizetype index = ok ? m_songs.indexOf(id) : -1;
+        const qsizetype index = ok ? m_songs->indexOf(id) : -1;
         if (index >= 0) {
             m_viewIndex = index;
             m_viewTrack = id;
@@ -232,7 +231,7 @@ void SongDetailPage::onGoto(const GotoEvent &event)
 
 void SongDetailPage::drawTrack(qsizetype index)
 {
-    const TrackCatalog::Entry &entry = m_songs.entries().at(index);
+    const TrackCatalog::Entry &entry = m_songs->entries().at(index);
     const QList<View *> shown = m_coverHolder->children();
     for (View *cover : shown)
         m_coverHolder->removeChild(cover);
@@ -265,10 +264,10 @@ void SongDetailPage::refreshControls()
     showPlaying(m_viewIndex == m_playIndex && !m_isPause);
     m_buyAlbum->setVisible(true);
     m_buySong->setVisible(true);
-    const qsizetype index = m_songs.indexOf(m_viewTrack);
+    const qsizetype index = m_songs->indexOf(m_viewTrack);
     if (index < 0)
         return;
-    const TrackCatalog::Entry &entry = m_songs.entries().at(index);
+    const TrackCatalog::Entry &entry = m_songs->entries().at(index);
     m_buyAlbum->setVisible(!entry.albumPurchase.isEmpty());
     m_buySong->setVisible(!entry.trackPurchase.isEmpty());
 }
@@ -281,10 +280,10 @@ void SongDetailPage::showPlaying(bool playing)
 
 void SongDetailPage::moveView(qsizetype step)
 {
-    if (m_songs.isEmpty())
+    if (m_songs->isEmpty())
         return;
-    m_viewIndex = (m_viewIndex + step + m_songs.size()) % m_songs.size();
-    m_viewTrack = m_songs.entries().at(m_viewIndex).trackID;
+    m_viewIndex = (m_viewIndex + step + m_songs->size()) % m_songs->size();
+    m_viewTrack = m_songs->entries().at(m_viewIndex).trackID;
     drawTrack(m_viewIndex);
     refreshControls();
     // The page is already shown: this only becomes the request a return to the page replays.
@@ -305,20 +304,20 @@ void SongDetailPage::previous()
 
 void SongDetailPage::play()
 {
-    if (m_songs.isEmpty())
+    if (m_songs->isEmpty())
         return;
     showPlaying(true);
     const bool resume = m_playIndex == m_viewIndex && m_isPause && !m_isIOError;
     m_playIndex = m_viewIndex;
-    m_playTrack = m_songs.entries().at(m_playIndex).trackID;
+    m_playTrack = m_songs->entries().at(m_playIndex).trackID;
     start(resume);
 }
 
 void SongDetailPage::playAllList()
 {
-    if (m_songs.isEmpty())
+    if (m_songs->isEmpty())
         return;
-    m_playTrack = m_songs.entries().at(m_playIndex).trackID;
+    m_playTrack = m_songs->entries().at(m_playIndex).trackID;
     bool resume = false;
     if (m_playIndex == m_viewIndex) {
         showPlaying(true);
@@ -331,10 +330,10 @@ void SongDetailPage::playAllList()
 
 void SongDetailPage::movePlaying(qsizetype step)
 {
-    if (m_songs.isEmpty())
+    if (m_songs->isEmpty())
         return;
-    m_playIndex = (m_playIndex + step + m_songs.size()) % m_songs.size();
-    m_playTrack = m_songs.entries().at(m_playIndex).trackID;
+    m_playIndex = (m_playIndex + step + m_songs->size()) % m_songs->size();
+    m_playTrack = m_songs->entries().at(m_playIndex).trackID;
     // A track moved to starts from its beginning, even where the one before was paused.
     m_isPause = false;
     m_player->stop();
@@ -343,10 +342,10 @@ void SongDetailPage::movePlaying(qsizetype step)
 
 void SongDetailPage::onFinished()
 {
-    if (m_songs.isEmpty())
+    if (m_songs->isEmpty())
         return;
-    m_playIndex = (m_playIndex + 1) % m_songs.size();
-    m_playTrack = m_songs.entries().at(m_playIndex).trackID;
+    m_playIndex = (m_playIndex + 1) % m_songs->size();
+    m_playTrack = m_songs->entries().at(m_playIndex).trackID;
     m_player->stop();
     playAllList();
 }
@@ -369,9 +368,9 @@ void SongDetailPage::start(bool resume)
 
 QUrl SongDetailPage::sourceOf(int trackID) const
 {
-    const qsizetype index = m_songs.indexOf(trackID);
+    const qsizetype index = m_songs->indexOf(trackID);
     if (index >= 0) {
-        const QUrl link(m_songs.entries().at(index).streamLink);
+        const QUrl link(m_songs->entries().at(index).streamLink);
         if (isStreamUrl(link))
             return link;
     }
@@ -418,16 +417,16 @@ void SongDetailPage::onAlertClosed()
 
 void SongDetailPage::buySong()
 {
-    const qsizetype index = m_songs.indexOf(m_viewTrack);
+    const qsizetype index = m_songs->indexOf(m_viewTrack);
     if (index >= 0 && controller())
-        controller()->link(m_songs.entries().at(index).trackPurchase);
+        controller()->link(m_songs->entries().at(index).trackPurchase);
 }
 
 void SongDetailPage::buyAlbum()
 {
-    const qsizetype index = m_songs.indexOf(m_viewTrack);
+    const qsizetype index = m_songs->indexOf(m_viewTrack);
     if (index >= 0 && controller())
-        controller()->link(m_songs.entries().at(index).albumPurchase);
+        controller()->link(m_songs->entries().at(index).albumPurchase);
 }
 
 void SongDetailPage::openLyrics()

@@ -54,7 +54,7 @@ public:
     void buyAlbum();
     void openLyrics();
 
-    [[nodiscard]] const TrackCatalog &songDetails() const { return m_songs; }
+    [[nodiscard]] const TrackCatalog &songDetails() const { return *m_songs; }
     [[nodiscard]] qsizetype currentViewIndex() const { return m_viewIndex; }
     [[nodiscard]] int currentViewTrack() const { return m_viewTrack; }
     [[nodiscard]] qsizetype currentPlayIndex() const { return m_playIndex; }
@@ -97,7 +97,7 @@ private:
     void onFailed();
     void onAlertClosed();
 
-    TrackCatalog m_songs;
+    std::shared_ptr<const TrackCatalog> m_songs;
     QList<DynamicImage *> m_covers;
     std::unique_ptr<AudioPlayer> m_player;
     AlertOpener m_alertOpener;

@@ -16,6 +16,7 @@ Stage::Stage(QSize screen, QWidget *parent)
       m_scene(new QGraphicsScene(QRectF(QPointF(0, 0), screen), this)),
       m_touch(new TouchDispatcher(this))
 {
+    m_fontLoader.setExpiryTimeout(0);
     Fonts::preload(&m_fontLoader);
     s_stages.append(this);
     // A scrolling list moves thousands of items at once, most of them below the scene rect:

@@ -34,8 +34,18 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
     // The position of the first entry with that id; -1 when none has it.
     [[nodiscard]] qsizetype indexOf(int trackID) const { return m_firstIndex.value(trackID, -1); }
+    // True when made from these very modules, not from copies that changed since.
+    [[nodiscard]] bool isMadeFrom(const QVariantMap &music, const QVariantMap &albums,
+                                  const QVariantMap &tracks) const
+    {
+        return m_music.isSharedWith(music) && m_albums.isSharedWith(albums)
+            && m_tracks.isSharedWith(tracks);
+    }
 
 private:
+    QVariantMap m_music;
+    QVariantMap m_albums;
+    QVariantMap m_tracks;
     QList<Entry> m_entries;
     QHash<int, qsizetype> m_firstIndex;
 };
