@@ -12,6 +12,7 @@
 #include "pages/SongDetailPage.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
+#include "platform/BitmapSource.h"
 #include "platform/Device.h"
 #include "platform/MprisService.h"
 #include "platform/Shape.h"
@@ -154,6 +155,9 @@ void Velmora::settle()
         m_firstFrameView = nullptr;
     }
     startMediaControls();
+    // The pictures of the pages not shown yet, so that none waits for its decode when its page
+    // slides in.
+    BitmapSource::decodeRemaining();
     // The first tap on play should not wait for the media backend.
     if (auto *song = qobject_cast<SongDetailPage *>(
             m_container ? m_container->page(PageTypes::SONG_DETAILS) : nullptr))
