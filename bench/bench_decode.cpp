@@ -40,6 +40,21 @@ void BM_ModuleDecoder(benchmark::State &state)
 }
 BENCHMARK(BM_ModuleDecoder)->Unit(benchmark::kMillisecond);
 
+// The decode alone: a store keeps its modules, so their release is left out of the time.
+void BM_ModuleDecoderKept(benchmark::State &state)
+{
+    const QByteArray text = moduleText();
+    for (auto _ : state) {
+        QVariantMap module = ModuleDecoder::decode(text);
+        benchmark::DoNotOptimize(module);
+        state.PauseTiming();
+        module = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ModuleDecoderKept)->Unit(benchmark::kMillisecond);
+
 void BM_QJsonDocumentFromJson(benchmark::State &state)
 {
     const QByteArray text = moduleText();

@@ -76,8 +76,8 @@ void writeJson(const QString &path, const QJsonObject &object)
         file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-// tracks tracks in tracks / 10 albums; the playable list runs backwards through them, so no
-// lookup finds its track where the previous one was.
+// tracks tracks in tracks / 10 albums, with the fields a published track has; the playable list
+// runs backwards through them, so no lookup finds its track where the previous one was.
 Model *catalogue(int tracks)
 {
     auto &made = appScoped<QMap<int, std::shared_ptr<Catalogue>>>();
@@ -102,10 +102,17 @@ Model *catalogue(int tracks)
     for (int t = 0; t < tracks; ++t) {
         const int id = 1000 + t;
         playable.prepend(id);
-        trackRecords.insert(QStringLiteral("QXTrack[%1]").arg(id),
-                            QJsonObject {{"name", QStringLiteral("Track %1").arg(id)},
-                                         {"purchaseLink", "http://shop.example/t"},
-                                         {"lyricsURL", ""}});
+        trackRecords.insert(
+            QStringLiteral("QXTrack[%1]").arg(id),
+            QJsonObject {{"albumID", 1 + t / perAlbum},
+                         {"length", 243},
+                         {"lyricsMD5", "c198792e71e3c525b1edfa31d83f7851"},
+                         {"lyricsURL", ""},
+                         {"name", QStringLiteral("Track %1").arg(id)},
+                         {"number", t % perAlbum + 1},
+                         {"playable", true},
+                         {"purchaseLink", "http://shop.example/t"},
+                         {"streamLink", QStringLiteral("http://stream.example/%1.mp3").arg(id)}});
     }
     writeJson(assets + "QXPackage.json",
               {{"moduleTimeStamps",

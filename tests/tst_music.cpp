@@ -78,6 +78,11 @@ private Q_SLOTS:
             << QVariantMap {{"QXAlbum[1]", F::album("Numbers", {21})}}
             << QVariantMap {{"QXTrack[21]", F::track("Twenty-one")}}
             << QStringList {"21|Twenty-one|"};
+        QTest::addRow("album text other than the id's own matches none")
+            << QVariant(QVariantList {11, 12, 13, -5})
+            << QVariantMap {{"QXAlbum[1]", F::album("Padded", {"011", "+12", " 13", "-05"})},
+                            {"QXAlbum[2]", F::album("Negative", {"-5"})}}
+            << tracks << QStringList {"11|Eleven|", "12|Twelve|", "13|Thirteen|", "-5||Negative"};
         QTest::addRow("no track record, no album")
             << QVariant(QVariantList {11, 99}) << albums << tracks
             << QStringList {"11|Eleven|First", "99||"};

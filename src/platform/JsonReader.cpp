@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -24,12 +26,8 @@ public:
         if (consume('}'))
             return atEnd();
         for (;;) {
-            QString key;
-            QVariant value;
-            m_position = -1;
-            if (!member(key, value))
+            if (!topMember(onMember))
                 return false;
-            onMember(std::move(key), std::move(value));
             skipSpace();
             if (consume('}'))
                 return atEnd();
@@ -39,7 +37,34 @@ public:
         }
     }
 
+    // Members separated by commas, up to the end of the text.
+    bool readRun(const JsonReader::MemberHandler &onMember)
+    {
+        skipSpace();
+        for (;;) {
+            if (!topMember(onMember))
+                return false;
+            skipSpace();
+            if (m_p == m_end)
+                return true;
+            if (!consume(','))
+                return false;
+            skipSpace();
+        }
+    }
+
 private:
+    bool topMember(const JsonReader::MemberHandler &onMember)
+    {
+        QString key;
+        QVariant value;
+        m_position = -1;
+        if (!member(key, value))
+            return false;
+        onMember(std::move(key), std::move(value));
+        return true;
+    }
+
     bool atEnd()
     {
         skipSpace();
@@ -90,12 +115,9 @@ private:
             case '[':
                 ok = array(value);
                 break;
-            case '"': {
-                QString text;
-                ok = string(text);
-                value = std::move(text);
+            case '"':
+                ok = string(emplace<QString>(value));
                 break;
-            }
             case 't':
                 ok = literal("true");
                 value = true;
@@ -116,10 +138,20 @@ private:
         return ok;
     }
 
+    // The value, made a default T in place, to be filled without a copy.
+    template<typename T>
+    static T &emplace(QVariant &value)
+    {
+        value = QVariant(QMetaType::fromType<T>());
+        return *static_cast<T *>(value.data());
+    }
+
     bool object(QVariant &value)
     {
         ++m_p;
-        QVariantMap map;
+        // Filled as a std::map and handed over whole: writers mostly list keys in order, so each
+        // insert at the end costs no comparisons, and nothing is copied.
+        std::map<QString, QVariant> map;
         skipSpace();
         if (!consume('}')) {
             for (int position = 0;; ++position) {
@@ -128,7 +160,8 @@ private:
                 m_position = position;
                 if (!member(key, item))
                     return false;
-                map.insert(key, std::move(item));
+                // A repeated key keeps its last value, as QVariantMap::insert would.
+                map.insert_or_assign(map.end(), std::move(key), std::move(item));
                 skipSpace();
                 if (consume('}'))
                     break;
@@ -137,21 +170,19 @@ private:
                 skipSpace();
             }
         }
-        value = std::move(map);
+        emplace<QVariantMap>(value) = QVariantMap(std::move(map));
         return true;
     }
 
     bool array(QVariant &value)
     {
         ++m_p;
-        QVariantList list;
+        QVariantList &list = emplace<QVariantList>(value);
         skipSpace();
         if (!consume(']')) {
             for (;;) {
-                QVariant item;
-                if (!readValue(item))
+                if (!readValue(list.emplace_back()))
                     return false;
-                list.append(std::move(item));
                 skipSpace();
                 if (consume(']'))
                     break;
@@ -160,7 +191,6 @@ private:
                 skipSpace();
             }
         }
-        value = std::move(list);
         return true;
     }
 
@@ -267,13 +297,17 @@ private:
             ++m_p;
             return true;
         }
-        // Escapes: build piecewise.
-        if (!appendRaw(out, start, m_p, ascii))
+        // Escapes: built piecewise in a buffer kept from string to string, then copied at its
+        // final size.
+        QString &built = m_scratch;
+        built.resize(0);
+        if (!appendRaw(built, start, m_p, ascii))
             return false;
         while (m_p < m_end) {
             const char c = *m_p;
             if (c == '"') {
                 ++m_p;
+                out = QString(built.constData(), built.size());
                 return true;
             }
             if (c != '\\') {
@@ -283,7 +317,7 @@ private:
                     runAscii = runAscii && uchar(*m_p) < 0x80;
                     ++m_p;
                 }
-                if (!appendRaw(out, run, m_p, runAscii))
+                if (!appendRaw(built, run, m_p, runAscii))
                     return false;
                 continue;
             }
@@ -291,28 +325,28 @@ private:
                 return false;
             switch (*m_p++) {
             case '"':
-                out += u'"';
+                built += u'"';
                 break;
             case '\\':
-                out += u'\\';
+                built += u'\\';
                 break;
             case '/':
-                out += u'/';
+                built += u'/';
                 break;
             case 'b':
-                out += u'\b';
+                built += u'\b';
                 break;
             case 'f':
-                out += u'\f';
+                built += u'\f';
                 break;
             case 'n':
-                out += u'\n';
+                built += u'\n';
                 break;
             case 'r':
-                out += u'\r';
+                built += u'\r';
                 break;
             case 't':
-                out += u'\t';
+                built += u'\t';
                 break;
             case 'u': {
                 char16_t unit = 0;
@@ -322,12 +356,12 @@ private:
                     char16_t low = 0;
                     if (!literal("\\u") || !hex4(low) || !QChar::isLowSurrogate(low))
                         return false;
-                    out += QChar(unit);
-                    out += QChar(low);
+                    built += QChar(unit);
+                    built += QChar(low);
                 } else if (QChar::isLowSurrogate(unit)) {
                     return false;
                 } else {
-                    out += QChar(unit);
+                    built += QChar(unit);
                 }
                 break;
             }
@@ -353,15 +387,22 @@ private:
     {
         if (from == to)
             return true;
+        // Most strings are one run: made at their exact size rather than grown.
         if (ascii) {
-            out += QLatin1StringView(from, to - from);
+            if (out.isNull())
+                out = QString::fromLatin1(from, to - from);
+            else
+                out += QLatin1StringView(from, to - from);
             return true;
         }
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder.decode(QByteArrayView(from, to - from));
+        QString decoded = decoder.decode(QByteArrayView(from, to - from));
         if (decoder.hasError())
             return false;
-        out += decoded;
+        if (out.isNull())
+            out = std::move(decoded);
+        else
+            out += decoded;
         return true;
     }
 
@@ -369,6 +410,7 @@ private:
     const char *m_end = nullptr;
     int m_depth = 0;
     int m_position = 0;
+    QString m_scratch;
     std::vector<std::pair<std::string_view, QString>> m_recent;
     std::unordered_map<std::string_view, QString> m_keys;
 };
@@ -379,4 +421,60 @@ bool JsonReader::readObject(QByteArrayView text, const MemberHandler &onMember)
 {
     Reader reader(text);
     return reader.readTop(onMember);
+}
+
+bool JsonReader::readMembers(QByteArrayView run, const MemberHandler &onMember)
+{
+    Reader reader(run);
+    return reader.readRun(onMember);
+}
+
+QList<QByteArrayView> JsonReader::splitMembers(QByteArrayView text, qsizetype runBytes)
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    while (p < end && isSpace(*p))
+        ++p;
+    if (p == end || *p != '{')
+        return {};
+    const char *runStart = ++p;
+    QList<QByteArrayView> runs;
+    int depth = 0;
+    while (p < end) {
+        const char c = *p;
+        if (c == '"') {
+            // To the closing quote: one not preceded by an odd number of backslashes.
+            for (;;) {
+                const void *quote = std::memchr(p + 1, '"', size_t(end - p - 1));
+                if (!quote)
+                    return {};
+                p = static_cast<const char *>(quote);
+                const char *slash = p;
+                while (slash[-1] == '\\')
+                    --slash;
+                if ((p - slash) % 2 == 0)
+                    break;
+            }
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) {
+                if (c != '}')
+                    return {};
+                runs.append(QByteArrayView(runStart, p));
+                while (++p < end) {
+                    if (!isSpace(*p))
+                        return {};
+                }
+                return runs;
+            }
+            --depth;
+        } else if (c == ',' && depth == 0 && p - runStart >= runBytes) {
+            runs.append(QByteArrayView(runStart, p));
+            runStart = p + 1;
+        }
+        ++p;
+    }
+    return {};
 }

@@ -1,34 +1,132 @@
 #include "model/music/TrackCatalog.h"
 
+#include <limits>
+#include <optional>
+
 namespace {
+
+// What an entry reads from a track record.
+struct TrackFields
+{
+    QString name;
+    QString purchase;
+    QString lyrics;
+};
+
+// What an entry reads from an album record.
+struct AlbumFields
+{
+    QString name;
+    QString artwork;
+    QString purchase;
+};
+
+// The record a value holds, read in place when it is one; converted into scratch otherwise.
+const QVariantMap &recordOf(const QVariant &value, QVariantMap &scratch)
+{
+    if (value.typeId() == QMetaType::QVariantMap)
+        return *static_cast<const QVariantMap *>(value.constData());
+    scratch = value.toMap();
+    return scratch;
+}
+
+// The int that QString::number writes as exactly this text; false for any other text, which
+// no id's text can equal.
+bool decimalInt(QStringView text, int *value)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 10 || (digits.front() == u'0' && text.size() > 1))
+        return false;
+    qint64 number = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    number = negative ? -number : number;
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return false;
+    *value = int(number);
+    return true;
+}
 
 // The first album of the list that holds each id as decimal text. Ids held as numbers match
 // nothing.
-QHash<QString, QVariantMap> albumsByTrackText(const QVariantList &albums)
+QHash<int, AlbumFields> albumsByTrack(const QVariantList &albums)
 {
-    QHash<QString, QVariantMap> index;
+    QHash<int, AlbumFields> index;
     for (const QVariant &albumValue : albums) {
-        const QVariantMap album = albumValue.toMap();
+        QVariantMap scratch;
+        const QVariantMap &album = recordOf(albumValue, scratch);
+        std::optional<AlbumFields> fields;
         for (const QVariant &id : album.value(QStringLiteral("trackIDs")).toList()) {
-            if (id.typeId() == QMetaType::QString && !index.contains(id.toString()))
-                index.insert(id.toString(), album);
+            int number = 0;
+            if (id.typeId() != QMetaType::QString
+                || !decimalInt(*static_cast<const QString *>(id.constData()), &number)
+                || index.contains(number)) {
+                continue;
+            }
+            if (!fields) {
+                fields = AlbumFields {album.value(QStringLiteral("name")).toString(),
+                                      album.value(QStringLiteral("artworkURL")).toString(),
+                                      album.value(QStringLiteral("purchaseLink")).toString()};
+            }
+            index.insert(number, *fields);
         }
     }
     return index;
 }
 
-// The first track record for each numeric id.
-QHash<qint64, QVariantMap> tracksById(const QVariantList &tracks)
+// The fields of the first track record for each numeric id, each record read in one pass.
+QHash<qint64, TrackFields> tracksById(const QVariantList &tracks)
 {
-    QHash<qint64, QVariantMap> index;
+    const QString idKey = QStringLiteral("id");
+    const QString nameKey = QStringLiteral("name");
+    const QString purchaseKey = QStringLiteral("purchaseLink");
+    const QString lyricsKey = QStringLiteral("lyricsURL");
+    QHash<qint64, TrackFields> index;
+    index.reserve(tracks.size());
     for (const QVariant &trackValue : tracks) {
-        const QVariantMap track = trackValue.toMap();
+        QVariantMap scratch;
+        const QVariantMap &track = recordOf(trackValue, scratch);
+        const QVariant *id = nullptr;
+        TrackFields fields;
+        for (auto it = track.cbegin(); it != track.cend(); ++it) {
+            const QString &key = it.key();
+            if (key == idKey) {
+                id = &it.value();
+            } else if (key == nameKey) {
+                fields.name = it.value().toString();
+            } else if (key == purchaseKey) {
+                fields.purchase = it.value().toString();
+            } else if (key == lyricsKey && it.value().typeId() == QMetaType::QString) {
+                // Only a text names a lyrics file; anything else counts as none.
+                fields.lyrics = it.value().toString();
+            }
+        }
         bool ok = false;
-        const qint64 id = track.value(QStringLiteral("id")).toString().toLongLong(&ok);
-        if (ok && !index.contains(id))
-            index.insert(id, track);
+        const qint64 number = id ? id->toString().toLongLong(&ok) : 0;
+        if (ok && !index.contains(number))
+            index.insert(number, std::move(fields));
     }
     return index;
+}
+
+// The stream link of each record of the map, by the id its key is the text of.
+QHash<int, QString> streamLinks(const QVariantMap &trackMap)
+{
+    const QString streamKey = QStringLiteral("streamLink");
+    QHash<int, QString> links;
+    links.reserve(trackMap.size());
+    for (auto it = trackMap.cbegin(); it != trackMap.cend(); ++it) {
+        int number = 0;
+        if (!decimalInt(it.key(), &number))
+            continue;
+        QVariantMap scratch;
+        links.insert(number, recordOf(it.value(), scratch).value(streamKey).toString());
+    }
+    return links;
 }
 
 } // namespace
@@ -40,14 +138,15 @@ TrackCatalog::TrackCatalog(const QVariantMap &music, const QVariantMap &albums,
     const QVariantList ids = music.value(QStringLiteral("playableTrackIDs")).toList();
     if (ids.isEmpty())
         return;
-    const QHash<QString, QVariantMap> albumIndex
-        = albumsByTrackText(albums.value(QStringLiteral("albumArray")).toList());
-    const QHash<qint64, QVariantMap> trackIndex
+    const QHash<int, AlbumFields> albumIndex
+        = albumsByTrack(albums.value(QStringLiteral("albumArray")).toList());
+    const QHash<qint64, TrackFields> trackIndex
         = tracksById(tracks.value(QStringLiteral("trackArray")).toList());
     // The map of records by id is where the stream links are read from.
-    const QVariantMap trackMap = tracks.value(QStringLiteral("track")).toMap();
+    const QHash<int, QString> links = streamLinks(tracks.value(QStringLiteral("track")).toMap());
 
     m_entries.reserve(ids.size());
+    m_firstIndex.reserve(ids.size());
     for (const QVariant &idValue : ids) {
         bool ok = false;
         const int id = idValue.toInt(&ok);
@@ -55,28 +154,23 @@ TrackCatalog::TrackCatalog(const QVariantMap &music, const QVariantMap &albums,
             continue;
         Entry entry;
         entry.trackID = id;
-        const QString text = QString::number(id);
-        const auto album = albumIndex.constFind(text);
+        const auto album = albumIndex.constFind(id);
         if (album != albumIndex.cend()) {
             entry.hasAlbum = true;
-            entry.albumName = album->value(QStringLiteral("name")).toString();
-            entry.artworkURL = album->value(QStringLiteral("artworkURL")).toString();
-            entry.albumPurchase = album->value(QStringLiteral("purchaseLink")).toString();
+            entry.albumName = album->name;
+            entry.artworkURL = album->artwork;
+            entry.albumPurchase = album->purchase;
         }
         const auto track = trackIndex.constFind(id);
         if (track != trackIndex.cend()) {
             entry.hasTrack = true;
-            entry.trackName = track->value(QStringLiteral("name")).toString();
-            entry.trackPurchase = track->value(QStringLiteral("purchaseLink")).toString();
-            // Only a text names a lyrics file; anything else counts as none.
-            const QVariant lyrics = track->value(QStringLiteral("lyricsURL"));
-            if (lyrics.typeId() == QMetaType::QString)
-                entry.lyricsURL = lyrics.toString();
+            entry.trackName = track->name;
+            entry.trackPurchase = track->purchase;
+            entry.lyricsURL = track->lyrics;
         }
-        entry.streamLink
-            = trackMap.value(text).toMap().value(QStringLiteral("streamLink")).toString();
+        entry.streamLink = links.value(id);
         if (!m_firstIndex.contains(id))
             m_firstIndex.insert(id, m_entries.size());
-        m_entries.append(entry);
+        m_entries.append(std::move(entry));
     }
 }
