@@ -1,7 +1,6 @@
 #include "model/ContentSync.h"
 
 #include "controller/Controller.h"
-#include "model/ContentCheck.h"
 #include "model/DigestManifest.h"
 #include "model/Model.h"
 #include "model/ModuleSync.h"
@@ -11,6 +10,11 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QThreadPool>
+
+#include <atomic>
+#include <future>
+#include <utility>
 
 ContentSync::ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network)
     : m_store(store),
@@ -56,14 +60,58 @@ void ContentSync::queueRemote(LoaderItem *item)
     m_remoteContent->append(item);
 }
 
+// The asset check as a worker runs it, or the application thread when no worker has begun it.
+struct ContentSync::Check
+{
+    ContentCheck::Modules current;
+    ContentCheck::Modules old;
+    QString storageDir;
+    std::unique_ptr<DigestManifest> onDisk;
+    ContentCheck::Result result;
+    std::atomic<bool> claimed {false};
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+
+    // Whoever claims the check first runs it.
+    bool runUnlessClaimed()
+    {
+        if (claimed.exchange(true))
+            return false;
+        onDisk = std::make_unique<DigestManifest>(storageDir + u'/' + DIGESTS_FILE);
+        result = ContentCheck::run(current, old, storageDir, *onDisk);
+        done.set_value();
+        return true;
+    }
+};
+
+std::shared_ptr<ContentSync::Check> ContentSync::makeCheck() const
+{
+    auto check = std::make_shared<Check>();
+    check->current = m_modules.modules();
+    check->old = m_modules.oldModules();
+    check->storageDir = m_store.storage().storageDir();
+    return check;
+}
+
+void ContentSync::prepare()
+{
+    if (m_started || m_check)
+        return;
+    m_check = makeCheck();
+    QThreadPool::globalInstance()->start([check = m_check] { check->runUnlessClaimed(); });
+}
+
 void ContentSync::start()
 {
     if (m_started)
         return;
     m_started = true;
-    m_onDisk
-        = std::make_unique<DigestManifest>(m_store.storage().storageDir() + u'/' + DIGESTS_FILE);
-    checkMD5s();
+    const std::shared_ptr<Check> check = m_check ? std::exchange(m_check, nullptr) : makeCheck();
+    // A worker that has not begun leaves the check to this thread.
+    if (!check->runUnlessClaimed())
+        check->finished.wait();
+    m_onDisk = std::move(check->onDisk);
+    checkMD5s(check->result);
     updateContent();
 }
 
@@ -76,28 +124,19 @@ void ContentSync::stopWaiting()
     }
 }
 
-void ContentSync::checkMD5s()
+void ContentSync::checkMD5s(const ContentCheck::Result &check)
 {
-    bool showsFound = false;
-    const QList<UpdateableContentVO> entries
-        = ContentCheck::build(m_modules.modules(), m_modules.oldModules(), &showsFound);
-    if (!showsFound)
+    if (!check.showsFound)
         m_store.log(QStringLiteral("Updateable Content not found: shows.showsFeed"));
-    for (const UpdateableContentVO &entry : entries) {
-        if (entry.path.isEmpty())
-            continue;
-        const QString file = m_store.localURL(entry.path);
-        if (file.isEmpty()) {
-            m_store.logRefused(entry.path);
+    m_expected = check.expected;
+    for (const ContentCheck::Finding &finding : check.findings) {
+        if (finding.refused) {
+            m_store.logRefused(finding.entry.path);
             continue;
         }
-        if (!entry.newMD5.isEmpty())
-            m_expected.insert(file, entry.newMD5.toLower());
-        if (!entry.updated(m_store, *m_onDisk))
-            continue;
-        m_store.log(entry.path
+        m_store.log(finding.entry.path
                     + QStringLiteral(" is out of date. Adding to remote content queue."));
-        entry.queue(m_store);
+        finding.entry.queue(m_store);
     }
     const QList<LoaderItem *> local = m_localContent->items();
     // Many rows queue the same picture: once a name is looked at, its file exists or its

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ContentCheck.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -41,6 +43,9 @@ public:
     // The file, in application storage, that keeps the digests of the assets on disk.
     static inline const QString DIGESTS_FILE = QStringLiteral("assets-digests.json");
 
+    // Starts the asset check on a worker, against the modules as they are now; start() takes
+    // its result. Once the modules are final, before the pages are built.
+    void prepare();
     // Once per start; later calls do nothing.
     void start();
     // The start-up deadline passed: downloads still running count as failed, and none start.
@@ -51,7 +56,10 @@ Q_SIGNALS:
     void contentLoaded();
 
 private:
-    void checkMD5s();
+    struct Check;
+
+    [[nodiscard]] std::shared_ptr<Check> makeCheck() const;
+    void checkMD5s(const ContentCheck::Result &check);
     void updateContent();
     void onDownloaded(LoaderItem *item);
     void saveNewContent();
@@ -63,6 +71,7 @@ private:
     std::unique_ptr<LoaderQueue> m_remoteContent;
     std::unique_ptr<StorageBatch> m_contentBatch;
     std::unique_ptr<DigestManifest> m_onDisk;
+    std::shared_ptr<Check> m_check;
     // Digests the current modules give, and those of the downloads in the batch, by file.
     QHash<QString, QString> m_expected;
     QHash<QString, QString> m_downloaded;

@@ -50,7 +50,11 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     m_moduleSync = std::make_unique<ModuleSync>(*this, m_network);
     connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this,
             [this] { dispatch(LOCAL_DATA_LOADED); });
-    connect(m_moduleSync.get(), &ModuleSync::dataLoaded, this, [this] { dispatch(DATA_LOADED); });
+    connect(m_moduleSync.get(), &ModuleSync::dataLoaded, this, [this] {
+        // The modules are final: the asset check runs on a worker while the pages are built.
+        m_contentSync->prepare();
+        dispatch(DATA_LOADED);
+    });
     connect(m_moduleSync.get(), &ModuleSync::serverUnavailable, this, &Model::showNetworkAlert);
     m_contentSync = std::make_unique<ContentSync>(*this, *m_moduleSync, m_network);
     connect(m_contentSync.get(), &ContentSync::remoteContentLoaded, this,
@@ -168,11 +172,18 @@ QString Model::localURL(const QString &contentUrl) const
     // one walks the path on disk. Only this process writes storage, and never a link.
     if (const auto known = m_localUrls.constFind(contentUrl); known != m_localUrls.constEnd())
         return *known;
-    QString rest = replaceFirst(contentUrl, CONTENT_PREFIX + u'/', CONTENT_PREFIX);
-    rest = replaceFirst(rest, CONTENT_PREFIX, QString());
-    const QString file = Storage::confine(m_storage.storageDir() + u'/' + ASSETS_DIR, rest);
+    const QString file = localFile(m_storage.storageDir(), contentUrl);
     m_localUrls.insert(contentUrl, file);
     return file;
+}
+
+QString Model::localFile(const QString &storageDir, const QString &contentUrl)
+{
+    if (contentUrl.isEmpty())
+        return {};
+    QString rest = replaceFirst(contentUrl, CONTENT_PREFIX + u'/', CONTENT_PREFIX);
+    rest = replaceFirst(rest, CONTENT_PREFIX, QString());
+    return Storage::confine(storageDir + u'/' + ASSETS_DIR, rest);
 }
 
 QString Model::remoteURL(const QString &contentUrl) const

@@ -103,6 +103,8 @@ public:
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
+    // localURL() without the store, for a worker: the file in storageDir's module directory.
+    [[nodiscard]] static QString localFile(const QString &storageDir, const QString &contentUrl);
     // The content server's URL of the file; empty while the app's identifier is not a decimal
     // number.
     [[nodiscard]] QString remoteURL(const QString &contentUrl) const;

@@ -4,12 +4,9 @@
 #include "model/Model.h"
 #include "platform/LoaderItem.h"
 
-bool UpdateableContentVO::updated(const Model &store, DigestManifest &onDisk) const
+bool UpdateableContentVO::updated(const QString &file, DigestManifest &onDisk) const
 {
-    if (path.isEmpty())
-        return false;
-    const QString file = store.localURL(path);
-    if (file.isEmpty())
+    if (path.isEmpty() || file.isEmpty())
         return false;
     // One look at the file answers whether it exists and whether the digest on record holds.
     const DigestManifest::FileState state = DigestManifest::look(file);

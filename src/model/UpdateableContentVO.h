@@ -15,8 +15,9 @@ public:
     {
     }
 
-    // The file is missing from storage, or its content does not match the current digest.
-    [[nodiscard]] bool updated(const Model &store, DigestManifest &onDisk) const;
+    // The file is missing from storage, or its content does not match the current digest. file
+    // is the asset's file in storage, as the store's localURL gives it.
+    [[nodiscard]] bool updated(const QString &file, DigestManifest &onDisk) const;
     // Queues a download of the asset on the store's remote content queue.
     void queue(Model &store) const;
 
