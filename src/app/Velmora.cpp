@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -179,8 +180,16 @@ void Velmora::showLaunchPicture()
 {
     const qreal scale = BasePage::designScale();
     auto *picture = new LibBitmap(kLaunchPicture, m_launchRaster.get());
-    picture->setScaleX(scale);
-    picture->setScaleY(scale);
+    // Its rendered pixels (whole ones, where the natural size at this scale is not) land one on
+    // one on the screen: drawn as they are, with no second copy at the screen's scale.
+    const QSizeF natural = picture->bounds().size();
+    const QSize pixels = picture->image().size();
+    const auto onePerPixel = [scale](qreal rendered, qreal layout) {
+        const qreal exact = layout > 0 ? rendered / layout : 0;
+        return std::abs(exact - scale) <= 0.01 * scale ? exact : scale;
+    };
+    picture->setScaleX(onePerPixel(pixels.width(), natural.width()));
+    picture->setScaleY(onePerPixel(pixels.height(), natural.height()));
     m_launchLayer->addChild(picture);
     const QRectF screen = screenRect();
     m_launchLayer->setY(std::max(0.0, (screen.height() - m_launchLayer->height()) / 2));
