@@ -2,6 +2,7 @@
 
 #include "display/EmptyPagePlaceholder.h"
 #include "model/Model.h"
+#include "model/shows/ShowsFeedAhead.h"
 #include "platform/LoaderItem.h"
 #include "ui/list/ShowsItem.h"
 #include "utils/LibBitmap.h"
@@ -32,12 +33,15 @@ ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show:
         qCDebug(lcShows) << "no local file for" << feedPath;
         return;
     }
-    auto *item = new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(file), feedPath);
-    item->setDecoder(
-        [](const QByteArray &text) { return QVariant::fromValue(ShowsFeed::decode(text)); });
-    // Read and decoded beside the building of the other pages: when the store leaves the file as
-    // it is, the load finds the work done.
-    item->prefetch();
+    const QUrl url = QUrl::fromLocalFile(file);
+    // Read and decoded beside the loading of the modules and the building of the pages: when
+    // the store leaves the file as it is, the load finds the work done.
+    std::unique_ptr<LoaderItem> loader = model->showsFeedAhead().take(url, feedPath);
+    if (!loader) {
+        loader = ShowsFeedAhead::loader(url, feedPath);
+        loader->prefetch();
+    }
+    LoaderItem *item = loader.release();
     connect(item, &LoaderItem::completed, this, &ShowsPage::onFeedLoaded);
     model->queueLocalContent(item);
 }
