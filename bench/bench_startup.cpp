@@ -7,6 +7,7 @@
 #include "Catalogue.h"
 #include "FrameClock.h"
 
+#include "app/ProcessMemory.h"
 #include "app/Settings.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
@@ -114,6 +115,7 @@ void printPeakMemory(const char *label = "hwm")
 int runShell(int argc, char **argv)
 {
     mark("main");
+    ProcessMemory::configure();
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QStringList arguments;
     for (int i = 2; i < argc; ++i)

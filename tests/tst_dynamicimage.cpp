@@ -3,9 +3,11 @@
 #include "app/Settings.h"
 #include "model/Model.h"
 #include "platform/Bitmap.h"
+#include "platform/BitmapSource.h"
 #include "platform/LoaderQueue.h"
 #include "utils/DynamicImage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,6 +23,13 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Model> m_model;
+
+    void writeAsset(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_dir->filePath(QStringLiteral("assets/home/") + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
     // Runs the store's local content queue to its end.
     void loadContent()
@@ -38,6 +47,16 @@ private Q_SLOTS:
         QImage picture(8, 4, QImage::Format_ARGB32);
         picture.fill(QColor(10, 200, 30));
         QVERIFY(picture.save(m_dir->filePath(QStringLiteral("assets/home/button.png"))));
+        QImage noise(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && noise.save(&buffer, "PNG"));
+        // Cut off in the middle of its pixels.
+        writeAsset(QStringLiteral("cut.png"), png.left(png.size() / 2));
+        writeAsset(QStringLiteral("text.png"), "not a picture");
         Settings settings;
         settings.installDir = m_dir->path();
         settings.storageDir = m_dir->path();
@@ -95,6 +114,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addRow("not in storage") << "qxconfig:///home/missing.png";
         QTest::addRow("outside storage") << "qxconfig:///../../etc/passwd";
+        QTest::addRow("not a picture") << "qxconfig:///home/text.png";
     }
     void missingPictureStaysEmpty()
     {
@@ -107,6 +127,69 @@ private Q_SLOTS:
         QCOMPARE(complete.count(), 0);
         QCOMPARE(image.width(), 0.0);
         QVERIFY(!image.isLoaded());
+    }
+
+    // A picture out of sight when the content loads measures as it will look but holds no
+    // pixels until it comes into view; views of one file share one decode.
+    void picturesOutOfSightWaitForTheirDecode()
+    {
+        View page;
+        page.setVisible(false);
+        auto *first = new DynamicImage(m_model.get(), QStringLiteral("qxconfig:///home/button.png"),
+                                       {{"width", 16}}, {}, &page);
+        auto *second = new DynamicImage(
+            m_model.get(), QStringLiteral("qxconfig:///home/button.png"), {}, {}, &page);
+        loadContent();
+        QVERIFY(first->isLoaded() && second->isLoaded());
+        QCOMPARE(QSizeF(first->width(), first->height()), QSizeF(16, 8));
+        QCOMPARE(QSizeF(second->width(), second->height()), QSizeF(8, 4));
+        const std::shared_ptr<BitmapSource> source = first->bitmap()->source();
+        QVERIFY(source);
+        QCOMPARE(second->bitmap()->source(), source);
+        QTest::qWait(20);
+        QVERIFY(!source->isDecoded());
+
+        page.setVisible(true);
+        QTRY_VERIFY(source->isDecoded());
+        QCOMPARE(Bitmap::capture(first).pixelColor(12, 6), QColor(10, 200, 30));
+        QCOMPARE(Bitmap::capture(second).pixelColor(4, 2), QColor(10, 200, 30));
+        QCOMPARE(first->bitmap()->image().cacheKey(), second->bitmap()->image().cacheKey());
+        QCOMPARE(first->bitmap()->image().format(), QImage::Format_ARGB32_Premultiplied);
+    }
+
+    // After the first frame the pictures still out of sight are decoded in turn; one asked for
+    // before that is decoded there and then.
+    void remainingPicturesAreDecodedLater()
+    {
+        DynamicImage later(m_model.get(), QStringLiteral("qxconfig:///home/button.png"));
+        later.setVisible(false);
+        loadContent();
+        const std::shared_ptr<BitmapSource> source = later.bitmap()->source();
+        QVERIFY(source && !source->isDecoded());
+        BitmapSource::decodeRemaining();
+        QTRY_VERIFY(source->isDecoded());
+    }
+    void pictureAskedForIsDecodedAtOnce()
+    {
+        DynamicImage hidden(m_model.get(), QStringLiteral("qxconfig:///home/button.png"));
+        hidden.setVisible(false);
+        loadContent();
+        QVERIFY(!hidden.bitmap()->source()->isDecoded());
+        QCOMPARE(hidden.bitmap()->image().pixelColor(1, 1), QColor(10, 200, 30));
+        QVERIFY(hidden.bitmap()->source()->isDecoded());
+    }
+
+    // A file whose header reads but whose pixels are cut off measures as its header says and
+    // draws nothing.
+    void cutOffPictureDrawsNothing()
+    {
+        DynamicImage image(m_model.get(), QStringLiteral("qxconfig:///home/cut.png"));
+        image.setVisible(false);
+        loadContent();
+        QCOMPARE(QSizeF(image.width(), image.height()), QSizeF(64, 64));
+        image.setVisible(true);
+        QVERIFY(image.bitmap()->image().isNull());
+        QCOMPARE(Bitmap::capture(&image).pixelColor(4, 2).alpha(), 0);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "TouchDriver.h"
 
 #include "events/GotoEvent.h"
+#include "model/music/TrackCatalogCache.h"
 #include "pages/MusicPage.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -194,6 +195,32 @@ private Q_SLOTS:
         QCOMPARE(page, QStringLiteral("songDetails"));
         QCOMPARE(params.toMap().value("trackID").toInt(), 12);
         QCOMPARE(params.toMap().value("trackName").toString(), QStringLiteral("Two"));
+    }
+
+    // A catalogue made ahead is handed out only while the modules it read are still the ones
+    // asked about; one made from modules that changed since is not.
+    void catalogueMadeAhead()
+    {
+        const QVariantMap music {{"playableTrackIDs", QVariantList {11}}};
+        const auto tracksNamed = [](const QString &name) {
+            const QVariantMap record {{"id", "11"}, {"name", name}};
+            return QVariantMap {{"track", QVariantMap {{"11", record}}},
+                                {"trackArray", QVariantList {record}}};
+        };
+        const QVariantMap tracks = tracksNamed(QStringLiteral("Eleven"));
+
+        TrackCatalogCache cache;
+        cache.prepare(music, {}, tracks);
+        const std::shared_ptr<const TrackCatalog> made = cache.get(music, {}, tracks);
+        QCOMPARE(made->entries().at(0).trackName, QStringLiteral("Eleven"));
+        cache.prepare(music, {}, tracks);
+        QCOMPARE(cache.get(music, {}, tracks), made);
+
+        cache.prepare(music, {}, tracksNamed(QStringLiteral("Stale")));
+        const QVariantMap renamed = tracksNamed(QStringLiteral("Renamed"));
+        QCOMPARE(cache.get(music, {}, renamed)->entries().at(0).trackName,
+                 QStringLiteral("Renamed"));
+        QCOMPARE(cache.get(music, {}, tracks)->entries().at(0).trackName, QStringLiteral("Eleven"));
     }
 };
 

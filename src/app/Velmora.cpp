@@ -12,6 +12,7 @@
 #include "pages/SongDetailPage.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
+#include "platform/BitmapSource.h"
 #include "platform/Device.h"
 #include "platform/MprisService.h"
 #include "platform/Shape.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -154,6 +156,9 @@ void Velmora::settle()
         m_firstFrameView = nullptr;
     }
     startMediaControls();
+    // The pictures of the pages not shown yet, so that none waits for its decode when its page
+    // slides in.
+    BitmapSource::decodeRemaining();
     // The first tap on play should not wait for the media backend.
     if (auto *song = qobject_cast<SongDetailPage *>(
             m_container ? m_container->page(PageTypes::SONG_DETAILS) : nullptr))
@@ -175,8 +180,16 @@ void Velmora::showLaunchPicture()
 {
     const qreal scale = BasePage::designScale();
     auto *picture = new LibBitmap(kLaunchPicture, m_launchRaster.get());
-    picture->setScaleX(scale);
-    picture->setScaleY(scale);
+    // Its rendered pixels (whole ones, where the natural size at this scale is not) land one on
+    // one on the screen: drawn as they are, with no second copy at the screen's scale.
+    const QSizeF natural = picture->bounds().size();
+    const QSize pixels = picture->image().size();
+    const auto onePerPixel = [scale](qreal rendered, qreal layout) {
+        const qreal exact = layout > 0 ? rendered / layout : 0;
+        return std::abs(exact - scale) <= 0.01 * scale ? exact : scale;
+    };
+    picture->setScaleX(onePerPixel(pixels.width(), natural.width()));
+    picture->setScaleY(onePerPixel(pixels.height(), natural.height()));
     m_launchLayer->addChild(picture);
     const QRectF screen = screenRect();
     m_launchLayer->setY(std::max(0.0, (screen.height() - m_launchLayer->height()) / 2));

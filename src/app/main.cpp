@@ -1,5 +1,6 @@
 #include "app/HeadlessStartup.h"
 #include "app/PreviewRunner.h"
+#include "app/ProcessMemory.h"
 #include "app/ScreenSetPreview.h"
 #include "app/Settings.h"
 #include "app/Velmora.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::configure();
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -7,7 +7,7 @@
 #include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleSync.h"
-#include "model/music/TrackCatalog.h"
+#include "model/music/TrackCatalogCache.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
@@ -48,8 +48,12 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
 
     m_network = new QNetworkAccessManager(this);
     m_moduleSync = std::make_unique<ModuleSync>(*this, m_network);
-    connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this,
-            [this] { dispatch(LOCAL_DATA_LOADED); });
+    m_trackCatalogs = std::make_unique<TrackCatalogCache>();
+    connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this, [this] {
+        // The pages list the tracks once the final load is done, which mostly keeps these.
+        m_trackCatalogs->prepare(music(), albums(), tracks());
+        dispatch(LOCAL_DATA_LOADED);
+    });
     connect(m_moduleSync.get(), &ModuleSync::dataLoaded, this, [this] {
         // The modules are final: the asset check runs on a worker while the pages are built.
         m_contentSync->prepare();
@@ -126,12 +130,7 @@ QVariantMap Model::module(const QString &pageName) const
 
 std::shared_ptr<const TrackCatalog> Model::trackCatalog() const
 {
-    const QVariantMap music = this->music();
-    const QVariantMap albums = this->albums();
-    const QVariantMap tracks = this->tracks();
-    if (!m_trackCatalog || !m_trackCatalog->isMadeFrom(music, albums, tracks))
-        m_trackCatalog = std::make_shared<const TrackCatalog>(music, albums, tracks);
-    return m_trackCatalog;
+    return m_trackCatalogs->get(music(), albums(), tracks());
 }
 
 QMap<QString, QVariantMap> Model::modules() const

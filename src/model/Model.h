@@ -16,6 +16,7 @@
 
 class AlbumCollection;
 class TrackCatalog;
+class TrackCatalogCache;
 // The page names that have a module of their own: each gets an accessor (`home()`, ...) and an
 // entry in Model::pageModuleNames().
 // clang-format off
@@ -159,7 +160,7 @@ private:
     std::unique_ptr<ContentSync> m_contentSync;
     std::unique_ptr<FeedLoader> m_feeds;
     std::unique_ptr<TimelineCollection> m_timelines;
-    mutable std::shared_ptr<const TrackCatalog> m_trackCatalog;
+    std::unique_ptr<TrackCatalogCache> m_trackCatalogs;
 
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
     mutable QHash<QString, QString> m_localUrls; // localURL() by content URL

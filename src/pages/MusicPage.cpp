@@ -22,7 +22,9 @@ MusicPage::MusicPage(Model *model, const QString &pageName, quint32 index)
     QList<View *> rows;
     rows.reserve(catalog->size());
     for (const TrackCatalog::Entry &entry : catalog->entries()) {
-        auto *item = new MusicItem(entry, model, looks);
+        // Rows read their entries where the catalogue keeps them.
+        auto *item = new MusicItem(std::shared_ptr<const TrackCatalog::Entry>(catalog, &entry),
+                                   model, looks);
         rows << item;
         m_items << item;
     }

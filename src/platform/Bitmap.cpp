@@ -1,5 +1,6 @@
 #include "platform/Bitmap.h"
 
+#include "platform/BitmapSource.h"
 #include "platform/ViewRenderer.h"
 
 #include <QPainter>
@@ -25,8 +26,31 @@ Bitmap::Bitmap(QImage image, View *parent) : View(parent), m_image(std::move(ima
 void Bitmap::setImage(const QImage &image)
 {
     contentGeometryChanging();
+    m_source.reset();
     m_image = image;
     invalidate();
+}
+
+void Bitmap::setSource(std::shared_ptr<BitmapSource> source)
+{
+    contentGeometryChanging();
+    m_source = std::move(source);
+    m_image = QImage();
+    invalidate();
+    if (m_source && isVisible())
+        m_source->prefetch();
+}
+
+QImage Bitmap::image() const
+{
+    return pixels();
+}
+
+const QImage &Bitmap::pixels() const
+{
+    if (m_image.isNull() && m_source)
+        m_image = m_source->image();
+    return m_image;
 }
 
 void Bitmap::setSmoothing(bool smooth)
@@ -50,7 +74,10 @@ void Bitmap::setDrawSize(const QSizeF &size)
 
 QSizeF Bitmap::drawSize() const
 {
-    return m_drawSize.isValid() ? m_drawSize : QSizeF(m_image.size());
+    if (m_drawSize.isValid())
+        return m_drawSize;
+    // A picture from bytes measures as their header says, decoded or not.
+    return QSizeF(m_source ? m_source->size() : m_image.size());
 }
 
 void Bitmap::setAlphaMask(const QImage &mask)
@@ -82,10 +109,10 @@ const QImage &Bitmap::composed() const
         return m_composed;
     m_dirty = false;
     if (m_mask.isNull() && qFuzzyCompare(m_exposure, 1.0)) {
-        m_composed = drawable(m_image);
+        m_composed = drawable(pixels());
         return m_composed;
     }
-    QImage out = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out = pixels().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (!qFuzzyCompare(m_exposure, 1.0)) {
         // Towards white above 1, towards black below; alpha stays.
         const qreal e = qBound(0.0, m_exposure, 2.0);
@@ -112,7 +139,7 @@ const QImage &Bitmap::composed() const
 
 void Bitmap::paintContent(QPainter *painter)
 {
-    if (m_image.isNull())
+    if (pixels().isNull())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, m_smoothing);
     if (m_pixelSnapping) {
@@ -150,15 +177,18 @@ void Bitmap::afterFrame(bool repaint)
 
 QVariant Bitmap::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    // A picture out of sight keeps no copy at its shown scale.
+    // A picture out of sight keeps no copy at its shown scale; one coming into view is decoded
+    // beside what happens until its first draw.
     if ((change == ItemVisibleHasChanged && !value.toBool()) || change == ItemSceneHasChanged)
         m_shown.clear();
+    if (change == ItemVisibleHasChanged && value.toBool() && m_source && m_image.isNull())
+        m_source->prefetch();
     return View::itemChange(change, value);
 }
 
 QRectF Bitmap::contentBounds() const
 {
-    if (m_image.isNull())
+    if (!hasPicture())
         return {};
     return {QPointF(0, 0), drawSize()};
 }

@@ -5,6 +5,10 @@
 
 #include <QImage>
 
+#include <memory>
+
+class BitmapSource;
+
 // Shows a picture at its natural size from its own origin, or stretched into a draw box.
 class Bitmap : public View
 {
@@ -16,7 +20,12 @@ public:
     explicit Bitmap(QImage image = {}, View *parent = nullptr);
 
     void setImage(const QImage &image);
-    [[nodiscard]] QImage image() const { return m_image; }
+    // The picture from its file's bytes, its pixels decoded once it comes into view (or is
+    // asked for): until then it measures as the picture and holds no pixels.
+    void setSource(std::shared_ptr<BitmapSource> source);
+    [[nodiscard]] std::shared_ptr<BitmapSource> source() const { return m_source; }
+    // Decodes a picture from its bytes that has not been yet.
+    [[nodiscard]] QImage image() const;
     void setSmoothing(bool smooth);
     [[nodiscard]] bool smoothing() const { return m_smoothing; }
     void setPixelSnapping(bool snap);
@@ -39,10 +48,13 @@ protected:
 
 private:
     void invalidate();
+    [[nodiscard]] bool hasPicture() const { return !m_image.isNull() || m_source; }
+    const QImage &pixels() const;
     const QImage &composed() const;
     void afterFrame(bool repaint);
 
-    QImage m_image;
+    std::shared_ptr<BitmapSource> m_source; // the bytes m_image is decoded from when needed
+    mutable QImage m_image;
     QImage m_mask;
     QSizeF m_drawSize;
     qreal m_exposure = 1;

@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "platform/Bitmap.h"
+#include "platform/BitmapSource.h"
 #include "platform/LoaderItem.h"
 
 #include <QLoggingCategory>
@@ -23,25 +24,28 @@ DynamicImage::DynamicImage(Model *store, const QString &contentUrl, QVariantMap 
         qCDebug(lcDynamicImage) << "no local file for" << contentUrl;
         return;
     }
-    auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl::fromLocalFile(path), contentUrl);
+    // Only read with the content: the pixels are decoded once the picture comes into view, so
+    // the pictures of pages not shown yet hold none.
+    auto *item = new LoaderItem(LoaderItem::Kind::Bytes, QUrl::fromLocalFile(path), contentUrl);
     connect(item, &LoaderItem::completed, this, [this](LoaderItem *loaded) {
         disconnect(loaded, nullptr, this, nullptr);
-        show(loaded->image());
+        show(BitmapSource::fromEncoded(loaded->content()));
     });
     store->queueLocalContent(item);
 }
 
-void DynamicImage::show(const QImage &image)
+void DynamicImage::show(std::shared_ptr<BitmapSource> picture)
 {
-    if (image.isNull())
+    if (!picture)
         return;
+    const QSize size = picture->size();
     const qreal w = m_options.value(QStringLiteral("width")).toDouble();
     const qreal h = m_options.value(QStringLiteral("height")).toDouble();
     if (w > 0 || h > 0) {
-        const qreal aspect = qreal(image.width()) / qMax(1, image.height());
+        const qreal aspect = qreal(size.width()) / qMax(1, size.height());
         m_bitmap->setDrawSize(QSizeF(w > 0 ? w : h * aspect, h > 0 ? h : w / aspect));
     }
-    m_bitmap->setImage(image);
+    m_bitmap->setSource(std::move(picture));
     m_loaded = true;
     if (m_onComplete)
         m_onComplete();

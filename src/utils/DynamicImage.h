@@ -5,13 +5,16 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class Bitmap;
+class BitmapSource;
 class Model;
 
 // Shows the picture named by a qxconfig:/// content URL. The picture is loaded by the content
 // store's local content queue, so it shows once the store loads its content; until then, and
-// for good when it cannot be loaded or there is no store, the view is empty.
+// for good when it cannot be loaded or there is no store, the view is empty. Its pixels are
+// decoded once it comes into view (see BitmapSource).
 class DynamicImage : public View
 {
     Q_OBJECT
@@ -33,7 +36,7 @@ Q_SIGNALS:
     void complete();
 
 private:
-    void show(const QImage &image);
+    void show(std::shared_ptr<BitmapSource> picture);
 
     QString m_contentUrl;
     QVariantMap m_options;

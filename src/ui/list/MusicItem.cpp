@@ -37,7 +37,9 @@ qreal MusicItem::titleX()
 }
 
 MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, View *parent)
-    : BaseListItem(model, false, parent), m_entry(entry), m_looks(std::make_shared<Looks>(model))
+    : BaseListItem(model, false, parent),
+      m_entry(std::make_shared<const TrackCatalog::Entry>(entry)),
+      m_looks(std::make_shared<Looks>(model))
 {
     hasDisclosureIcon = true;
     doDraw();
@@ -45,23 +47,29 @@ MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, View *paren
 
 MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, std::shared_ptr<Looks> looks,
                      View *parent)
-    : BaseListItem(model, Deferred(), parent), m_entry(entry), m_looks(std::move(looks))
+    : MusicItem(std::make_shared<const TrackCatalog::Entry>(entry), model, std::move(looks), parent)
+{
+}
+
+MusicItem::MusicItem(std::shared_ptr<const TrackCatalog::Entry> entry, Model *model,
+                     std::shared_ptr<Looks> looks, View *parent)
+    : BaseListItem(model, Deferred(), parent), m_entry(std::move(entry)), m_looks(std::move(looks))
 {
     hasDisclosureIcon = true;
     const qreal thumb = MusicPage::THUMB_SIZE();
     const qreal marginY = MARGIN_Y();
-    if (!m_entry.artworkURL.isEmpty()) {
+    if (!m_entry->artworkURL.isEmpty()) {
         // Queued now, so that the store fetches a missing picture before it loads its content.
         m_albumCover = new DynamicImage(
-            model, m_entry.artworkURL,
+            model, m_entry->artworkURL,
             {{QStringLiteral("width"), thumb}, {QStringLiteral("height"), thumb}});
     }
     // What draw() makes: anchor, height holder, artwork within it, track and album names.
     QRectF content(0, 0, 1, qMax<qreal>(10, thumb + marginY));
     const QPointF trackAt(titleX(), marginY + 2);
-    const TextMeasure::Size track = m_looks->track.measure(m_entry.trackName);
+    const TextMeasure::Size track = m_looks->track.measure(m_entry->trackName);
     content |= track.bounds.translated(trackAt);
-    content |= m_looks->album.measure(m_entry.albumName)
+    content |= m_looks->album.measure(m_entry->albumName)
                    .bounds.translated(trackAt.x(), albumY(track.textHeight));
     deferDrawing(content, m_looks->arrow);
 }
@@ -75,9 +83,9 @@ MusicItem::~MusicItem()
 
 QVariantMap MusicItem::record() const
 {
-    return {{QStringLiteral("trackID"), m_entry.trackID},
-            {QStringLiteral("trackName"), m_entry.trackName},
-            {QStringLiteral("albumName"), m_entry.albumName}};
+    return {{QStringLiteral("trackID"), m_entry->trackID},
+            {QStringLiteral("trackName"), m_entry->trackName},
+            {QStringLiteral("albumName"), m_entry->albumName}};
 }
 
 DynamicImage *MusicItem::albumCover() const
@@ -97,7 +105,7 @@ TextField *MusicItem::albumField() const
 
 qreal MusicItem::albumY(qreal trackTextHeight) const
 {
-    return MARGIN_Y() + 2 + (m_entry.trackName.isEmpty() ? 0 : trackTextHeight) + 2;
+    return MARGIN_Y() + 2 + (m_entry->trackName.isEmpty() ? 0 : trackTextHeight) + 2;
 }
 
 void MusicItem::draw()
@@ -105,9 +113,9 @@ void MusicItem::draw()
     const qreal thumb = MusicPage::THUMB_SIZE();
     const qreal marginY = MARGIN_Y();
 
-    if (!m_albumCover && !m_entry.artworkURL.isEmpty()) {
+    if (!m_albumCover && !m_entry->artworkURL.isEmpty()) {
         m_albumCover = new DynamicImage(
-            model(), m_entry.artworkURL,
+            model(), m_entry->artworkURL,
             {{QStringLiteral("width"), thumb}, {QStringLiteral("height"), thumb}});
     }
     if (m_albumCover) {
@@ -120,11 +128,11 @@ void MusicItem::draw()
     holder->drawRect(QRectF(0, 0, 1, thumb + marginY), Shape::color(0x000000, 0));
     addChild(holder);
 
-    m_trackField = m_looks->track.field(m_entry.trackName);
+    m_trackField = m_looks->track.field(m_entry->trackName);
     m_trackField->setPos(titleX(), marginY + 2);
     addChild(m_trackField);
 
-    m_albumField = m_looks->album.field(m_entry.albumName);
+    m_albumField = m_looks->album.field(m_entry->albumName);
     m_albumField->setPos(titleX(), albumY(m_trackField->textHeight()));
     addChild(m_albumField);
 

@@ -37,9 +37,12 @@ public:
     // Drawn when first needed; the artwork is queued on the store at once all the same.
     MusicItem(const TrackCatalog::Entry &entry, Model *model, std::shared_ptr<Looks> looks,
               View *parent = nullptr);
+    // The same, reading an entry that its owner keeps, such as the store's catalogue.
+    MusicItem(std::shared_ptr<const TrackCatalog::Entry> entry, Model *model,
+              std::shared_ptr<Looks> looks, View *parent = nullptr);
     ~MusicItem() override;
 
-    [[nodiscard]] const TrackCatalog::Entry &entry() const { return m_entry; }
+    [[nodiscard]] const TrackCatalog::Entry &entry() const { return *m_entry; }
     // The navigation parameters a tap hands to the song page.
     [[nodiscard]] QVariantMap record() const;
     [[nodiscard]] DynamicImage *albumCover() const;
@@ -54,7 +57,7 @@ private:
     // Where the album name goes, below a track name of that text height.
     [[nodiscard]] qreal albumY(qreal trackTextHeight) const;
 
-    TrackCatalog::Entry m_entry;
+    std::shared_ptr<const TrackCatalog::Entry> m_entry;
     std::shared_ptr<Looks> m_looks;
     DynamicImage *m_albumCover = nullptr;
     TextField *m_trackField = nullptr;
