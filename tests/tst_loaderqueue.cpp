@@ -4,9 +4,14 @@
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 Q_DECLARE_METATYPE(FaultServer::Fault)
 
@@ -189,6 +194,88 @@ private Q_SLOTS:
         queue.start();
         QVERIFY(completed.wait(5000));
         QVERIFY(later->hasFailed());
+    }
+
+    // A decoder runs on a worker; a prefetched file is decoded once unless it changed before
+    // its load ran.
+    void decodedOnAWorker_data()
+    {
+        QTest::addColumn<bool>("prefetch");
+        QTest::addColumn<QByteArray>("changedTo"); // empty: the file stays as it was
+        QTest::addColumn<QString>("decoded");
+        QTest::addColumn<int>("decodes");
+        QTest::addRow("loaded, then decoded") << false << QByteArray() << "caf\u00e9:5" << 1;
+        QTest::addRow("prefetched, unchanged") << true << QByteArray() << "caf\u00e9:5" << 1;
+        QTest::addRow("prefetched, then replaced")
+            << true << QByteArray("fresh bytes") << "fresh bytes:11" << 2;
+        QTest::addRow("prefetched, then emptied") << true << QByteArray("") << ":0" << 2;
+    }
+
+    void decodedOnAWorker()
+    {
+        QFETCH(bool, prefetch);
+        QFETCH(QByteArray, changedTo);
+        QFETCH(QString, decoded);
+        QFETCH(int, decodes);
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        auto onMain = std::make_shared<std::atomic<bool>>(false);
+        QThread *main = QThread::currentThread();
+        auto *item = fileItem(path("a.txt"));
+        item->setDecoder([calls, onMain, main](const QByteArray &content) {
+            ++*calls;
+            if (QThread::currentThread() == main)
+                *onMain = true;
+            return QVariant(QString::fromUtf8(content) + u':' + QString::number(content.size()));
+        });
+        if (prefetch) {
+            item->prefetch();
+            QTRY_COMPARE(calls->load(), 1);
+        }
+        if (!changedTo.isNull())
+            writeFile(QStringLiteral("a.txt"), changedTo);
+        LoaderQueue queue(QStringLiteral("decoded"), 1);
+        queue.append(item);
+        QSignalSpy done(item, &LoaderItem::completed);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        queue.start();
+        QVERIFY(completed.wait(5000));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(item->decoded().toString(), decoded);
+        QCOMPARE(item->content(), changedTo.isNull() ? QByteArray("caf\xc3\xa9") : changedTo);
+        QCOMPARE(calls->load(), decodes);
+        QVERIFY(!*onMain);
+    }
+
+    // A load that fails ends as one without a decoder would; one cancelled while its decoder
+    // runs hears nothing.
+    void decoderFailuresAndCancel()
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        auto started = std::make_shared<QSemaphore>();
+        const auto decoder = [gate, started](const QByteArray &content) {
+            started->release();
+            gate->acquire();
+            return QVariant(content.size());
+        };
+        auto *missing = fileItem(path("nothing.txt"));
+        missing->setDecoder(decoder);
+        missing->prefetch();
+        auto *cancelled = fileItem(path("a.txt"));
+        cancelled->setDecoder(decoder);
+        LoaderQueue queue(QStringLiteral("decoded"), 2);
+        queue.append(missing);
+        queue.append(cancelled);
+        QSignalSpy failed(missing, &LoaderItem::failed);
+        QSignalSpy done(cancelled, &LoaderItem::completed);
+        queue.start();
+        QVERIFY(failed.wait(5000));
+        QVERIFY(missing->decoded().isNull());
+        QTRY_COMPARE(started->available(), 1);
+        cancelled->cancel();
+        gate->release();
+        QTest::qWait(50);
+        QCOMPARE(done.size(), 0);
+        QVERIFY(cancelled->decoded().isNull());
     }
 
     void cancelIsSilent()

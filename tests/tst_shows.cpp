@@ -361,6 +361,35 @@ private Q_SLOTS:
         QCOMPARE(listed, QStringList({"1", "2", "3"}));
     }
 
+    // A feed long enough to be made into shows in pieces comes out as one list: by start,
+    // equal starts in file order, past shows and those without a start left out.
+    void longFeedOrder()
+    {
+        QVariantList records;
+        QList<std::pair<qint64, QString>> expected;
+        for (int i = 0; i < 1300; ++i) {
+            const QString id = QString::number(i);
+            if (i % 97 == 0) {
+                records << QVariantMap {{"id", id}, {"startDate", "soon"}};
+                continue;
+            }
+            // Descending in blocks of three equal starts; every tenth show long past.
+            const qint64 start = i % 10 == 0 ? NOW_S - 86400 : NOW_S + (2000 - i / 3) * 60;
+            records << record(id, start);
+            if (i % 10 != 0)
+                expected << std::pair {start, id};
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringList want;
+        for (const auto &[start, id] : expected)
+            want << id;
+        QStringList listed;
+        for (const Show &show : ShowsFeed::listed(records, NOW_MS))
+            listed << show.showID();
+        QCOMPARE(listed, want);
+    }
+
     void listPage_data()
     {
         QTest::addColumn<QByteArray>("feed");
@@ -393,6 +422,37 @@ private Q_SLOTS:
         QCOMPARE(page->placeholder()->isVisible(), placeholder);
         if (placeholder)
             QCOMPARE(page->placeholder()->firstLine()->text(), QStringLiteral("No Shows"));
+    }
+
+    // The rows are there when "contentLoaded" is announced, also when the stored feed was
+    // replaced after the page had started reading it (as a download of a changed feed does).
+    void listedBeforeContentLoaded_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::addRow("feed as stored") << false;
+        QTest::addRow("feed replaced meanwhile") << true;
+    }
+
+    void listedBeforeContentLoaded()
+    {
+        QFETCH(bool, replaced);
+        Model *model = loadStore(feedOf({record("1", NOW_S + 60), record("2", NOW_S + 120)}));
+        QVERIFY(model);
+        auto *page = new ShowsPage(model, QStringLiteral("shows"), 0, [] { return NOW_MS; });
+        m_stage->root()->addChild(page);
+        if (replaced) {
+            // Long enough for the page's early read to have taken the old bytes.
+            QTest::qWait(100);
+            QFile file(model->localURL(QStringLiteral("qxconfig:///QXShowsFeed.json")));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(feedOf({record("3", NOW_S + 60)}));
+        }
+        QStringList atContentLoaded;
+        model->controller()->listenOnce(Model::CONTENT_LOADED, this,
+                                        [&](Event &) { atContentLoaded = ids(page); });
+        QVERIFY(m_store->loadContent());
+        const QStringList expected = replaced ? QStringList {"3"} : QStringList {"1", "2"};
+        QCOMPARE(atContentLoaded, expected);
     }
 
     void rowLines_data()

@@ -2,8 +2,6 @@
 
 #include "display/EmptyPagePlaceholder.h"
 #include "model/Model.h"
-#include "model/ModuleDecoder.h"
-#include "model/shows/ShowsFeed.h"
 #include "platform/LoaderItem.h"
 #include "ui/list/ShowsItem.h"
 #include "utils/LibBitmap.h"
@@ -35,6 +33,11 @@ ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show:
         return;
     }
     auto *item = new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(file), feedPath);
+    item->setDecoder(
+        [](const QByteArray &text) { return QVariant::fromValue(ShowsFeed::decode(text)); });
+    // Read and decoded beside the building of the other pages: when the store leaves the file as
+    // it is, the load finds the work done.
+    item->prefetch();
     connect(item, &LoaderItem::completed, this, &ShowsPage::onFeedLoaded);
     model->queueLocalContent(item);
 }
@@ -42,27 +45,30 @@ ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show:
 void ShowsPage::onFeedLoaded(LoaderItem *item)
 {
     disconnect(item, nullptr, this, nullptr);
-    showFeed(item->content());
+    showDecoded(item->decoded().value<ShowsFeed::Decoded>());
 }
 
 void ShowsPage::showFeed(const QByteArray &text)
 {
-    bool ok = false;
-    // What the store's processJSONFile does, with word of text that is not JSON: such a feed
+    showDecoded(ShowsFeed::decode(text));
+}
+
+void ShowsPage::showDecoded(const ShowsFeed::Decoded &feed)
+{
+    // Unlike the store's processJSONFile, the decoding tells text that is not JSON: such a feed
     // leaves the page blank rather than claiming there are no shows.
-    const QVariantMap feed = ModuleDecoder::decode(text, &ok);
-    if (!ok) {
+    if (!feed.ok) {
         qCDebug(lcShows) << "shows feed is not JSON";
         return;
     }
-    m_show = feed.value(QStringLiteral("show")).toMap();
-    m_showArray = feed.value(QStringLiteral("showArray")).toList();
-    listShows(m_showArray);
+    m_show = feed.show;
+    m_showArray = feed.showArray;
+    listShows(feed.byStart);
 }
 
-void ShowsPage::listShows(const QVariantList &records)
+void ShowsPage::listShows(const QList<Show> &byStart)
 {
-    const QList<Show> shows = ShowsFeed::listed(records, m_clock());
+    const QList<Show> shows = ShowsFeed::listed(byStart, m_clock());
     if (!shows.isEmpty()) {
         // Rows draw as the list brings them near the screen.
         const auto looks = std::make_shared<ShowsItem::Looks>(model());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/shows/Show.h"
+#include "model/shows/ShowsFeed.h"
 #include "pages/abstract/ScrollablePage.h"
 
 #include <QVariantList>
@@ -29,7 +29,8 @@ public:
 
 private:
     void onFeedLoaded(LoaderItem *item);
-    void listShows(const QVariantList &records);
+    void showDecoded(const ShowsFeed::Decoded &feed);
+    void listShows(const QList<Show> &byStart);
 
     Show::Clock m_clock;
     EmptyPagePlaceholder *m_placeholder = nullptr;

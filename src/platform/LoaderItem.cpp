@@ -9,6 +9,38 @@
 #include <QPromise>
 #include <QThreadPool>
 
+namespace {
+
+// Runs work on the global pool; the future holds its result.
+template<typename T>
+QFuture<T> onWorker(std::function<T()> work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+// Calls done on the context's thread once the future has finished; nothing when the context
+// goes first.
+template<typename T>
+void whenFinished(QObject *context, const QFuture<T> &future, std::function<void()> done)
+{
+    auto *watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done();
+                     });
+    watcher->setFuture(future);
+}
+
+} // namespace
+
 LoaderItem::LoaderItem(Kind kind, QUrl url, QString name, QObject *parent)
     : QObject(parent), m_kind(kind), m_url(std::move(url)), m_name(std::move(name))
 {
@@ -42,10 +74,11 @@ void LoaderItem::load(QNetworkAccessManager *network)
     m_state = State::Loading;
     m_content.clear();
     m_image = {};
+    m_decoded = {};
     m_error.clear();
 
     const QString scheme = m_url.scheme();
-    if (m_url.isLocalFile() || scheme == QLatin1String("qrc")) {
+    if (isLocal()) {
         QMetaObject::invokeMethod(this, &LoaderItem::loadFile, Qt::QueuedConnection);
         return;
     }
@@ -89,6 +122,7 @@ void LoaderItem::cancel()
         return;
     m_state = State::Cancelled;
     m_deadline.stop();
+    m_prefetch.reset();
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
@@ -143,13 +177,39 @@ void LoaderItem::endAs(const Outcome &outcome)
     Q_EMIT completed(this);
 }
 
+bool LoaderItem::isLocal() const
+{
+    return m_url.isLocalFile() || m_url.scheme() == QLatin1String("qrc");
+}
+
+QString LoaderItem::localPath() const
+{
+    return m_url.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + m_url.path()
+                                                  : m_url.toLocalFile();
+}
+
+void LoaderItem::prefetch()
+{
+    if (m_state != State::Pending || !m_decoder || !isLocal() || m_prefetch)
+        return;
+    m_prefetch = onWorker<Prefetched>(
+        [path = localPath(), maxBytes = m_maxBytes, decoder = m_decoder]() -> Prefetched {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || (maxBytes > 0 && file.size() > maxBytes))
+                return {};
+            QByteArray content = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return {};
+            QVariant decoded = decoder(content);
+            return {true, std::move(content), std::move(decoded)};
+        });
+}
+
 void LoaderItem::loadFile()
 {
     if (m_state != State::Loading)
         return;
-    const QString path = m_url.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + m_url.path()
-                                                                : m_url.toLocalFile();
-    QFile file(path);
+    QFile file(localPath());
     if (!file.open(QIODevice::ReadOnly)) {
         fail(file.errorString());
         return;
@@ -218,31 +278,61 @@ void LoaderItem::onReplyFinished()
 void LoaderItem::finish(QByteArray content)
 {
     m_content = std::move(content);
-    if (m_kind != Kind::Image) {
-        m_state = State::Loaded;
-        Q_EMIT completed(this);
+    if (m_kind == Kind::Image) {
+        decodeImage();
         return;
     }
+    if (m_decoder) {
+        decode();
+        return;
+    }
+    m_state = State::Loaded;
+    Q_EMIT completed(this);
+}
+
+void LoaderItem::decode()
+{
+    if (m_prefetch) {
+        if (m_prefetch->isFinished())
+            takePrefetched();
+        else
+            whenFinished(this, *m_prefetch, [this] { takePrefetched(); });
+        return;
+    }
+    const QFuture<QVariant> future = onWorker<QVariant>(
+        [decoder = m_decoder, content = m_content] { return decoder(content); });
+    whenFinished(this, future, [this, future] { complete(future.result()); });
+}
+
+void LoaderItem::takePrefetched()
+{
+    if (m_state != State::Loading || !m_prefetch)
+        return;
+    const Prefetched prefetched = m_prefetch->result();
+    m_prefetch.reset();
+    // The file changed since, or could not be read then.
+    if (!prefetched.read || prefetched.content != m_content) {
+        decode();
+        return;
+    }
+    complete(prefetched.decoded);
+}
+
+void LoaderItem::complete(QVariant decoded)
+{
+    if (m_state != State::Loading)
+        return;
+    m_decoded = std::move(decoded);
+    m_state = State::Loaded;
+    Q_EMIT completed(this);
+}
+
+void LoaderItem::decodeImage()
+{
     // Pictures are decoded on a worker thread: a start decodes dozens of them and the launch
     // screen should not wait for them one after another. The item completes back on its own
     // thread; a cancelled or deleted item hears nothing.
-    auto promise = std::make_shared<QPromise<QImage>>();
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        if (m_state != State::Loading)
-            return;
-        m_image = watcher->future().result();
-        if (m_image.isNull()) {
-            fail(QStringLiteral("not a picture"));
-            return;
-        }
-        m_state = State::Loaded;
-        Q_EMIT completed(this);
-    });
-    watcher->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, bytes = m_content] {
+    const QFuture<QImage> future = onWorker<QImage>([bytes = m_content] {
         QImage image;
         image.loadFromData(bytes);
         // In the format the screen draws without converting, so that no frame converts it.
@@ -250,8 +340,18 @@ void LoaderItem::finish(QByteArray content)
             = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
         if (!image.isNull() && image.format() != drawn)
             image.convertTo(drawn);
-        promise->addResult(std::move(image));
-        promise->finish();
+        return image;
+    });
+    whenFinished(this, future, [this, future] {
+        if (m_state != State::Loading)
+            return;
+        m_image = future.result();
+        if (m_image.isNull()) {
+            fail(QStringLiteral("not a picture"));
+            return;
+        }
+        m_state = State::Loaded;
+        Q_EMIT completed(this);
     });
 }
 
@@ -261,5 +361,6 @@ void LoaderItem::fail(const QString &reason)
     m_error = reason;
     m_content.clear();
     m_image = {};
+    m_decoded = {};
     Q_EMIT failed(this);
 }

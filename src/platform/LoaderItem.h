@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -9,6 +10,10 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
 
 class QNetworkReply;
 
@@ -41,6 +46,8 @@ public:
     [[nodiscard]] QByteArray content() const { return m_content; }
     [[nodiscard]] QString text() const { return QString::fromUtf8(m_content); }
     [[nodiscard]] QImage image() const { return m_image; }
+    // What the decoder made of the content; null without a decoder.
+    [[nodiscard]] QVariant decoded() const { return m_decoded; }
 
     static constexpr int DEFAULT_TIMEOUT_MS = 30000;
 
@@ -69,11 +76,24 @@ public:
     // of loading again: a picture shown by many rows is then read and decoded once.
     void loadSharing(LoaderItem *other);
 
+    // Makes a value of a text or byte load's content on a worker thread, so it must use nothing
+    // but its argument.
+    using Decoder = std::function<QVariant(const QByteArray &content)>;
+    // A load with a decoder completes once the decoder has run on its content.
+    void setDecoder(Decoder decoder) { m_decoder = std::move(decoder); }
+    [[nodiscard]] bool hasDecoder() const { return bool(m_decoder); }
+    // For a pending load of a local file with a decoder: reads and decodes the file on a worker
+    // now, beside whatever the application thread does until the load runs. The load takes that
+    // work when the file then holds the same bytes, and completes at once if it is done.
+    void prefetch();
+
 Q_SIGNALS:
     void completed(LoaderItem *item);
     void failed(LoaderItem *item);
 
 private:
+    [[nodiscard]] bool isLocal() const;
+    [[nodiscard]] QString localPath() const;
     void loadFile();
     void get(QNetworkRequest::CacheLoadControl control);
     void onReplyFinished();
@@ -81,6 +101,16 @@ private:
     // Asks the network's cache alone; false when it holds nothing or was asked already.
     bool loadFromCache();
     void finish(QByteArray content);
+    struct Prefetched
+    {
+        bool read = false;
+        QByteArray content;
+        QVariant decoded;
+    };
+    void decodeImage();
+    void decode();
+    void takePrefetched();
+    void complete(QVariant decoded);
     struct Outcome
     {
         bool loaded = false;
@@ -98,6 +128,9 @@ private:
     QString m_error;
     QByteArray m_content;
     QImage m_image;
+    Decoder m_decoder;
+    QVariant m_decoded;
+    std::optional<QFuture<Prefetched>> m_prefetch;
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     qint64 m_maxBytes = 0;
     QPointer<QNetworkAccessManager> m_network;

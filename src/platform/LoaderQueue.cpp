@@ -84,7 +84,8 @@ void LoaderQueue::release(LoaderItem *item)
 QString LoaderQueue::sharingKey(const LoaderItem *item)
 {
     const QUrl &url = item->url();
-    if (!url.isLocalFile() && url.scheme() != QLatin1String("qrc"))
+    // A decoder is a function: two of them cannot be told alike.
+    if ((!url.isLocalFile() && url.scheme() != QLatin1String("qrc")) || item->hasDecoder())
         return {};
     return QStringLiteral("%1 %2 %3")
         .arg(int(item->kind()))

@@ -12,7 +12,8 @@ class QNetworkAccessManager;
 
 // Named load items run with a limit on parallel loads. A failed item is skipped; the queue
 // completes when every item has ended, loaded or failed. Within one run, a local file that
-// several items load alike is read (and decoded) once and its outcome given to each of them.
+// several items load alike, none with a decoder, is read (and decoded) once and its outcome
+// given to each of them.
 class LoaderQueue : public QObject
 {
     Q_OBJECT

@@ -4,10 +4,10 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -68,6 +68,7 @@ qint64 Show::systemTime()
 
 Show::Show(QVariantMap record)
     : m_record(std::move(record)),
+      m_showID(m_record.value(QStringLiteral("id")).toString()),
       m_venue(m_record.value(QStringLiteral("venue")).toMap()),
       m_date(formatStartDate(m_record.value(QStringLiteral("startDateString")).toString())),
       m_latitude(coordinate(m_record.value(QStringLiteral("latitude")))),
@@ -118,24 +119,48 @@ QString Show::mapLink(const QString &mapsHost) const
 
 QString Show::formatStartDate(const QString &startDateString)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2})"));
-    const QRegularExpressionMatch match = pattern.match(startDateString);
-    if (!match.hasMatch())
+    // The first place that holds "yyyy-MM-dd HH:mm:ss", digits being 0 to 9 only.
+    static constexpr char16_t PATTERN[] = u"0000-00-00 00:00:00";
+    constexpr qsizetype LENGTH = std::size(PATTERN) - 1;
+    const QStringView text(startDateString);
+    const auto matchesAt = [&text](qsizetype at) {
+        for (qsizetype i = 0; i < LENGTH; ++i) {
+            const char16_t c = text[at + i].unicode();
+            if (PATTERN[i] == u'0' ? (c < u'0' || c > u'9') : c != PATTERN[i])
+                return false;
+        }
+        return true;
+    };
+    qsizetype at = 0;
+    while (at + LENGTH <= text.size() && !matchesAt(at))
+        ++at;
+    if (at + LENGTH > text.size())
         return {};
-    const auto part = [&match](int n) { return match.captured(n).toInt(); };
-    const QDate day(part(1), part(2), part(3));
-    const QTime time(part(4), part(5), part(6));
+    const auto number = [&text, at](qsizetype from, qsizetype digits) {
+        int value = 0;
+        for (qsizetype i = from; i < from + digits; ++i)
+            value = value * 10 + (text[at + i].unicode() - u'0');
+        return value;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
     if (!day.isValid() || !time.isValid())
         return {};
+    // Made in the zone, so that a wall-clock time the clocks skip shows as the time it becomes.
     const QDateTime local(day, time, systemZone());
     const QDate shownDay = local.date();
     const QTime shownTime = local.time();
-    const QLocale english = QLocale::c();
-    return english.dayName(shownDay.dayOfWeek(), QLocale::ShortFormat) + QStringLiteral(", ")
-        + english.monthName(shownDay.month(), QLocale::ShortFormat) + u' '
-        + QStringLiteral("%1").arg(shownDay.day(), 2, 10, QLatin1Char('0')) + u' '
-        + QString::number(shownTime.hour() % 12) + u':'
-        + QStringLiteral("%1").arg(shownTime.minute(), 2, 10, QLatin1Char('0'))
-        + (shownTime.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    static constexpr const char *DAYS[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static constexpr const char *MONTHS[]
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const auto twoDigits = [](int value) {
+        const QChar digits[] = {QChar(u'0' + value / 10), QChar(u'0' + value % 10)};
+        return QString(digits, 2);
+    };
+    if (!shownDay.isValid())
+        return {};
+    return QLatin1String(DAYS[shownDay.dayOfWeek() - 1]) + QStringLiteral(", ")
+        + QLatin1String(MONTHS[shownDay.month() - 1]) + u' ' + twoDigits(shownDay.day()) + u' '
+        + QString::number(shownTime.hour() % 12) + u':' + twoDigits(shownTime.minute())
+        + (shownTime.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
 }

@@ -22,7 +22,7 @@ public:
     Show() = default;
     explicit Show(QVariantMap record);
 
-    [[nodiscard]] QString showID() const { return m_record.value(QStringLiteral("id")).toString(); }
+    [[nodiscard]] QString showID() const { return m_showID; }
     [[nodiscard]] const Venue &venue() const { return m_venue; }
     // The start in the fixed form "Mon, Jul 04 9:05PM"; empty when the start text has no date.
     [[nodiscard]] QString date() const { return m_date; }
@@ -44,6 +44,7 @@ public:
 
 private:
     QVariantMap m_record;
+    QString m_showID;
     Venue m_venue;
     QString m_date;
     double m_latitude = qQNaN();

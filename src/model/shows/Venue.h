@@ -8,11 +8,11 @@ class Venue
 {
 public:
     Venue() = default;
-    explicit Venue(QVariantMap record) : m_record(std::move(record)) { }
+    explicit Venue(QVariantMap record);
 
-    [[nodiscard]] QString name() const { return member(QStringLiteral("name")); }
-    [[nodiscard]] QString city() const { return member(QStringLiteral("city")); }
-    [[nodiscard]] QString state() const { return member(QStringLiteral("state")); }
+    [[nodiscard]] QString name() const { return m_name; }
+    [[nodiscard]] QString city() const { return m_city; }
+    [[nodiscard]] QString state() const { return m_state; }
     [[nodiscard]] QString address() const { return member(QStringLiteral("address")); }
     [[nodiscard]] QString zip() const { return member(QStringLiteral("zip")); }
     [[nodiscard]] QString url() const { return member(QStringLiteral("url")); }
@@ -30,4 +30,8 @@ private:
     }
 
     QVariantMap m_record;
+    // What a list row shows, read once where the show is made.
+    QString m_name;
+    QString m_city;
+    QString m_state;
 };
