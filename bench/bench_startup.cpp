@@ -1,32 +1,19 @@
 // Cold starts until the first frame that shows the home page with both bars (faded in past
 // opacity 0), against an empty Qt Widgets window of the same size from a separate program that
-// links nothing of ours (startup_reference.cpp) until its first frame. The two alternate, each
-// start in a fresh process, so a load on the machine weighs on both alike; peak RSS as each child
-// reports it. Offscreen by default; run with QT_QPA_PLATFORM=xcb under Xvfb for a real window.
+// links nothing of ours (startup_reference.cpp) until its first frame. The shell runs as a
+// program of its own too (startup_shell.cpp), linking what the application links and nothing of
+// the benchmark's. The two alternate, each start in a fresh process, so a load on the machine
+// weighs on both alike; peak RSS as each child reports it. Offscreen by default; run with
+// QT_QPA_PLATFORM=xcb under Xvfb for a real window.
 
 #include "Catalogue.h"
 #include "FrameClock.h"
 
-#include "app/ProcessMemory.h"
-#include "app/Settings.h"
-#include "app/Velmora.h"
-#include "controller/Controller.h"
-#include "display/BottomTabBar.h"
-#include "display/TopTitleBar.h"
-#include "model/Model.h"
-#include "platform/Device.h"
-#include "platform/Fonts.h"
-#include "platform/Stage.h"
-#include "utils/ResizeUtil.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThreadPool>
-#include <QTimer>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -54,119 +41,6 @@ qint64 monotonicNs()
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-void printPeakMemory(const char *label);
-
-// Reports, on standard output, the clock when the watched widget finished a paint, and the peak
-// memory until then.
-class FrameProbe : public QObject
-{
-public:
-    using Check = std::function<bool()>;
-    FrameProbe(QWidget *widget, QString label, Check ready)
-        : m_label(std::move(label)), m_ready(std::move(ready))
-    {
-        widget->installEventFilter(this);
-    }
-    bool done = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (!done && event->type() == QEvent::Paint && m_ready()) {
-            done = true;
-            // The paint runs after this filter returns; the zero timer fires once it is over.
-            QTimer::singleShot(0, [label = m_label] {
-                std::printf("%s %lld\n", qPrintable(label), monotonicNs());
-                std::fflush(stdout);
-                printPeakMemory(qPrintable(QStringLiteral("hwm-") + label));
-            });
-        }
-        return false;
-    }
-
-private:
-    QString m_label;
-    Check m_ready;
-};
-
-void mark(const char *label)
-{
-    std::printf("%s %lld\n", label, monotonicNs());
-    std::fflush(stdout);
-}
-
-// "<label> <kB>": the process's own peak resident memory so far (a spawned child's ru_maxrss
-// starts from the spawning parent's).
-void printPeakMemory(const char *label = "hwm")
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            std::printf("%s %lld\n", label, line.mid(6).trimmed().split(' ').value(0).toLongLong());
-            std::fflush(stdout);
-        }
-    }
-}
-
-int runShell(int argc, char **argv)
-{
-    mark("main");
-    ProcessMemory::configure();
-    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
-    QStringList arguments;
-    for (int i = 2; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    Settings settings;
-    QString error;
-    if (!Settings::parse(arguments, QProcessEnvironment::systemEnvironment(), &settings, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 2;
-    }
-    QApplication app(argc, argv);
-    QThreadPool fontLoader;
-    fontLoader.setExpiryTimeout(0);
-    Fonts::preload(&fontLoader);
-    ResizeUtil::setScreenSize(settings.screen);
-    Stage stage(settings.screen);
-    Device device(settings.arch);
-    mark("app");
-    auto *shell = new Velmora(settings, Controller::instance(), &device);
-    // The milestones in between, for reading where a start spends its time.
-    for (const QString &milestone : {Model::LOCAL_DATA_LOADED, Model::DATA_LOADED,
-                                     Model::REMOTE_CONTENT_LOADED, Model::CONTENT_LOADED}) {
-        Controller::instance()->listen(milestone, shell,
-                                       [milestone](Event &) { mark(qPrintable(milestone)); });
-    }
-    stage.root()->addChild(shell);
-    bool shown = false;
-    bool ready = false;
-    QObject::connect(shell, &Velmora::contentShown, [&] {
-        shown = true;
-        mark("content");
-    });
-    QObject::connect(shell, &Velmora::ready, [&] {
-        ready = true;
-        stage.viewport()->update();
-    });
-    // Both bars drawn with some opacity, not merely added at opacity 0.
-    FrameProbe first(stage.viewport(), QStringLiteral("shown"), [&] {
-        return shown && shell->titleBar()->effectiveOpacity() > 0
-            && shell->tabBar()->effectiveOpacity() > 0;
-    });
-    FrameProbe full(stage.viewport(), QStringLiteral("ready"), [&] { return ready; });
-    QObject::connect(shell, &Velmora::ready, &app,
-                     [] { QTimer::singleShot(50, [] { QCoreApplication::exit(0); }); });
-    stage.show();
-    mark("shown-window");
-    shell->initApp();
-    mark("initApp");
-    const int code = app.exec();
-    printPeakMemory();
-    return code;
 }
 
 struct Run
@@ -242,9 +116,9 @@ Run spawnChild(const std::string &program, const std::vector<std::string> &args)
     return run;
 }
 
-std::string self()
+std::string shell()
 {
-    return QCoreApplication::applicationFilePath().toStdString();
+    return STARTUP_SHELL;
 }
 
 // The demo backend and a storage dir that has seen one complete start.
@@ -266,7 +140,7 @@ struct Backend
         ok = (!catalogue || catalogue->ok)
             && QProcess::execute(QStringLiteral("bash"), command) == 0;
         if (ok)
-            ok = spawnChild(self(), args()).ok;
+            ok = spawnChild(shell(), args()).ok;
     }
     ~Backend()
     {
@@ -284,13 +158,9 @@ struct Backend
     [[nodiscard]] std::vector<std::string> args() const
     {
         std::vector<std::string> out {
-            "--child-shell",
-            "--settings",
-            QString(state.path() + QStringLiteral("/velmora.ini")).toStdString(),
-            "--storage-dir",
-            storage.path().toStdString(),
-            "--log-file",
-            QString(storage.path() + QStringLiteral("/log.txt")).toStdString()};
+            "--settings",    QString(state.path() + QStringLiteral("/velmora.ini")).toStdString(),
+            "--storage-dir", storage.path().toStdString(),
+            "--log-file",    QString(storage.path() + QStringLiteral("/log.txt")).toStdString()};
         if (catalogue) {
             out.push_back("--install-dir");
             out.push_back(catalogue->installDir().toStdString());
@@ -381,7 +251,7 @@ void compare(benchmark::State &state, Backend &server, const std::function<void(
         const Run empty = spawnChild(STARTUP_REFERENCE, {});
         before();
         const DirtyData dirty(server.storage.path(), dirtyMegabytes);
-        const Run run = spawnChild(self(), server.args());
+        const Run run = spawnChild(shell(), server.args());
         if (!empty.ok || !run.ok) {
             state.SkipWithError("a start did not reach its first frame");
             return;
@@ -455,8 +325,13 @@ BENCHMARK(BM_SecondStartCatalogue)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::string(argv[1]) == "--child-shell")
-        return runShell(argc, argv);
+    // One start by hand, as each timed one runs: the shell program with the rest of the line.
+    if (argc > 1 && std::string(argv[1]) == "--child-shell") {
+        argv[1] = const_cast<char *>(STARTUP_SHELL);
+        execv(STARTUP_SHELL, argv + 1);
+        std::perror(STARTUP_SHELL);
+        return 2;
+    }
     // Set here, inherited by both children.
     FrameClock::choosePlatform(kScreen);
     QCoreApplication app(argc, argv);

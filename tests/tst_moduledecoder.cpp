@@ -28,25 +28,14 @@ private Q_SLOTS:
     }
 
     // The list keeps the records in the order of the text, also when their identifiers are not
-    // in order and the text is read in runs.
-    void recordsKeepTheirTextOrder_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addRow("small") << 3;
-        QTest::addRow("large") << 4000;
-    }
+    // in order.
     void recordsKeepTheirTextOrder()
     {
-        QFETCH(int, count);
+        const QStringList order = {"9", "12", "7", "70", "10"};
         QByteArray text = "{";
-        QStringList order;
-        for (int i = 0; i < count; ++i) {
-            // Descending in each half, the second half below the first.
-            const int id = i < count / 2 ? 900000 - i : 500000 - i;
-            order.append(QString::number(id));
-            text += (i ? "," : "") + QByteArray("\"QXAlbum[") + QByteArray::number(id)
-                + "]\":{\"name\":\"" + QByteArray(80, 'x') + "\"}";
-        }
+        for (const QString &id : order)
+            text += (text.size() > 1 ? "," : "") + QByteArray("\"QXAlbum[") + id.toLatin1()
+                + "]\":{\"name\":\"n" + id.toLatin1() + "\"}";
         text += "}";
         bool ok = false;
         const QVariantMap m = ModuleDecoder::decode(text, &ok);
@@ -55,8 +44,9 @@ private Q_SLOTS:
         for (const QVariant &album : m.value("albumArray").toList())
             listed.append(album.toMap().value("id").toString());
         QCOMPARE(listed, order);
-        std::sort(order.begin(), order.end());
-        QCOMPARE(m.value("album").toMap().keys(), order);
+        QCOMPARE(m.value("album").toMap().keys(), QStringList({"10", "12", "7", "70", "9"}));
+        QCOMPARE(m.value("album").toMap().value("70").toMap().value("name").toString(),
+                 QStringLiteral("n70"));
     }
 
     void keyNames_data()
@@ -164,14 +154,6 @@ private Q_SLOTS:
         QTest::addRow("leading zero") << QByteArray(R"({"a":01})") << false;
         QTest::addRow("garbage after") << QByteArray(R"({"a":1} x)") << false;
         QTest::addRow("form feed") << QByteArray("{\"a\"\f:1}") << false;
-        // Large enough to be read in runs on several threads.
-        QTest::addRow("large") << largeModule({}) << true;
-        QTest::addRow("large, record repeated far apart")
-            << largeModule(",\"QXAlbum[100007]\":{\"n\":\"again\"}") << true;
-        QTest::addRow("large, plain key repeated far apart")
-            << largeModule(",\"plain\":\"last\"") << true;
-        QTest::addRow("large, broken at the end") << largeModule(",\"z\":[1,]") << false;
-        QTest::addRow("large, unclosed string at the end") << largeModule(",\"z\":\"open") << false;
     }
     void agreesWithQtParser()
     {
@@ -206,23 +188,6 @@ private Q_SLOTS:
     }
 
 private:
-    // Half a megabyte of album records with strings that hold quotes, brackets, commas and
-    // escapes, a plain member at the start and tail at the end.
-    static QByteArray largeModule(const QByteArray &tail)
-    {
-        QByteArray text = "{\"plain\":\"first\"";
-        for (int i = 0; i < 2500; ++i) {
-            const QByteArray n = QByteArray::number(i);
-            text += ",\n\"QXAlbum[" + QByteArray::number(100000 + i)
-                + "]\":{\"name\":\"Album \\\"})],{[" + n
-                + "\\\\\",\"tracks\":[1,2.5,-3e2,{\"x\":null,\"y\":[true,false]}],"
-                + "\"link\":\"http:\\/\\/example.com\\/a\\/" + n
-                + "\",\"text\":\"caf\\u00e9 \\ud83c\\udfb5 line\nbreak\",\"n\":"
-                + QByteArray::number(i % 7) + "}";
-        }
-        return text + tail + "}";
-    }
-
     static bool sameTree(const QVariant &a, const QVariant &b)
     {
         if (a.typeId() != b.typeId())

@@ -10,11 +10,6 @@
 
 #include <QFileInfo>
 #include <QSet>
-#include <QThreadPool>
-
-#include <atomic>
-#include <future>
-#include <utility>
 
 ContentSync::ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network)
     : m_store(store),
@@ -60,45 +55,22 @@ void ContentSync::queueRemote(LoaderItem *item)
     m_remoteContent->append(item);
 }
 
-// The asset check as a worker runs it, or the application thread when no worker has begun it.
-struct ContentSync::Check
+std::function<ContentSync::Checked()> ContentSync::checkWork() const
 {
-    ContentCheck::Modules current;
-    ContentCheck::Modules old;
-    QString storageDir;
-    std::unique_ptr<DigestManifest> onDisk;
-    ContentCheck::Result result;
-    std::atomic<bool> claimed {false};
-    std::promise<void> done;
-    std::future<void> finished = done.get_future();
-
-    // Whoever claims the check first runs it.
-    bool runUnlessClaimed()
-    {
-        if (claimed.exchange(true))
-            return false;
-        onDisk = std::make_unique<DigestManifest>(storageDir + u'/' + DIGESTS_FILE);
-        result = ContentCheck::run(current, old, storageDir, *onDisk);
-        done.set_value();
-        return true;
-    }
-};
-
-std::shared_ptr<ContentSync::Check> ContentSync::makeCheck() const
-{
-    auto check = std::make_shared<Check>();
-    check->current = m_modules.modules();
-    check->old = m_modules.oldModules();
-    check->storageDir = m_store.storage().storageDir();
-    return check;
+    return [current = m_modules.modules(), old = m_modules.oldModules(),
+            storageDir = m_store.storage().storageDir()] {
+        Checked checked;
+        checked.onDisk = std::make_unique<DigestManifest>(storageDir + u'/' + DIGESTS_FILE);
+        checked.result = ContentCheck::run(current, old, storageDir, *checked.onDisk);
+        return checked;
+    };
 }
 
 void ContentSync::prepare()
 {
     if (m_started || m_check)
         return;
-    m_check = makeCheck();
-    QThreadPool::globalInstance()->start([check = m_check] { check->runUnlessClaimed(); });
+    m_check = std::make_unique<BackgroundTask<Checked>>(checkWork());
 }
 
 void ContentSync::start()
@@ -106,12 +78,10 @@ void ContentSync::start()
     if (m_started)
         return;
     m_started = true;
-    const std::shared_ptr<Check> check = m_check ? std::exchange(m_check, nullptr) : makeCheck();
-    // A worker that has not begun leaves the check to this thread.
-    if (!check->runUnlessClaimed())
-        check->finished.wait();
-    m_onDisk = std::move(check->onDisk);
-    checkMD5s(check->result);
+    Checked checked = m_check ? m_check->take() : checkWork()();
+    m_check.reset();
+    m_onDisk = std::move(checked.onDisk);
+    checkMD5s(checked.result);
     updateContent();
 }
 

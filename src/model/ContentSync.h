@@ -1,14 +1,16 @@
 #pragma once
 
+#include "model/BackgroundTask.h"
 #include "model/ContentCheck.h"
+#include "model/DigestManifest.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-class DigestManifest;
 class LoaderItem;
 class LoaderQueue;
 class Model;
@@ -56,9 +58,13 @@ Q_SIGNALS:
     void contentLoaded();
 
 private:
-    struct Check;
-
-    [[nodiscard]] std::shared_ptr<Check> makeCheck() const;
+    // What the asset check found, and the digests on disk it looked up.
+    struct Checked
+    {
+        std::unique_ptr<DigestManifest> onDisk;
+        ContentCheck::Result result;
+    };
+    [[nodiscard]] std::function<Checked()> checkWork() const;
     void checkMD5s(const ContentCheck::Result &check);
     void updateContent();
     void onDownloaded(LoaderItem *item);
@@ -71,7 +77,7 @@ private:
     std::unique_ptr<LoaderQueue> m_remoteContent;
     std::unique_ptr<StorageBatch> m_contentBatch;
     std::unique_ptr<DigestManifest> m_onDisk;
-    std::shared_ptr<Check> m_check;
+    std::unique_ptr<BackgroundTask<Checked>> m_check;
     // Digests the current modules give, and those of the downloads in the batch, by file.
     QHash<QString, QString> m_expected;
     QHash<QString, QString> m_downloaded;

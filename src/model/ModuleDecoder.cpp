@@ -4,22 +4,11 @@
 #include "platform/JsonReader.h"
 
 #include <QJsonObject>
-#include <QThreadPool>
 
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
-
-// Below this a text is read on the calling thread alone; above it, in runs of about this size on
-// the pool as well.
-constexpr qsizetype kParallelRunBytes = 128 * 1024;
-constexpr int kMaxRuns = 8;
 
 // "QX" + record name + "[" + digits + "]": the record name and the identifier, or false.
 bool splitKeyedName(const QString &key, QString *recordName, QString *identifier)
@@ -54,8 +43,7 @@ QJsonObject parseObject(const QByteArray &text, bool *ok)
     return document.object();
 }
 
-// Regroups keyed records as they come; the collections join the result at the end. A large
-// text is read in runs, each into a regrouper of its own, joined in the runs' order.
+// Regroups keyed records as they come; the collections join the result at the end.
 class Regrouper
 {
 public:
@@ -85,27 +73,6 @@ public:
         if (!records.try_emplace(m_identifier, value).second)
             return false;
         collection.list.append(std::move(value));
-        return true;
-    }
-
-    // Takes over what a regrouper of the following members holds; false when a keyed record
-    // repeats one held here.
-    bool join(Regrouper &&next)
-    {
-        for (auto &[key, value] : next.m_plain)
-            m_plain.insert_or_assign(m_plain.end(), key, std::move(value));
-        for (Collection &from : next.m_collections) {
-            Collection &to = find(from.name);
-            while (!from.records.empty()) {
-                auto node = from.records.extract(from.records.begin());
-                if (to.records.empty() || to.records.rbegin()->first < node.key()) {
-                    to.records.insert(to.records.end(), std::move(node));
-                } else if (!to.records.insert(std::move(node)).inserted) {
-                    return false;
-                }
-            }
-            to.list.append(std::move(from.list));
-        }
         return true;
     }
 
@@ -148,81 +115,18 @@ private:
     QString m_identifier;
 };
 
-// One run of members read into its own regrouper.
-struct Run
-{
-    Regrouper regrouper;
-    bool read = false;
-    bool unique = true;
-};
-
-void readRun(QByteArrayView text, Run &run)
-{
-    run.read = JsonReader::readMembers(text, [&run](QString &&key, QVariant &&value) {
-        run.unique = run.regrouper.add(std::move(key), std::move(value)) && run.unique;
-    });
-}
-
-// Reads the runs of a large text on the pool's threads and on the calling thread, which takes
-// whatever run no thread has taken yet, so it never waits for a busy pool to begin.
-std::vector<Run> readRuns(const QByteArray &text, const QList<QByteArrayView> &runs)
-{
-    struct Shared
-    {
-        QByteArray text; // keeps the runs' bytes alive for a thread that starts late
-        QList<QByteArrayView> runs;
-        std::vector<Run> results;
-        std::atomic<int> next {0};
-        std::mutex mutex;
-        std::condition_variable finished;
-        qsizetype done = 0;
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->text = text;
-    shared->runs = runs;
-    shared->results.resize(size_t(runs.size()));
-    const auto work = [](Shared &s) {
-        for (int i = s.next++; i < s.runs.size(); i = s.next++) {
-            readRun(s.runs.at(i), s.results[size_t(i)]);
-            const std::lock_guard lock(s.mutex);
-            if (++s.done == s.runs.size())
-                s.finished.notify_all();
-        }
-    };
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int helpers = std::min(int(runs.size()) - 1, pool->maxThreadCount());
-    for (int i = 0; i < helpers; ++i)
-        pool->start([shared, work] { work(*shared); });
-    work(*shared);
-    std::unique_lock lock(shared->mutex);
-    shared->finished.wait(lock, [&] { return shared->done == shared->runs.size(); });
-    return std::move(shared->results);
-}
-
 // The fast reader's result, or false when it declines the text or a keyed record repeats.
 bool readFast(const QByteArray &text, QVariantMap *result)
 {
-    const qsizetype runBytes = std::max(kParallelRunBytes, text.size() / kMaxRuns);
-    const QList<QByteArrayView> runs = text.size() >= 2 * kParallelRunBytes
-        ? JsonReader::splitMembers(text, runBytes)
-        : QList<QByteArrayView>();
     Regrouper regrouper;
-    if (runs.size() > 1) {
-        std::vector<Run> read = readRuns(text, runs);
-        for (Run &run : read) {
-            if (!run.read || !run.unique || !regrouper.join(std::move(run.regrouper)))
-                return false;
-        }
-    } else {
-        bool unique = true;
-        if (!JsonReader::readObject(text,
-                                    [&](QString &&key, QVariant &&value) {
-                                        unique = regrouper.add(std::move(key), std::move(value))
-                                            && unique;
-                                    })
-            || !unique)
-            return false;
-    }
+    bool unique = true;
+    if (!JsonReader::readObject(text,
+                                [&](QString &&key, QVariant &&value) {
+                                    unique
+                                        = regrouper.add(std::move(key), std::move(value)) && unique;
+                                })
+        || !unique)
+        return false;
     *result = regrouper.take();
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -31,22 +30,6 @@ public:
             skipSpace();
             if (consume('}'))
                 return atEnd();
-            if (!consume(','))
-                return false;
-            skipSpace();
-        }
-    }
-
-    // Members separated by commas, up to the end of the text.
-    bool readRun(const JsonReader::MemberHandler &onMember)
-    {
-        skipSpace();
-        for (;;) {
-            if (!topMember(onMember))
-                return false;
-            skipSpace();
-            if (m_p == m_end)
-                return true;
             if (!consume(','))
                 return false;
             skipSpace();
@@ -421,60 +404,4 @@ bool JsonReader::readObject(QByteArrayView text, const MemberHandler &onMember)
 {
     Reader reader(text);
     return reader.readTop(onMember);
-}
-
-bool JsonReader::readMembers(QByteArrayView run, const MemberHandler &onMember)
-{
-    Reader reader(run);
-    return reader.readRun(onMember);
-}
-
-QList<QByteArrayView> JsonReader::splitMembers(QByteArrayView text, qsizetype runBytes)
-{
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
-    while (p < end && isSpace(*p))
-        ++p;
-    if (p == end || *p != '{')
-        return {};
-    const char *runStart = ++p;
-    QList<QByteArrayView> runs;
-    int depth = 0;
-    while (p < end) {
-        const char c = *p;
-        if (c == '"') {
-            // To the closing quote: one not preceded by an odd number of backslashes.
-            for (;;) {
-                const void *quote = std::memchr(p + 1, '"', size_t(end - p - 1));
-                if (!quote)
-                    return {};
-                p = static_cast<const char *>(quote);
-                const char *slash = p;
-                while (slash[-1] == '\\')
-                    --slash;
-                if ((p - slash) % 2 == 0)
-                    break;
-            }
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (depth == 0) {
-                if (c != '}')
-                    return {};
-                runs.append(QByteArrayView(runStart, p));
-                while (++p < end) {
-                    if (!isSpace(*p))
-                        return {};
-                }
-                return runs;
-            }
-            --depth;
-        } else if (c == ',' && depth == 0 && p - runStart >= runBytes) {
-            runs.append(QByteArrayView(runStart, p));
-            runStart = p + 1;
-        }
-        ++p;
-    }
-    return {};
 }
