@@ -10,6 +10,7 @@
 #include "pages/SongDetailPage.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
+#include "platform/Bitmap.h"
 #include "platform/Device.h"
 #include "platform/MediaAudioPlayer.h"
 #include "platform/Stage.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
 private:
     void start(const QString &arch);
     void pressBack();
+    // Pixels held by the pictures on the launch screen.
+    [[nodiscard]] qsizetype launchPicturePixels() const;
 
     std::unique_ptr<ManualAnimationDriver> m_driver;
     std::unique_ptr<ModuleFixture> m_fixture;
@@ -104,6 +107,19 @@ void ShellTest::pressBack()
     QCoreApplication::sendEvent(m_stage.get(), &release);
 }
 
+qsizetype ShellTest::launchPicturePixels() const
+{
+    qsizetype pixels = 0;
+    QList<View *> views {m_shell->launchScreen()};
+    while (!views.isEmpty()) {
+        View *view = views.takeLast();
+        if (auto *picture = qobject_cast<Bitmap *>(view))
+            pixels += picture->image().width() * picture->image().height();
+        views.append(view->children());
+    }
+    return pixels;
+}
+
 void ShellTest::startUp()
 {
     start(QStringLiteral("x86_64"));
@@ -123,6 +139,7 @@ void ShellTest::startUp()
     QCOMPARE(m_shell->tabBar()->controllers().size(), 4);
     // Still fading: the launch screen stays until its fade ends.
     QVERIFY(m_shell->launchScreen()->isVisible());
+    QVERIFY(launchPicturePixels() > 0);
     QVERIFY(m_device->isFullScreen());
     // The media backend and the desktop's media controls wait until the start has settled.
     auto *song = qobject_cast<SongDetailPage *>(container->page(PageTypes::SONG_DETAILS));
@@ -138,6 +155,7 @@ void ShellTest::startUp()
     QVERIFY(m_shell->mediaControls());
     QVERIFY(player->source().isEmpty());
     QVERIFY(!m_shell->launchScreen()->isVisible());
+    QCOMPARE(launchPicturePixels(), 0);
     QVERIFY(!m_device->isFullScreen());
     for (View *view : {m_shell->applicationContent(), static_cast<View *>(m_shell->titleBar()),
                        static_cast<View *>(m_shell->tabBar()), m_shell->closeButton()}) {

@@ -261,6 +261,11 @@ void Velmora::fadeStepDone()
 void Velmora::loadComplete()
 {
     m_launchScreen->setVisible(false);
+    // Gone for good: its picture, a megabyte mapped from storage, goes with it.
+    for (View *child : m_launchLayer->children()) {
+        if (auto *picture = qobject_cast<Bitmap *>(child))
+            picture->setImage({});
+    }
     m_device->setFullScreen(false);
     if (m_fadesRunning == 0)
         onSettled();

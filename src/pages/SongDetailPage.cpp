@@ -21,6 +21,8 @@
 #include "utils/ResizeUtil.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -55,10 +57,20 @@ SongDetailPage::SongDetailPage(Model *model, const QString &pageName, quint32 in
       m_songs(model ? model->trackCatalog() : std::make_shared<const TrackCatalog>()),
       m_player(player ? std::move(player) : std::make_unique<MediaAudioPlayer>())
 {
+    // The tracks of an album show its one cover, and only one track shows at a time: one view
+    // of each cover serves them all.
+    QHash<QString, DynamicImage *> coverViews;
     m_covers.reserve(m_songs->size());
-    for (const TrackCatalog::Entry &entry : m_songs->entries())
-        m_covers << (entry.artworkURL.isEmpty() ? nullptr
-                                                : new DynamicImage(model, entry.artworkURL));
+    for (const TrackCatalog::Entry &entry : m_songs->entries()) {
+        DynamicImage *cover = nullptr;
+        if (!entry.artworkURL.isEmpty()) {
+            DynamicImage *&view = coverViews[entry.artworkURL];
+            if (!view)
+                view = new DynamicImage(model, entry.artworkURL);
+            cover = view;
+        }
+        m_covers << cover;
+    }
     m_alertOpener = [](const QString &title, const QString &text, std::function<void()> onClosed) {
         Alert::open(title, text, std::move(onClosed));
     };
@@ -71,7 +83,8 @@ SongDetailPage::SongDetailPage(Model *model, const QString &pageName, quint32 in
 SongDetailPage::~SongDetailPage()
 {
     // Covers that are not shown have no parent to delete them.
-    for (DynamicImage *cover : std::as_const(m_covers)) {
+    const QSet<DynamicImage *> covers(m_covers.cbegin(), m_covers.cend());
+    for (DynamicImage *cover : covers) {
         if (cover && !cover->parentItem())
             delete cover;
     }
