@@ -246,6 +246,36 @@ private Q_SLOTS:
         QVERIFY(!*onMain);
     }
 
+    // The pool busy with other work before the early read could begin: the load decodes on
+    // its own thread rather than wait.
+    void decodedWhenThePoolIsBusy()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore busy;
+        pool->start([&busy] { busy.acquire(); });
+        QThread *main = QThread::currentThread();
+        bool onMain = false;
+        auto *item = fileItem(path("a.txt"));
+        item->setDecoder([&onMain, main](const QByteArray &content) {
+            onMain = QThread::currentThread() == main;
+            return QVariant(content.size());
+        });
+        item->prefetch();
+        LoaderQueue queue(QStringLiteral("decoded"), 1);
+        queue.append(item);
+        QSignalSpy completed(&queue, &LoaderQueue::completed);
+        queue.start();
+        const bool done = completed.wait(5000);
+        busy.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        QVERIFY(done);
+        QCOMPARE(item->decoded().toInt(), 5);
+        QVERIFY(onMain);
+    }
+
     // A load that fails ends as one without a decoder would; one cancelled while its decoder
     // runs hears nothing.
     void decoderFailuresAndCancel()

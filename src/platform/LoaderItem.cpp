@@ -192,17 +192,21 @@ void LoaderItem::prefetch()
 {
     if (m_state != State::Pending || !m_decoder || !isLocal() || m_prefetch)
         return;
-    m_prefetch = onWorker<Prefetched>(
-        [path = localPath(), maxBytes = m_maxBytes, decoder = m_decoder]() -> Prefetched {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly) || (maxBytes > 0 && file.size() > maxBytes))
-                return {};
-            QByteArray content = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return {};
-            QVariant decoded = decoder(content);
-            return {true, std::move(content), std::move(decoded)};
-        });
+    m_prefetchBegun = std::make_shared<std::atomic<bool>>(false);
+    m_prefetch
+        = onWorker<Prefetched>([path = localPath(), maxBytes = m_maxBytes, decoder = m_decoder,
+                                begun = m_prefetchBegun]() -> Prefetched {
+              if (begun->exchange(true))
+                  return {};
+              QFile file(path);
+              if (!file.open(QIODevice::ReadOnly) || (maxBytes > 0 && file.size() > maxBytes))
+                  return {};
+              QByteArray content = file.readAll();
+              if (file.error() != QFileDevice::NoError)
+                  return {};
+              QVariant decoded = decoder(content);
+              return {true, std::move(content), std::move(decoded)};
+          });
 }
 
 void LoaderItem::loadFile()
@@ -293,6 +297,13 @@ void LoaderItem::finish(QByteArray content)
 void LoaderItem::decode()
 {
     if (m_prefetch) {
+        // A pool too busy to have begun the early read: decode here, as without one, rather
+        // than wait for a turn on it.
+        if (!m_prefetchBegun->exchange(true)) {
+            m_prefetch.reset();
+            complete(m_decoder(m_content));
+            return;
+        }
         if (m_prefetch->isFinished())
             takePrefetched();
         else

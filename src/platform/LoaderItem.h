@@ -12,7 +12,9 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -87,7 +89,8 @@ public:
     [[nodiscard]] bool hasDecoder() const { return bool(m_decoder); }
     // For a pending load of a local file with a decoder: reads and decodes the file on a worker
     // now, beside whatever the application thread does until the load runs. The load takes that
-    // work when the file then holds the same bytes, and completes at once if it is done.
+    // work when the file then holds the same bytes, and completes at once if it is done; when
+    // no worker has begun it by then, the load decodes on its own thread instead.
     void prefetch();
 
 Q_SIGNALS:
@@ -134,6 +137,8 @@ private:
     Decoder m_decoder;
     QVariant m_decoded;
     std::optional<QFuture<Prefetched>> m_prefetch;
+    // Set by whichever begins first: the early read on the pool, or the load itself.
+    std::shared_ptr<std::atomic<bool>> m_prefetchBegun;
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     qint64 m_maxBytes = 0;
     QPointer<QNetworkAccessManager> m_network;
