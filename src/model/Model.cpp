@@ -9,6 +9,7 @@
 #include "model/ModuleSync.h"
 #include "model/music/TrackCatalogCache.h"
 #include "model/photos/AlbumCollection.h"
+#include "model/shows/ShowsFeedAhead.h"
 #include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
@@ -49,9 +50,11 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     m_network = new QNetworkAccessManager(this);
     m_moduleSync = std::make_unique<ModuleSync>(*this, m_network);
     m_trackCatalogs = std::make_unique<TrackCatalogCache>();
+    m_showsFeedAhead = std::make_unique<ShowsFeedAhead>();
     connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this, [this] {
         // The pages list the tracks once the final load is done, which mostly keeps these.
         m_trackCatalogs->prepare(music(), albums(), tracks());
+        m_showsFeedAhead->start(*this);
         dispatch(LOCAL_DATA_LOADED);
     });
     connect(m_moduleSync.get(), &ModuleSync::dataLoaded, this, [this] {
@@ -131,6 +134,11 @@ QVariantMap Model::module(const QString &pageName) const
 std::shared_ptr<const TrackCatalog> Model::trackCatalog() const
 {
     return m_trackCatalogs->get(music(), albums(), tracks());
+}
+
+ShowsFeedAhead &Model::showsFeedAhead()
+{
+    return *m_showsFeedAhead;
 }
 
 QMap<QString, QVariantMap> Model::modules() const

@@ -15,6 +15,7 @@
 #include <memory>
 
 class AlbumCollection;
+class ShowsFeedAhead;
 class TrackCatalog;
 class TrackCatalogCache;
 // The page names that have a module of their own: each gets an accessor (`home()`, ...) and an
@@ -101,6 +102,8 @@ public:
     // The playable tracks of the music, albums and tracks modules as they are now; made again
     // only once one of them changed, so the pages that list them share one.
     [[nodiscard]] std::shared_ptr<const TrackCatalog> trackCatalog() const;
+    // The shows feed, read ahead from the first local load on.
+    [[nodiscard]] ShowsFeedAhead &showsFeedAhead();
 
     // The file in the storage module directory; empty when there is none to name.
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
@@ -161,6 +164,7 @@ private:
     std::unique_ptr<FeedLoader> m_feeds;
     std::unique_ptr<TimelineCollection> m_timelines;
     std::unique_ptr<TrackCatalogCache> m_trackCatalogs;
+    std::unique_ptr<ShowsFeedAhead> m_showsFeedAhead;
 
     QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
     mutable QHash<QString, QString> m_localUrls; // localURL() by content URL

@@ -2,6 +2,7 @@
 
 #include "display/EmptyPagePlaceholder.h"
 #include "model/Model.h"
+#include "model/shows/ShowsFeedAhead.h"
 #include "platform/LoaderItem.h"
 #include "ui/list/ShowsItem.h"
 #include "utils/LibBitmap.h"
@@ -32,12 +33,15 @@ ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show:
         qCDebug(lcShows) << "no local file for" << feedPath;
         return;
     }
-    auto *item = new LoaderItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(file), feedPath);
-    item->setDecoder(
-        [](const QByteArray &text) { return QVariant::fromValue(ShowsFeed::decode(text)); });
-    // Read and decoded beside the building of the other pages: when the store leaves the file as
-    // it is, the load finds the work done.
-    item->prefetch();
+    const QUrl url = QUrl::fromLocalFile(file);
+    // Read and decoded beside the loading of the modules and the building of the pages: when
+    // the store leaves the file as it is, the load finds the work done.
+    std::unique_ptr<LoaderItem> loader = model->showsFeedAhead().take(url, feedPath);
+    if (!loader) {
+        loader = ShowsFeedAhead::loader(url, feedPath);
+        loader->prefetch();
+    }
+    LoaderItem *item = loader.release();
     connect(item, &LoaderItem::completed, this, &ShowsPage::onFeedLoaded);
     model->queueLocalContent(item);
 }
@@ -45,7 +49,11 @@ ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show:
 void ShowsPage::onFeedLoaded(LoaderItem *item)
 {
     disconnect(item, nullptr, this, nullptr);
-    showDecoded(item->decoded().value<ShowsFeed::Decoded>());
+    // Taken and let go, so that this copy is the feed's only one and its shows can move.
+    QVariant decoded = item->takeDecoded();
+    ShowsFeed::Decoded feed = decoded.value<ShowsFeed::Decoded>();
+    decoded.clear();
+    showDecoded(std::move(feed));
 }
 
 void ShowsPage::showFeed(const QByteArray &text)
@@ -53,7 +61,7 @@ void ShowsPage::showFeed(const QByteArray &text)
     showDecoded(ShowsFeed::decode(text));
 }
 
-void ShowsPage::showDecoded(const ShowsFeed::Decoded &feed)
+void ShowsPage::showDecoded(ShowsFeed::Decoded &&feed)
 {
     // Unlike the store's processJSONFile, the decoding tells text that is not JSON: such a feed
     // leaves the page blank rather than claiming there are no shows.
@@ -61,22 +69,22 @@ void ShowsPage::showDecoded(const ShowsFeed::Decoded &feed)
         qCDebug(lcShows) << "shows feed is not JSON";
         return;
     }
-    m_show = feed.show;
-    m_showArray = feed.showArray;
-    listShows(feed.byStart);
+    m_show = std::move(feed.show);
+    m_showArray = std::move(feed.showArray);
+    listShows(std::move(feed.byStart));
 }
 
-void ShowsPage::listShows(const QList<Show> &byStart)
+void ShowsPage::listShows(QList<Show> &&byStart)
 {
-    const QList<Show> shows = ShowsFeed::listed(byStart, m_clock());
-    if (!shows.isEmpty()) {
+    const qsizetype first = ShowsFeed::firstListed(byStart, m_clock());
+    if (first < byStart.size()) {
         // Rows draw as the list brings them near the screen.
         const auto looks = std::make_shared<ShowsItem::Looks>(model());
         QList<View *> rows;
-        rows.reserve(shows.size());
-        for (const Show &show : shows)
-            rows << new ShowsItem(show, model(), looks);
+        rows.reserve(byStart.size() - first);
+        for (qsizetype i = first; i < byStart.size(); ++i)
+            rows << new ShowsItem(std::move(byStart[i]), model(), looks);
         addToList(rows);
     }
-    m_placeholder->setVisible(shows.isEmpty());
+    m_placeholder->setVisible(first == byStart.size());
 }

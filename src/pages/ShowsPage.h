@@ -29,8 +29,9 @@ public:
 
 private:
     void onFeedLoaded(LoaderItem *item);
-    void showDecoded(const ShowsFeed::Decoded &feed);
-    void listShows(const QList<Show> &byStart);
+    void showDecoded(ShowsFeed::Decoded &&feed);
+    // The shows move into their rows.
+    void listShows(QList<Show> &&byStart);
 
     Show::Clock m_clock;
     EmptyPagePlaceholder *m_placeholder = nullptr;

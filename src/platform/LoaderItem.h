@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QNetworkReply;
 
@@ -48,6 +49,8 @@ public:
     [[nodiscard]] QImage image() const { return m_image; }
     // What the decoder made of the content; null without a decoder.
     [[nodiscard]] QVariant decoded() const { return m_decoded; }
+    // Hands the decoded value over, so that the item keeps no copy of it.
+    [[nodiscard]] QVariant takeDecoded() { return std::exchange(m_decoded, QVariant()); }
 
     static constexpr int DEFAULT_TIMEOUT_MS = 30000;
 

@@ -80,13 +80,18 @@ QList<Show> ShowsFeed::byStart(const QVariantList &records)
     return shows;
 }
 
+qsizetype ShowsFeed::firstListed(const QList<Show> &byStart, qint64 nowMs)
+{
+    // A show is listed while its start is less than a fixed time past: the later the start,
+    // the longer it is listed.
+    return std::partition_point(byStart.cbegin(), byStart.cend(),
+                                [nowMs](const Show &show) { return !show.visible(nowMs); })
+        - byStart.cbegin();
+}
+
 QList<Show> ShowsFeed::listed(const QList<Show> &byStart, qint64 nowMs)
 {
-    QList<Show> shows;
-    shows.reserve(byStart.size());
-    std::copy_if(byStart.cbegin(), byStart.cend(), std::back_inserter(shows),
-                 [nowMs](const Show &show) { return show.visible(nowMs); });
-    return shows;
+    return byStart.mid(firstListed(byStart, nowMs));
 }
 
 QList<Show> ShowsFeed::listed(const QVariantList &records, qint64 nowMs)

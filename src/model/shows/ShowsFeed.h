@@ -27,7 +27,8 @@ public:
     // Uses nothing but its argument, so that it may run on a worker thread.
     [[nodiscard]] static Decoded decode(const QByteArray &text);
     [[nodiscard]] static QList<Show> byStart(const QVariantList &records);
-    // Of shows already in start order.
+    // Of shows in start order, the place of the first that is listed: those after it are too.
+    [[nodiscard]] static qsizetype firstListed(const QList<Show> &byStart, qint64 nowMs);
     [[nodiscard]] static QList<Show> listed(const QList<Show> &byStart, qint64 nowMs);
     [[nodiscard]] static QList<Show> listed(const QVariantList &records, qint64 nowMs);
 };

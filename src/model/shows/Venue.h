@@ -11,8 +11,8 @@ public:
     explicit Venue(QVariantMap record);
 
     [[nodiscard]] QString name() const { return m_name; }
-    [[nodiscard]] QString city() const { return m_city; }
-    [[nodiscard]] QString state() const { return m_state; }
+    [[nodiscard]] QString city() const { return member(QStringLiteral("city")); }
+    [[nodiscard]] QString state() const { return member(QStringLiteral("state")); }
     [[nodiscard]] QString address() const { return member(QStringLiteral("address")); }
     [[nodiscard]] QString zip() const { return member(QStringLiteral("zip")); }
     [[nodiscard]] QString url() const { return member(QStringLiteral("url")); }
@@ -22,6 +22,8 @@ public:
     [[nodiscard]] bool has(const QString &key) const { return !member(key).isEmpty(); }
     // Absent, empty and the text "null" all read as empty.
     [[nodiscard]] QString cleaned(const QString &key) const;
+    // "City, State" as stored, for the list row; a missing one is left out with its comma.
+    [[nodiscard]] QString place() const { return m_place; }
 
 private:
     [[nodiscard]] QString member(const QString &key) const
@@ -30,8 +32,7 @@ private:
     }
 
     QVariantMap m_record;
-    // What a list row shows, read once where the show is made.
+    // What a list row shows, made once where the show is made.
     QString m_name;
-    QString m_city;
-    QString m_state;
+    QString m_place;
 };

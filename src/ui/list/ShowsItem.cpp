@@ -48,7 +48,7 @@ ShowsItem::ShowsItem(Show show, Model *model, std::shared_ptr<Looks> looks, View
         content |= bounds.translated(blockAt + QPointF(0, y));
         y += bounds.height();
     };
-    line(m_looks->place, placeText(m_show.venue()));
+    line(m_looks->place, m_show.venue().place());
     line(m_looks->venue, m_show.venue().name());
     if (!m_show.date().isEmpty())
         line(m_looks->date, m_show.date());
@@ -79,7 +79,7 @@ void ShowsItem::draw()
 {
     auto *block = new View;
     block->setPos(TextItem::MARGIN_LEFT, MARGIN_Y());
-    m_place = m_looks->place.field(placeText(m_show.venue()));
+    m_place = m_looks->place.field(m_show.venue().place());
     block->addChild(m_place);
     m_venue = m_looks->venue.field(m_show.venue().name());
     m_venue->setY(m_place->y() + m_place->height());
@@ -91,15 +91,6 @@ void ShowsItem::draw()
     }
     addChild(block);
     BaseListItem::draw();
-}
-
-QString ShowsItem::placeText(const Venue &venue)
-{
-    const QString city = venue.city();
-    const QString state = venue.state();
-    if (city.isEmpty() || state.isEmpty())
-        return city + state;
-    return city + QStringLiteral(", ") + state;
 }
 
 void ShowsItem::click()

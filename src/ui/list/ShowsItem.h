@@ -39,9 +39,6 @@ public:
     // Null when the show's start has no date text.
     [[nodiscard]] TextField *dateField() const;
 
-    // "City, State" as stored; a missing one is left out with its comma.
-    [[nodiscard]] static QString placeText(const Venue &venue);
-
 protected:
     void draw() override;
     void click() override;
