@@ -3,6 +3,7 @@
 #include "model/Model.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -31,10 +32,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-QByteArray tracks(const char *digest)
+// The server's copy of lyrics i.
+QByteArray lyrics(int i)
+{
+    QByteArray body(kAssetSize, 'l');
+    body[0] = char('a' + i % 26);
+    return body;
+}
+
+// A tracks module whose lyrics carry the digests of the server's files, or a stale digest.
+QByteArray tracks(bool current)
 {
     QByteArray out = "{";
     for (int i = 0; i < kAssets; ++i) {
+        const QByteArray digest = current
+            ? QCryptographicHash::hash(lyrics(i), QCryptographicHash::Md5).toHex()
+            : QByteArray("old");
         out += (i ? "," : "") + QByteArray("\"QXTrack[") + QByteArray::number(i)
             + "]\":{\"name\":\"T\",\"lyricsURL\":\"qxconfig:\\/\\/\\/lyrics\\/"
             + QByteArray::number(i) + ".html\",\"lyricsMD5\":\"" + digest + "\"}";
@@ -59,15 +72,13 @@ public:
                   R"({"moduleTimeStamps":{"QXApp":1,"QXShows":1,"QXTracks":1}})");
         writeFile(server + "QXPackage.json",
                   R"({"moduleTimeStamps":{"QXApp":1,"QXShows":1,"QXTracks":2}})");
-        writeFile(install + "QXTracks.json", tracks("old"));
-        writeFile(server + "QXTracks.json", tracks("new"));
-        QByteArray body(kAssetSize, 'l');
+        writeFile(install + "QXTracks.json", tracks(false));
+        writeFile(server + "QXTracks.json", tracks(true));
         QFile list(m_dir.filePath("curl.cfg"));
         list.open(QIODevice::WriteOnly);
         for (int i = 0; i < kAssets; ++i) {
             writeFile(install + "lyrics/" + QString::number(i) + ".html", "old");
-            body[0] = char('a' + i % 26);
-            writeFile(server + "lyrics/" + QString::number(i) + ".html", body);
+            writeFile(server + "lyrics/" + QString::number(i) + ".html", lyrics(i));
         }
         const QString script = QStringLiteral(VELMORA_SOURCE_DIR "/server/demo-backend.sh");
         if (QProcess::execute("bash",
@@ -156,13 +167,16 @@ void BM_StartDownloading1000Assets(benchmark::State &state)
         started = &model;
         model.loadData();
         loop.exec();
-        if (!done)
-            state.SkipWithError("no contentLoaded");
         state.PauseTiming();
-        if (!QFile::exists(model.localURL("qxconfig:///lyrics/999.html"))
-            || QFileInfo(model.localURL("qxconfig:///lyrics/999.html")).size() != kAssetSize)
-            state.SkipWithError("assets not replaced");
+        const QString last = model.localURL("qxconfig:///lyrics/999.html");
+        const char *error = !done                  ? "no contentLoaded"
+            : QFileInfo(last).size() != kAssetSize ? "assets not replaced"
+                                                   : nullptr;
         state.ResumeTiming();
+        if (error) {
+            state.SkipWithError(error);
+            break;
+        }
     }
 }
 BENCHMARK(BM_StartDownloading1000Assets)
