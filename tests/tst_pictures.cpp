@@ -1,4 +1,3 @@
-#include "platform/BitmapSource.h"
 #include "platform/Stage.h"
 #include "platform/View.h"
 #include "utils/LibBitmap.h"
@@ -181,26 +180,6 @@ private Q_SLOTS:
             for (int x = 0; x < 120; ++x)
                 difference += qAbs(qRed(screen.pixel(x, y)) - qRed(expected.pixel(x, y)));
         QVERIFY2(difference / (120.0 * 60) < 2, qPrintable(QString::number(difference / 7200.0)));
-    }
-
-    // A view out of sight measures at once but is rendered only as it comes into view; views of
-    // one picture at one size share the rendering.
-    void viewOutOfSightRenderedAsItComesIntoView()
-    {
-        View holder;
-        holder.setVisible(false);
-        const QString name = QStringLiteral("QXPlayButton.png");
-        auto *first = new LibBitmap(name, 1.5, &holder);
-        auto *second = new LibBitmap(name, 1.5, &holder);
-        QCOMPARE(first->bounds(), QRectF(QPointF(), LibBitmap::naturalSize(name)));
-        const std::shared_ptr<BitmapSource> source = first->source();
-        QVERIFY(source && !source->isDecoded());
-        QCOMPARE(second->source(), source);
-        holder.setVisible(true);
-        QTRY_VERIFY(source->isDecoded());
-        const QSize size = (LibBitmap::naturalSize(name) * 1.5).toSize();
-        QCOMPARE(first->image(), LibBitmap::image(name, size));
-        QCOMPARE(second->image().cacheKey(), first->image().cacheKey());
     }
 
     // A view told its scale up front is rendered once: painting it there renders nothing again.

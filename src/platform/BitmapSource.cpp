@@ -53,20 +53,6 @@ QHash<const char *, Registered> &registry()
     return sources;
 }
 
-QHash<QString, Registered> &namedRegistry()
-{
-    static QHash<QString, Registered> sources;
-    return sources;
-}
-
-template<typename Key>
-void unregister(QHash<Key, Registered> &sources, const Key &key, const BitmapSource *source)
-{
-    const auto it = sources.find(key);
-    if (it != sources.end() && it->raw == source)
-        sources.erase(it);
-}
-
 } // namespace
 
 BitmapSource::BitmapSource(QByteArray bytes, QSize size)
@@ -74,18 +60,12 @@ BitmapSource::BitmapSource(QByteArray bytes, QSize size)
 {
 }
 
-BitmapSource::BitmapSource(QString key, QSize size, std::function<QImage()> make)
-    : m_name(std::move(key)), m_size(size), m_make(std::move(make))
-{
-}
-
 BitmapSource::~BitmapSource()
 {
     const std::lock_guard lock(registryMutex());
-    if (!m_name.isEmpty())
-        unregister(namedRegistry(), m_name, this);
-    else
-        unregister(registry(), m_key, this);
+    const auto it = registry().find(m_key);
+    if (it != registry().end() && it->raw == this)
+        registry().erase(it);
 }
 
 std::shared_ptr<BitmapSource> BitmapSource::fromEncoded(const QByteArray &bytes)
@@ -106,35 +86,16 @@ std::shared_ptr<BitmapSource> BitmapSource::fromEncoded(const QByteArray &bytes)
     return source;
 }
 
-std::shared_ptr<BitmapSource> BitmapSource::made(const QString &key, QSize size,
-                                                 std::function<QImage()> make)
-{
-    if (key.isEmpty() || size.isEmpty() || !make)
-        return {};
-    const std::lock_guard lock(registryMutex());
-    if (const auto known = namedRegistry().constFind(key); known != namedRegistry().constEnd()) {
-        if (std::shared_ptr<BitmapSource> source = known->source.lock())
-            return source;
-    }
-    std::shared_ptr<BitmapSource> source(new BitmapSource(key, size, std::move(make)));
-    namedRegistry().insert(key, {{}, source, source.get()});
-    return source;
-}
-
 void BitmapSource::decodeRemaining()
 {
     std::vector<std::shared_ptr<BitmapSource>> waiting;
     {
         const std::lock_guard lock(registryMutex());
-        const auto collect = [&waiting](const auto &sources) {
-            for (const Registered &entry : sources) {
-                std::shared_ptr<BitmapSource> source = entry.source.lock();
-                if (source && !source->isDecoded())
-                    waiting.push_back(std::move(source));
-            }
-        };
-        collect(registry());
-        collect(namedRegistry());
+        for (const Registered &entry : std::as_const(registry())) {
+            std::shared_ptr<BitmapSource> source = entry.source.lock();
+            if (source && !source->isDecoded())
+                waiting.push_back(std::move(source));
+        }
     }
     if (waiting.empty())
         return;
@@ -173,21 +134,18 @@ bool BitmapSource::isDecoded() const
 void BitmapSource::decode()
 {
     QByteArray bytes;
-    std::function<QImage()> make;
     {
         const std::lock_guard lock(m_mutex);
         if (m_state != State::Encoded)
             return;
         m_state = State::Decoding;
         bytes = m_bytes;
-        make = m_make;
     }
-    QImage image = make ? make() : decodeBytes(bytes);
+    QImage image = decodeBytes(bytes);
     {
         const std::lock_guard lock(m_mutex);
         m_image = std::move(image);
         m_bytes = QByteArray();
-        m_make = nullptr;
         m_state = State::Decoded;
     }
     m_decoded.notify_all();

@@ -4,25 +4,19 @@
 #include <QImage>
 #include <QSize>
 
-#include <QString>
-
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 
-// A picture of a known size whose pixels are made on first need: on a worker once it is asked
-// for ahead of its first draw, on the spot when it is drawn before. A picture out of sight then
-// costs its file's bytes (or nothing), not its pixels, until it comes into view. Sources made
-// from the same bytes (one load shared by many views), or under the same key, share one decode.
+// A picture's file bytes and its size, read from their header, decoded on first need: on a
+// worker once it is asked for ahead of its first draw, on the spot when it is drawn before. A
+// picture out of sight then costs its file's bytes, not its pixels, until it comes into view.
+// Sources made from the same bytes (one load shared by many views) share one decode.
 class BitmapSource : public std::enable_shared_from_this<BitmapSource>
 {
 public:
     // nullptr when the bytes hold no picture of a size that can be read.
     [[nodiscard]] static std::shared_ptr<BitmapSource> fromEncoded(const QByteArray &bytes);
-    // A picture of that size that make draws, on whichever thread needs it first.
-    [[nodiscard]] static std::shared_ptr<BitmapSource> made(const QString &key, QSize size,
-                                                            std::function<QImage()> make);
     // Decodes in turn, on one worker, every source alive and not decoded yet.
     static void decodeRemaining();
 
@@ -40,19 +34,16 @@ public:
 
 private:
     BitmapSource(QByteArray bytes, QSize size);
-    BitmapSource(QString key, QSize size, std::function<QImage()> make);
     // Runs the decode here unless it has started elsewhere.
     void decode();
 
     enum class State { Encoded, Decoding, Decoded };
 
     const char *m_key = nullptr; // where the bytes' data was when registered
-    const QString m_name; // or the key it was made under
     const QSize m_size;
     mutable std::mutex m_mutex;
     std::condition_variable m_decoded;
     State m_state = State::Encoded;
     QByteArray m_bytes; // let go of once decoded
-    std::function<QImage()> m_make; // the same
     QImage m_image;
 };

@@ -1,6 +1,5 @@
 #include "utils/LibBitmap.h"
 
-#include "platform/BitmapSource.h"
 #include "utils/RasterFile.h"
 
 #include <QCache>
@@ -44,12 +43,6 @@ QCache<QString, QImage> &imageCache()
 {
     static QCache<QString, QImage> cache(8 * 1024 * 1024);
     return cache;
-}
-
-QString cacheKey(const QString &path, QSize size)
-{
-    return path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x')
-        + QString::number(size.height());
 }
 
 } // namespace
@@ -161,23 +154,7 @@ void LibBitmap::renderFor(QSizeF scale)
     if (m_natural.isEmpty())
         return;
     m_renderScale = scale;
-    const QSize size = pixelsFor(m_natural, scale);
-    const QString path = resourcePath(m_name);
-    const QString key = cacheKey(path, size);
-    // Rendered already: shown as it is. Otherwise rendered once it is needed, on a worker as it
-    // comes into view, so that the pictures of pages not shown yet cost nothing at start.
-    if (const QImage *cached = imageCache().object(key)) {
-        setImage(*cached);
-    } else {
-        setSource(BitmapSource::made(key, size, [path, size] {
-            // A renderer of its own, not the shared ones: this may run on any thread.
-            QFile drawing(path);
-            if (!drawing.open(QIODevice::ReadOnly))
-                return QImage();
-            QSvgRenderer svg(drawing.readAll());
-            return svg.isValid() ? render(svg, size) : QImage();
-        }));
-    }
+    setImage(image(m_name, pixelsFor(m_natural, scale)));
     setDrawSize(m_natural);
 }
 
@@ -260,7 +237,8 @@ QImage LibBitmap::image(const QString &name, QSize size)
     if (size.isEmpty())
         return {};
 
-    const QString key = cacheKey(path, size);
+    const QString key = path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x')
+        + QString::number(size.height());
     if (const QImage *cached = imageCache().object(key))
         return *cached;
 
