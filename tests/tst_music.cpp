@@ -36,6 +36,23 @@ private:
             m_store->loadStoreContent();
     }
 
+    // Forty tracks, "Track 11" to "Track 50", of one album with a cover: more than a screen.
+    void buildOneAlbum(bool content)
+    {
+        const QString cover = m_store->writeImage("albums/1.png", QSize(40, 30));
+        QVariantList ids;
+        QVariantList listed;
+        QVariantMap tracks;
+        for (int id = 11; id < 51; ++id) {
+            ids << id;
+            listed << QString::number(id);
+            tracks.insert(QStringLiteral("QXTrack[%1]").arg(id),
+                          MusicFixture::track(QStringLiteral("Track %1").arg(id)));
+        }
+        build(ids, {{"QXAlbum[1]", MusicFixture::album("Album", listed, {}, cover)}}, tracks,
+              content);
+    }
+
     static QString describe(const MusicItem *item)
     {
         const TrackCatalog::Entry &e = item->entry();
@@ -155,17 +172,7 @@ private Q_SLOTS:
     // the store when it was made.
     void farRowDrawsWithItsArtwork()
     {
-        const QString cover = m_store->writeImage("albums/1.png", QSize(40, 30));
-        QVariantList ids;
-        QVariantList listed;
-        QVariantMap tracks;
-        for (int id = 11; id < 51; ++id) {
-            ids << id;
-            listed << QString::number(id);
-            tracks.insert(QStringLiteral("QXTrack[%1]").arg(id),
-                          MusicFixture::track(QStringLiteral("Track %1").arg(id)));
-        }
-        build(ids, {{"QXAlbum[1]", MusicFixture::album("Album", listed, {}, cover)}}, tracks, true);
+        buildOneAlbum(true);
         m_page->setVisible(true);
         MusicItem *last = m_page->items().last();
         QVERIFY(!last->isDrawn());
@@ -180,17 +187,7 @@ private Q_SLOTS:
     // of them show the one picture the store loaded.
     void albumRowsShareTheirCover()
     {
-        const QString cover = m_store->writeImage("albums/1.png", QSize(40, 30));
-        QVariantList ids;
-        QVariantList listed;
-        QVariantMap tracks;
-        for (int id = 11; id < 51; ++id) {
-            ids << id;
-            listed << QString::number(id);
-            tracks.insert(QStringLiteral("QXTrack[%1]").arg(id),
-                          MusicFixture::track(QStringLiteral("Track %1").arg(id)));
-        }
-        build(ids, {{"QXAlbum[1]", MusicFixture::album("Album", listed, {}, cover)}}, tracks);
+        buildOneAlbum(false);
         m_page->setVisible(true);
         MusicItem *first = m_page->items().first();
         QVERIFY(first->isDrawn());
