@@ -1,7 +1,8 @@
 #pragma once
 
 // The shipped modules and the demo content tree, copied and given a catalogue of a chosen size:
-// that many playable tracks and that many shows, cloned from the first record of each.
+// that many playable tracks, ten to an album, and that many shows, cloned from the first record
+// of each.
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,14 +67,29 @@ private:
     {
         QJsonObject tracks = read(folder + "/QXTracks.json");
         const QJsonObject track = firstRecord(tracks, QStringLiteral("QXTrack["));
+        QJsonObject albums = read(folder + "/QXAlbums.json");
+        QJsonObject album = firstRecord(albums, QStringLiteral("QXAlbum["));
+        // A cover and credits of their own, as a real album has; one photo album is enough.
+        album.remove(QStringLiteral("photoAlbum"));
         QJsonArray playable;
+        QJsonArray albumTracks;
         for (int i = 0; i < size; ++i) {
             const int id = 100000 + i;
+            const int albumID = 300000 + i / kTracksPerAlbum;
             QJsonObject record = track;
             record.insert(QStringLiteral("name"), QStringLiteral("Track %1").arg(i + 1));
-            record.insert(QStringLiteral("number"), i + 1);
+            record.insert(QStringLiteral("number"), i % kTracksPerAlbum + 1);
+            record.insert(QStringLiteral("albumID"), albumID);
             tracks.insert(QStringLiteral("QXTrack[%1]").arg(id), record);
             playable.append(id);
+            albumTracks.append(QString::number(id));
+            if (albumTracks.size() == kTracksPerAlbum || i == size - 1) {
+                album.insert(QStringLiteral("name"),
+                             QStringLiteral("Album %1").arg(i / kTracksPerAlbum + 1));
+                album.insert(QStringLiteral("trackIDs"), albumTracks);
+                albums.insert(QStringLiteral("QXAlbum[%1]").arg(albumID), album);
+                albumTracks = {};
+            }
         }
         QJsonObject music = read(folder + "/QXMusic.json");
         music.insert(QStringLiteral("playableTrackIDs"), playable);
@@ -90,14 +106,17 @@ private:
                          QCryptographicHash::hash(feedBytes, QCryptographicHash::Md5).toHex()));
         // The demo backend serves a file from its template when there is one: the grown files
         // must win over the templates of the originals.
-        for (const char *name :
-             {"QXTracks.json.in", "QXMusic.json.in", "QXShows.json.in", "QXShowsFeed.json.in"})
+        for (const char *name : {"QXTracks.json.in", "QXAlbums.json.in", "QXMusic.json.in",
+                                 "QXShows.json.in", "QXShowsFeed.json.in"})
             QFile::remove(folder + QLatin1Char('/') + QLatin1String(name));
-        return !track.isEmpty() && !show.isEmpty() && !feedBytes.isEmpty()
+        return !track.isEmpty() && !show.isEmpty() && !feedBytes.isEmpty() && !album.isEmpty()
             && !write(folder + "/QXTracks.json", tracks).isEmpty()
+            && !write(folder + "/QXAlbums.json", albums).isEmpty()
             && !write(folder + "/QXMusic.json", music).isEmpty()
             && !write(folder + "/QXShows.json", shows).isEmpty();
     }
+
+    static constexpr int kTracksPerAlbum = 10;
 
     QTemporaryDir m_root;
 };

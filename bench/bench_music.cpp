@@ -178,7 +178,7 @@ void BM_MusicAndSongLists(benchmark::State &state)
                                                    benchmark::Counter::kIsIterationInvariantRate
                                                        | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MusicAndSongLists)->Arg(20)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MusicAndSongLists)->Arg(20)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The demo backend and the null sink's monitor, for the streaming figures.
 class Sink

@@ -5,6 +5,7 @@
 #include "events/GotoEvent.h"
 #include "model/music/TrackCatalogCache.h"
 #include "pages/MusicPage.h"
+#include "platform/Bitmap.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "ui/list/MusicItem.h"
@@ -33,6 +34,23 @@ private:
         m_store->stage.root()->addChild(m_page);
         if (content)
             m_store->loadStoreContent();
+    }
+
+    // Forty tracks, "Track 11" to "Track 50", of one album with a cover: more than a screen.
+    void buildOneAlbum(bool content)
+    {
+        const QString cover = m_store->writeImage("albums/1.png", QSize(40, 30));
+        QVariantList ids;
+        QVariantList listed;
+        QVariantMap tracks;
+        for (int id = 11; id < 51; ++id) {
+            ids << id;
+            listed << QString::number(id);
+            tracks.insert(QStringLiteral("QXTrack[%1]").arg(id),
+                          MusicFixture::track(QStringLiteral("Track %1").arg(id)));
+        }
+        build(ids, {{"QXAlbum[1]", MusicFixture::album("Album", listed, {}, cover)}}, tracks,
+              content);
     }
 
     static QString describe(const MusicItem *item)
@@ -154,17 +172,7 @@ private Q_SLOTS:
     // the store when it was made.
     void farRowDrawsWithItsArtwork()
     {
-        const QString cover = m_store->writeImage("albums/1.png", QSize(40, 30));
-        QVariantList ids;
-        QVariantList listed;
-        QVariantMap tracks;
-        for (int id = 11; id < 51; ++id) {
-            ids << id;
-            listed << QString::number(id);
-            tracks.insert(QStringLiteral("QXTrack[%1]").arg(id),
-                          MusicFixture::track(QStringLiteral("Track %1").arg(id)));
-        }
-        build(ids, {{"QXAlbum[1]", MusicFixture::album("Album", listed, {}, cover)}}, tracks, true);
+        buildOneAlbum(true);
         m_page->setVisible(true);
         MusicItem *last = m_page->items().last();
         QVERIFY(!last->isDrawn());
@@ -173,6 +181,26 @@ private Q_SLOTS:
         QVERIFY(last->albumCover()->isLoaded());
         QCOMPARE(last->albumCover()->height(), MusicPage::THUMB_SIZE());
         QCOMPARE(last->trackField()->text(), QStringLiteral("Track 50"));
+    }
+
+    // Rows of one album drawn before the content loads get the cover when it arrives, and all
+    // of them show the one picture the store loaded.
+    void albumRowsShareTheirCover()
+    {
+        buildOneAlbum(false);
+        m_page->setVisible(true);
+        MusicItem *first = m_page->items().first();
+        QVERIFY(first->isDrawn());
+        QVERIFY(!first->albumCover()->isLoaded());
+
+        m_store->loadStoreContent();
+        QVERIFY(first->albumCover()->isLoaded());
+        QCOMPARE(first->albumCover()->width(), MusicPage::THUMB_SIZE());
+        MusicItem *last = m_page->items().last();
+        m_page->scrollArea()->setY(-last->y());
+        QVERIFY(last->albumCover()->isLoaded());
+        QVERIFY(first->albumCover()->bitmap()->source());
+        QCOMPARE(last->albumCover()->bitmap()->source(), first->albumCover()->bitmap()->source());
     }
 
     void tapOpensSong()

@@ -299,23 +299,24 @@ void LoaderItem::decode()
             whenFinished(this, *m_prefetch, [this] { takePrefetched(); });
         return;
     }
-    const QFuture<QVariant> future = onWorker<QVariant>(
+    QFuture<QVariant> future = onWorker<QVariant>(
         [decoder = m_decoder, content = m_content] { return decoder(content); });
-    whenFinished(this, future, [this, future] { complete(future.result()); });
+    // Taken rather than copied: whoever takes the value from the item then holds its only copy.
+    whenFinished(this, future, [this, future]() mutable { complete(future.takeResult()); });
 }
 
 void LoaderItem::takePrefetched()
 {
     if (m_state != State::Loading || !m_prefetch)
         return;
-    const Prefetched prefetched = m_prefetch->result();
+    Prefetched prefetched = m_prefetch->takeResult();
     m_prefetch.reset();
     // The file changed since, or could not be read then.
     if (!prefetched.read || prefetched.content != m_content) {
         decode();
         return;
     }
-    complete(prefetched.decoded);
+    complete(std::move(prefetched.decoded));
 }
 
 void LoaderItem::complete(QVariant decoded)

@@ -34,6 +34,23 @@ DynamicImage::DynamicImage(Model *store, const QString &contentUrl, QVariantMap 
     store->queueLocalContent(item);
 }
 
+DynamicImage::DynamicImage(const DynamicImage *lead, View *parent)
+    : View(parent),
+      m_contentUrl(lead->m_contentUrl),
+      m_options(lead->m_options),
+      m_bitmap(new Bitmap({}, this))
+{
+    m_bitmap->setSmoothing(m_options.value(QStringLiteral("smoothing")).toBool());
+    if (lead->isLoaded()) {
+        show(lead->bitmap()->source());
+        return;
+    }
+    connect(lead, &DynamicImage::complete, this, [this, lead] {
+        disconnect(lead, nullptr, this, nullptr);
+        show(lead->bitmap()->source());
+    });
+}
+
 void DynamicImage::show(std::shared_ptr<BitmapSource> picture)
 {
     if (!picture)

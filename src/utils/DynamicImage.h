@@ -25,6 +25,9 @@ public:
     // picture has arrived, before complete() goes out.
     DynamicImage(Model *store, const QString &contentUrl, QVariantMap options = {},
                  std::function<void()> onComplete = {}, View *parent = nullptr);
+    // Shows lead's picture, with lead's options: at once if it has arrived, else when it does.
+    // Many views of one picture then cost one queued load and one decode.
+    explicit DynamicImage(const DynamicImage *lead, View *parent = nullptr);
 
     [[nodiscard]] QString contentUrl() const { return m_contentUrl; }
     [[nodiscard]] QVariantMap options() const { return m_options; }

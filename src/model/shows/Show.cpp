@@ -68,15 +68,22 @@ qint64 Show::systemTime()
 
 Show::Show(QVariantMap record)
     : m_record(std::move(record)),
-      m_showID(m_record.value(QStringLiteral("id")).toString()),
       m_venue(m_record.value(QStringLiteral("venue")).toMap()),
-      m_date(formatStartDate(m_record.value(QStringLiteral("startDateString")).toString())),
-      m_latitude(coordinate(m_record.value(QStringLiteral("latitude")))),
-      m_longitude(coordinate(m_record.value(QStringLiteral("longitude"))))
+      m_date(formatStartDate(m_record.value(QStringLiteral("startDateString")).toString()))
 {
     const QVariant start = m_record.value(QStringLiteral("startDate"));
     if (isNumber(start))
         m_startDate = start.toDouble();
+}
+
+double Show::latitude() const
+{
+    return coordinate(m_record.value(QStringLiteral("latitude")));
+}
+
+double Show::longitude() const
+{
+    return coordinate(m_record.value(QStringLiteral("longitude")));
 }
 
 QString Show::link() const
@@ -110,11 +117,12 @@ bool Show::visible(qint64 nowMs) const
 
 QString Show::mapLink(const QString &mapsHost) const
 {
-    if (!std::isfinite(m_latitude) || !std::isfinite(m_longitude) || m_latitude == 0
-        || m_longitude == 0)
+    const double lat = latitude();
+    const double lon = longitude();
+    if (!std::isfinite(lat) || !std::isfinite(lon) || lat == 0 || lon == 0)
         return {};
-    return Settings::serviceBaseUrl(mapsHost) + QStringLiteral("/maps?q=") + shortest(m_latitude)
-        + QStringLiteral(",+") + shortest(m_longitude);
+    return Settings::serviceBaseUrl(mapsHost) + QStringLiteral("/maps?q=") + shortest(lat)
+        + QStringLiteral(",+") + shortest(lon);
 }
 
 QString Show::formatStartDate(const QString &startDateString)

@@ -22,13 +22,13 @@ public:
     Show() = default;
     explicit Show(QVariantMap record);
 
-    [[nodiscard]] QString showID() const { return m_showID; }
+    [[nodiscard]] QString showID() const { return m_record.value(QStringLiteral("id")).toString(); }
     [[nodiscard]] const Venue &venue() const { return m_venue; }
     // The start in the fixed form "Mon, Jul 04 9:05PM"; empty when the start text has no date.
     [[nodiscard]] QString date() const { return m_date; }
     // Not a number when absent or not numeric.
-    [[nodiscard]] double latitude() const { return m_latitude; }
-    [[nodiscard]] double longitude() const { return m_longitude; }
+    [[nodiscard]] double latitude() const;
+    [[nodiscard]] double longitude() const;
     [[nodiscard]] QString link() const;
     [[nodiscard]] QString description() const;
     [[nodiscard]] QString fullAddress() const;
@@ -43,12 +43,11 @@ public:
     [[nodiscard]] static QString formatStartDate(const QString &startDateString);
 
 private:
+    // What a list row needs is made with the show, the rest read when asked for: a long feed's
+    // shows are all made before the list shows.
     QVariantMap m_record;
-    QString m_showID;
     Venue m_venue;
     QString m_date;
-    double m_latitude = qQNaN();
-    double m_longitude = qQNaN();
     double m_startDate = qQNaN();
 };
 

@@ -26,8 +26,23 @@ QVariantMap fieldRecord(const Model *model, const char *colorKey, const char *si
 
 MusicItem::Looks::Looks(Model *model)
     : track(fieldRecord(model, "tableTitleTextColor", "tableLargeFontSize"), Style::FIELD_TITLE),
-      album(fieldRecord(model, "tableSubTextColor", "tableSmallFontSize"), Style::FIELD_NOTE)
+      album(fieldRecord(model, "tableSubTextColor", "tableSmallFontSize"), Style::FIELD_NOTE),
+      m_model(model)
 {
+}
+
+MusicItem::Looks::~Looks() = default;
+
+const DynamicImage *MusicItem::Looks::cover(const QString &artworkURL)
+{
+    std::unique_ptr<DynamicImage> &cover = m_covers[artworkURL];
+    if (!cover) {
+        const qreal thumb = MusicPage::THUMB_SIZE();
+        cover = std::make_unique<DynamicImage>(
+            m_model, artworkURL,
+            QVariantMap {{QStringLiteral("width"), thumb}, {QStringLiteral("height"), thumb}});
+    }
+    return cover.get();
 }
 
 qreal MusicItem::titleX()
@@ -58,12 +73,9 @@ MusicItem::MusicItem(std::shared_ptr<const TrackCatalog::Entry> entry, Model *mo
     hasDisclosureIcon = true;
     const qreal thumb = MusicPage::THUMB_SIZE();
     const qreal marginY = MARGIN_Y();
-    if (!m_entry->artworkURL.isEmpty()) {
-        // Queued now, so that the store fetches a missing picture before it loads its content.
-        m_albumCover = new DynamicImage(
-            model, m_entry->artworkURL,
-            {{QStringLiteral("width"), thumb}, {QStringLiteral("height"), thumb}});
-    }
+    // Queued now, so that the store fetches a missing picture before it loads its content.
+    if (!m_entry->artworkURL.isEmpty())
+        static_cast<void>(m_looks->cover(m_entry->artworkURL));
     // What draw() makes: anchor, height holder, artwork within it, track and album names.
     QRectF content(0, 0, 1, qMax<qreal>(10, thumb + marginY));
     const QPointF trackAt(titleX(), marginY + 2);
@@ -72,13 +84,6 @@ MusicItem::MusicItem(std::shared_ptr<const TrackCatalog::Entry> entry, Model *mo
     content |= m_looks->album.measure(m_entry->albumName)
                    .bounds.translated(trackAt.x(), albumY(track.textHeight));
     deferDrawing(content, m_looks->arrow);
-}
-
-MusicItem::~MusicItem()
-{
-    // Until the row is drawn its artwork belongs to no view.
-    if (m_albumCover && !m_albumCover->parentView())
-        delete m_albumCover;
 }
 
 QVariantMap MusicItem::record() const
@@ -113,12 +118,8 @@ void MusicItem::draw()
     const qreal thumb = MusicPage::THUMB_SIZE();
     const qreal marginY = MARGIN_Y();
 
-    if (!m_albumCover && !m_entry->artworkURL.isEmpty()) {
-        m_albumCover = new DynamicImage(
-            model(), m_entry->artworkURL,
-            {{QStringLiteral("width"), thumb}, {QStringLiteral("height"), thumb}});
-    }
-    if (m_albumCover) {
+    if (!m_entry->artworkURL.isEmpty()) {
+        m_albumCover = new DynamicImage(m_looks->cover(m_entry->artworkURL));
         m_albumCover->setY(marginY);
         addChild(m_albumCover);
     }

@@ -4,7 +4,10 @@
 #include "ui/list/BaseListItem.h"
 #include "ui/list/TextMeasure.h"
 
+#include <QString>
+
 #include <memory>
+#include <unordered_map>
 
 class DynamicImage;
 class Model;
@@ -19,14 +22,23 @@ class MusicItem : public BaseListItem
 public:
     // What the rows of one list share: the records their text fields are made from, and their
     // measures, read once from the store's app module.
+    // Rows of one album share its cover: one queued load and one decode for all of them.
     struct Looks
     {
         explicit Looks(Model *model);
+        ~Looks();
+
+        // The cover of that URL, queued on the store the first time it is asked for.
+        [[nodiscard]] const DynamicImage *cover(const QString &artworkURL);
 
         QSizeF arrow = BaseListItem::disclosureArrowSize();
 
         TextMeasure track;
         TextMeasure album;
+
+    private:
+        Model *m_model = nullptr;
+        std::unordered_map<QString, std::unique_ptr<DynamicImage>> m_covers;
     };
 
     // Where the text column starts, for the current screen.
@@ -40,7 +52,6 @@ public:
     // The same, reading an entry that its owner keeps, such as the store's catalogue.
     MusicItem(std::shared_ptr<const TrackCatalog::Entry> entry, Model *model,
               std::shared_ptr<Looks> looks, View *parent = nullptr);
-    ~MusicItem() override;
 
     [[nodiscard]] const TrackCatalog::Entry &entry() const { return *m_entry; }
     // The navigation parameters a tap hands to the song page.
