@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 namespace {
@@ -155,6 +157,36 @@ private Q_SLOTS:
         QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
         QVERIFY(m_fx->model->holdsModule("home"));
         QVERIFY(missing->hasFailed());
+    }
+
+    // The asset check is begun on the pool when the modules are final; with every pool thread
+    // held, loading the content does the check itself, with the same result.
+    void assetCheckDoesNotWaitForABusyPool()
+    {
+        QVERIFY(m_fx->start());
+        const QByteArray fresh("new background bytes");
+        SyncFixture::writeFile(m_fx->serverDir() + "/QXHome-backgroundImage.png", fresh);
+        m_fx->setServerStamp("QXHome", 200);
+        m_fx->editServerModule("QXHome",
+                               [&](QJsonObject &o) { o.insert("backgroundImageMD5", md5(fresh)); });
+        QThreadPool *pool = QThreadPool::globalInstance();
+        struct Held
+        {
+            QThreadPool *pool = nullptr;
+            QSemaphore gate {0};
+            ~Held()
+            {
+                gate.release(pool->maxThreadCount());
+                pool->waitForDone();
+            }
+        } held {pool};
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([&held] { held.gate.acquire(); });
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + "QXHome-backgroundImage.png"),
+                 fresh);
+        QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
     }
 
     void changedDigestDownloadsOnlyThatAsset_data()
