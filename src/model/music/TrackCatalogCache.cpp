@@ -1,33 +1,20 @@
 #include "model/music/TrackCatalogCache.h"
 
-#include <QPromise>
-#include <QThreadPool>
-
-TrackCatalogCache::~TrackCatalogCache()
-{
-    m_pending.waitForFinished();
-}
-
 void TrackCatalogCache::prepare(const QVariantMap &music, const QVariantMap &albums,
                                 const QVariantMap &tracks)
 {
     if (isPendingFor(music, albums, tracks))
         return;
     // A catalogue still being made of other modules finishes unseen.
-    m_pending = {};
+    m_pending.reset();
     m_pendingFrom = {};
     if (m_made && m_made->isMadeFrom(music, albums, tracks))
         return;
     m_pendingFrom = {music, albums, tracks};
-    auto promise = std::make_shared<QPromise<std::shared_ptr<const TrackCatalog>>>();
-    m_pending = promise->future();
-    promise->start();
     // The worker reads its own copies: a module the store changes meanwhile is detached from
     // them first.
-    QThreadPool::globalInstance()->start([promise, from = m_pendingFrom] {
-        promise->addResult(
-            std::make_shared<const TrackCatalog>(from.music, from.albums, from.tracks));
-        promise->finish();
+    m_pending.emplace([from = m_pendingFrom] {
+        return std::make_shared<const TrackCatalog>(from.music, from.albums, from.tracks);
     });
 }
 
@@ -36,11 +23,9 @@ std::shared_ptr<const TrackCatalog> TrackCatalogCache::get(const QVariantMap &mu
                                                            const QVariantMap &tracks)
 {
     if (isPendingFor(music, albums, tracks))
-        m_made = m_pending.result();
-    if (m_pending.isValid()) {
-        m_pending = {};
-        m_pendingFrom = {};
-    }
+        m_made = m_pending->take();
+    m_pending.reset();
+    m_pendingFrom = {};
     if (!m_made || !m_made->isMadeFrom(music, albums, tracks))
         m_made = std::make_shared<const TrackCatalog>(music, albums, tracks);
     return m_made;
@@ -49,6 +34,6 @@ std::shared_ptr<const TrackCatalog> TrackCatalogCache::get(const QVariantMap &mu
 bool TrackCatalogCache::isPendingFor(const QVariantMap &music, const QVariantMap &albums,
                                      const QVariantMap &tracks) const
 {
-    return m_pending.isValid() && m_pendingFrom.music.isSharedWith(music)
+    return m_pending && m_pendingFrom.music.isSharedWith(music)
         && m_pendingFrom.albums.isSharedWith(albums) && m_pendingFrom.tracks.isSharedWith(tracks);
 }
