@@ -343,23 +343,27 @@ void LoaderItem::decodeImage()
 {
     // Pictures are decoded on a worker thread: a start decodes dozens of them and the launch
     // screen should not wait for them one after another. The item completes back on its own
-    // thread; a cancelled or deleted item hears nothing.
-    const QFuture<QImage> future = onWorker<QImage>([bytes = m_content] {
+    // thread; a cancelled or deleted item hears nothing. The worker takes the only copy of the
+    // bytes, so the encoded picture is gone once it is decoded.
+    struct Decoded
+    {
         QImage image;
-        image.loadFromData(bytes);
-        // In the format the screen draws without converting, so that no frame converts it.
-        const QImage::Format drawn
-            = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        if (!image.isNull() && image.format() != drawn)
-            image.convertTo(drawn);
-        return image;
-    });
-    whenFinished(this, future, [this, future] {
+        QString error;
+    };
+    QFuture<Decoded> future
+        = onWorker<Decoded>([bytes = std::exchange(m_content, {}), request = m_picture]() mutable {
+              Decoded decoded;
+              decoded.image = PictureDecode::decode(bytes, request, &decoded.error);
+              bytes = QByteArray();
+              return decoded;
+          });
+    whenFinished(this, future, [this, future]() mutable {
         if (m_state != State::Loading)
             return;
-        m_image = future.result();
+        Decoded decoded = future.takeResult();
+        m_image = std::move(decoded.image);
         if (m_image.isNull()) {
-            fail(QStringLiteral("not a picture"));
+            fail(QStringLiteral("not a picture: ") + decoded.error);
             return;
         }
         m_state = State::Loaded;

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "platform/PictureDecode.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -46,6 +48,7 @@ public:
     // Why the load failed, for diagnostics.
     [[nodiscard]] QString errorString() const { return m_error; }
 
+    // The bytes loaded; for a picture load, let go of once the picture is decoded.
     [[nodiscard]] QByteArray content() const { return m_content; }
     [[nodiscard]] QString text() const { return QString::fromUtf8(m_content); }
     [[nodiscard]] QImage image() const { return m_image; }
@@ -65,6 +68,12 @@ public:
     // memory. 0 means no limit.
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
     [[nodiscard]] qint64 maxBytes() const { return m_maxBytes; }
+
+    // How a picture load decodes its picture: the box it is shown in, in device pixels, and the
+    // pixel limit beyond which its header refuses it (see PictureDecode). By default at its own
+    // size, within PictureDecode::DEFAULT_MAX_PIXELS.
+    void setPictureRequest(const PictureDecode::Request &request) { m_picture = request; }
+    [[nodiscard]] PictureDecode::Request pictureRequest() const { return m_picture; }
 
     // Starts the load; HTTP loads go through network. Completion always arrives later, from the
     // event loop. When the server cannot be reached (no answer at all, or none in time) and the
@@ -134,6 +143,7 @@ private:
     QString m_error;
     QByteArray m_content;
     QImage m_image;
+    PictureDecode::Request m_picture;
     Decoder m_decoder;
     QVariant m_decoded;
     std::optional<QFuture<Prefetched>> m_prefetch;

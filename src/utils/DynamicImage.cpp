@@ -4,6 +4,9 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapSource.h"
 #include "platform/LoaderItem.h"
+#include "platform/LoaderQueue.h"
+
+#include <QPointer>
 
 #include <QLoggingCategory>
 
@@ -25,11 +28,26 @@ DynamicImage::DynamicImage(Model *store, const QString &contentUrl, QVariantMap 
         return;
     }
     // Only read with the content: the pixels are decoded once the picture comes into view, so
-    // the pictures of pages not shown yet hold none.
+    // the pictures of pages not shown yet hold none. The read leaves the store's queue once it
+    // has handed its bytes over, so that the decoded picture holds the only copy of them until
+    // the decode lets go of it.
     auto *item = new LoaderItem(LoaderItem::Kind::Bytes, QUrl::fromLocalFile(path), contentUrl);
-    connect(item, &LoaderItem::completed, this, [this](LoaderItem *loaded) {
+    QPointer<LoaderQueue> queue = store->localContentQueue();
+    connect(item, &LoaderItem::completed, this, [this, queue](LoaderItem *loaded) {
         disconnect(loaded, nullptr, this, nullptr);
         show(BitmapSource::fromEncoded(loaded->content()));
+        // Once the queue has counted the load as ended: then it is let go of.
+        if (queue)
+            QMetaObject::invokeMethod(
+                queue.data(),
+                [queue, done = QPointer<LoaderItem>(loaded)] {
+                    if (!queue || !done || done->parent() != queue.data())
+                        return;
+                    queue->release(done);
+                    if (!done->parent())
+                        done->deleteLater();
+                },
+                Qt::QueuedConnection);
     });
     store->queueLocalContent(item);
 }

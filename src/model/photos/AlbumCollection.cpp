@@ -46,6 +46,9 @@ AlbumCollection *AlbumCollection::forStore(Model *model)
     services.picasaBaseUrl = Settings::serviceBaseUrl(settings.picasaHost);
     services.pictures = model->pictureNetwork();
     services.thumbSize = PhotoThumb::THUMB_SIZE(int(ResizeUtil::getScreenWidth()));
+    // The viewer shows a photo at most as large as the screen.
+    services.photoBox = PictureDecode::devicePixels(
+        QSizeF(ResizeUtil::getScreenWidth(), ResizeUtil::getScreenHeight()));
     return new AlbumCollection(model->photos().value(QStringLiteral("photoAlbums")).toList(),
                                services, model);
 }

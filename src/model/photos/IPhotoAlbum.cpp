@@ -33,6 +33,10 @@ View *IPhotoAlbum::thumbnail() const
 LoaderItem *IPhotoAlbum::pictureLoader(const QString &url, SquarePicture *picture) const
 {
     auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl(url), url);
+    // Decoded at the thumbnail's size, in device pixels: just enough to cover its square.
+    const QSize side
+        = PictureDecode::devicePixels(QSizeF(m_services.thumbSize, m_services.thumbSize));
+    item->setPictureRequest({side, PictureDecode::Fit::Cover, m_services.maxPixels});
     connect(item, &LoaderItem::completed, picture,
             [picture](LoaderItem *loaded) { picture->showPicture(loaded->image()); });
     return item;
@@ -68,7 +72,9 @@ const QList<Photo *> &IPhotoAlbum::photos()
 {
     if (m_photos.isEmpty()) {
         for (const QString &url : photoUrls()) {
-            auto *photo = new Photo(QUrl(url), m_services.pictures, m_services.memory);
+            auto *photo = new Photo(
+                QUrl(url), m_services.pictures, m_services.memory,
+                {m_services.photoBox, PictureDecode::Fit::Inside, m_services.maxPixels});
             photo->setParent(this);
             m_photos.append(photo);
         }

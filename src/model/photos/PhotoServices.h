@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/PictureDecode.h"
+
+#include <QSize>
 #include <QString>
 
 class Controller;
@@ -24,4 +27,9 @@ struct PhotoServices
     PhotoMemory *memory = nullptr;
     // Side of a square thumbnail, in pixels.
     int thumbSize = 0;
+    // The box a full-size photo is decoded to fit, in device pixels (the screen's); empty:
+    // at its own size.
+    QSize photoBox;
+    // Pictures whose header declares more pixels are refused without decoding (0: no limit).
+    qint64 maxPixels = PictureDecode::DEFAULT_MAX_PIXELS;
 };

@@ -51,6 +51,7 @@ View *Tweet::thumbnail()
     auto *fallback = new LibBitmap(QStringLiteral("QXTwitterDefaultThumbnail.png"));
     holder->addChild(fallback);
     auto *picture = new RemoteImage(m_pictures, QUrl(m_profileImageUrl));
+    picture->setDecodeBox(QSizeF(profileSize(), profileSize()));
     holder->addChild(picture);
     connect(picture, &RemoteImage::complete, this, [this, picture, fallback] {
         const qreal s = profileSize();
