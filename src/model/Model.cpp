@@ -85,6 +85,8 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
 
     m_pictureNetwork
         = new PictureNetwork(m_storage.storageDir(), PictureNetwork::DEFAULT_MAX_BYTES, this);
+    for (const QString &notice : m_pictureNetwork->notices())
+        log(notice);
     m_pictures = new LoaderQueue(QStringLiteral("pictureQueue"),
                                  LoaderQueue::CONNECTIONS_PER_MANAGER, m_pictureNetwork, this);
 
