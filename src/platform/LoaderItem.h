@@ -47,6 +47,8 @@ public:
     }
     // Why the load failed, for diagnostics.
     [[nodiscard]] QString errorString() const { return m_error; }
+    // The HTTP status of the answer; 0 before one came, or when the server never answered.
+    [[nodiscard]] int httpStatus() const { return m_httpStatus; }
 
     // The bytes loaded; for a picture load, let go of once the picture is decoded.
     [[nodiscard]] QByteArray content() const { return m_content; }
@@ -142,6 +144,7 @@ private:
     State m_state = State::Pending;
     QString m_error;
     QByteArray m_content;
+    int m_httpStatus = 0;
     QImage m_image;
     PictureDecode::Request m_picture;
     Decoder m_decoder;
