@@ -185,6 +185,7 @@ private Q_SLOTS:
     void decodedPictureKeepsNoEncodedBytes()
     {
         DynamicImage image(m_model.get(), QStringLiteral("qxconfig:///home/button.png"));
+        image.setVisible(false);
         loadContent();
         QTRY_VERIFY(!m_model->localContentQueue()->getLoader(
             QStringLiteral("qxconfig:///home/button.png")));

@@ -61,6 +61,21 @@ private Q_SLOTS:
                                             << ""
                                             << ""
                                             << "250";
+        QTest::addRow("limit: build default") << "feed-answer-limit"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "4194304";
+        QTest::addRow("limit: environment beats file") << "picture-pixel-limit"
+                                                       << ""
+                                                       << "1000000"
+                                                       << "2000000"
+                                                       << "1000000";
+        QTest::addRow("limit: from the file") << "picture-byte-limit"
+                                              << ""
+                                              << ""
+                                              << "65536"
+                                              << "65536";
         QTest::addRow("screen: command line beats environment") << "screen"
                                                                 << "320x480"
                                                                 << "640x960"
@@ -109,6 +124,10 @@ private Q_SLOTS:
                                                       << "ten" << false;
         QTest::addRow("download timeout zero") << "download-timeout"
                                                << "0" << false;
+        QTest::addRow("answer limit zero") << "feed-answer-limit"
+                                           << "0" << false;
+        QTest::addRow("pixel limit not a whole number") << "picture-pixel-limit"
+                                                        << "5e7" << true;
         QTest::addRow("screen without height") << "screen"
                                                << "480" << false;
         QTest::addRow("screen zero wide") << "screen"
@@ -148,6 +167,12 @@ private:
             return QString::number(s.packageTimeoutMs);
         if (option == QLatin1String("download-timeout"))
             return QString::number(s.downloadTimeoutMs);
+        if (option == QLatin1String("feed-answer-limit"))
+            return QString::number(s.feedAnswerLimit);
+        if (option == QLatin1String("picture-byte-limit"))
+            return QString::number(s.pictureByteLimit);
+        if (option == QLatin1String("picture-pixel-limit"))
+            return QString::number(s.picturePixelLimit);
         if (option == QLatin1String("screen"))
             return QStringLiteral("%1x%2").arg(s.screen.width()).arg(s.screen.height());
         return QStringLiteral("?");

@@ -42,6 +42,21 @@ const Option kOtherOptions[] = {
     {"screen-set", "WxH,WxH,...", "with --preview: render at each size and write index.html"},
     {"package-timeout", "SECONDS", "transfer timeout of the package check"},
     {"download-timeout", "SECONDS", "transfer timeout of every other download"},
+    {"feed-answer-limit", "BYTES", "largest answer of an outside service"},
+    {"picture-byte-limit", "BYTES", "largest picture file of an outside service"},
+    {"picture-pixel-limit", "PIXELS", "most pixels a picture may declare"},
+};
+
+// The limits of outside answers, with their settings' names.
+const struct
+{
+    const char *name;
+    const char *defaultValue;
+    qint64 Settings::*value;
+} kLimits[] = {
+    {"feed-answer-limit", BuildDefaults::feedAnswerLimit, &Settings::feedAnswerLimit},
+    {"picture-byte-limit", BuildDefaults::pictureByteLimit, &Settings::pictureByteLimit},
+    {"picture-pixel-limit", BuildDefaults::picturePixelLimit, &Settings::picturePixelLimit},
 };
 
 QString envName(const char *option)
@@ -84,6 +99,17 @@ bool parseSeconds(const QString &text, int *milliseconds)
     return true;
 }
 
+// A whole number from 1 to 2^40.
+bool parseLimit(const QString &text, qint64 *limit)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < 1 || value > (1LL << 40))
+        return false;
+    *limit = value;
+    return true;
+}
+
 } // namespace
 
 Settings Settings::defaults()
@@ -107,6 +133,8 @@ Settings Settings::defaults()
         : QSysInfo::currentCpuArchitecture();
     parseSeconds(QString::fromUtf8(BuildDefaults::packageTimeout), &s.packageTimeoutMs);
     parseSeconds(QString::fromUtf8(BuildDefaults::downloadTimeout), &s.downloadTimeoutMs);
+    for (const auto &limit : kLimits)
+        parseLimit(QString::fromUtf8(limit.defaultValue), &(s.*(limit.value)));
     return s;
 }
 
@@ -198,6 +226,13 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
     if (lookup("download-timeout", &value) && !parseSeconds(value, &s.downloadTimeoutMs)) {
         *error = QStringLiteral("--download-timeout wants a number of seconds, not: ") + value;
         return false;
+    }
+    for (const auto &limit : kLimits) {
+        if (lookup(limit.name, &value) && !parseLimit(value, &(s.*(limit.value)))) {
+            *error = QStringLiteral("--%1 wants a whole number from 1, not: %2")
+                         .arg(QString::fromLatin1(limit.name), value);
+            return false;
+        }
     }
     if (parser.isSet(headless)) {
         s.headless = true;

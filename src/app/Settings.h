@@ -31,6 +31,11 @@ public:
     bool headless = false;
     int packageTimeoutMs = 10000;
     int downloadTimeoutMs = 30000;
+    // What an outside answer may be at most: a feed answer's bytes, a picture's bytes, the
+    // pixels a picture's header may declare. Larger ones are refused as they arrive.
+    qint64 feedAnswerLimit = 4LL << 20;
+    qint64 pictureByteLimit = 16LL << 20;
+    qint64 picturePixelLimit = 50'000'000;
 
     // Build defaults only.
     static Settings defaults();

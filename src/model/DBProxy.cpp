@@ -1,5 +1,7 @@
 #include "model/DBProxy.h"
 
+#include "platform/WorkerTask.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -36,8 +38,10 @@ DBProxy::DBProxy(const QString &storageDir, Clock clock, Logger logger, qint64 p
       m_logger(std::move(logger)),
       m_pageLimit(pageLimit)
 {
+    m_worker.setMaxThreadCount(1);
+    m_worker.setExpiryTimeout(-1);
     auto promise = std::make_shared<std::promise<Preparation>>();
-    m_preparation = promise->get_future();
+    m_preparation = promise->get_future().share();
     QThreadPool::globalInstance()->start(
         [promise, storageDir, path = m_path,
          connection = QString(m_connection + QStringLiteral("-setup")), now = m_clock(),
@@ -51,7 +55,114 @@ DBProxy::~DBProxy()
 {
     if (m_preparation.valid())
         m_preparation.wait();
+    // The worker's connection goes on the worker's thread.
+    m_worker.start([connection = workerConnection(m_connection)] {
+        if (QSqlDatabase::contains(connection)) {
+            QSqlDatabase::database(connection, false).close();
+            QSqlDatabase::removeDatabase(connection);
+        }
+    });
+    m_worker.waitForDone();
     closeFile();
+}
+
+QString DBProxy::workerConnection(const QString &connection)
+{
+    return connection + QStringLiteral("-worker");
+}
+
+QSqlDatabase DBProxy::workerDatabase(const std::shared_future<Preparation> &preparation,
+                                     const QString &connection, const QString &path,
+                                     qint64 pageLimit)
+{
+    const QString name = workerConnection(connection);
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    if (!preparation.get().ok)
+        return {};
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    if (db.open()) {
+        QSqlQuery setup(db);
+        setup.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        limitPages(db, pageLimit);
+    }
+    return db;
+}
+
+QFuture<QList<std::optional<QByteArray>>> DBProxy::readLater(const QStringList &keys,
+                                                             qint64 maxBytes)
+{
+    using Values = QList<std::optional<QByteArray>>;
+    return WorkerTask::run<Values>(
+        [keys, maxBytes, preparation = m_preparation, connection = m_connection, path = m_path,
+         pageLimit = m_pageLimit] {
+            Values values(keys.size());
+            QSqlDatabase db = workerDatabase(preparation, connection, path, pageLimit);
+            if (!db.isOpen())
+                return values;
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.prepare(kSelect);
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                query.bindValue(QStringLiteral(":key"), keys.at(i));
+                if (!query.exec() || !query.next())
+                    continue;
+                QByteArray value = query.value(0).toString().toUtf8();
+                query.finish();
+                if (maxBytes > 0 && value.size() > maxBytes) {
+                    // Stored before answers were bounded: never read again.
+                    QSqlQuery drop(db);
+                    drop.prepare(QStringLiteral("DELETE FROM data WHERE key = :key"));
+                    drop.bindValue(QStringLiteral(":key"), keys.at(i));
+                    drop.exec();
+                    continue;
+                }
+                values[i] = std::move(value);
+            }
+            return values;
+        },
+        &m_worker);
+}
+
+QFuture<DBProxy::Written> DBProxy::writeLater(QList<Entry> entries, bool expires)
+{
+    return WorkerTask::run<Written>(
+        [entries = std::move(entries), expires, preparation = m_preparation,
+         connection = m_connection, path = m_path, pageLimit = m_pageLimit] {
+            Written written;
+            QSqlDatabase db = workerDatabase(preparation, connection, path, pageLimit);
+            if (!db.isOpen())
+                return written;
+            QSqlQuery query(db);
+            query.prepare(kReplace);
+            written.ok = true;
+            for (const Entry &entry : entries) {
+                query.bindValue(QStringLiteral(":key"), entry.first);
+                query.bindValue(QStringLiteral(":value"), QString::fromUtf8(entry.second));
+                query.bindValue(QStringLiteral(":expires"), expires ? 1 : 0);
+                if (!query.exec()) {
+                    written = {false, query.lastError()};
+                    // The others would fail alike on a full disk.
+                    if (isFullError(written.error))
+                        break;
+                }
+            }
+            return written;
+        },
+        &m_worker);
+}
+
+void DBProxy::noteWritten(const Written &written)
+{
+    // A cache that could not be opened was reported when it was.
+    if (written.ok || written.error.isValid())
+        noteWrite(written.ok, written.error);
+}
+
+void DBProxy::waitForWorker()
+{
+    m_worker.waitForDone();
 }
 
 bool DBProxy::isFullError(const QSqlError &error)
@@ -198,8 +309,9 @@ DBProxy::SetUp DBProxy::setUpFile(const QString &path, const QString &connection
 
 bool DBProxy::ready()
 {
-    if (m_preparation.valid()) {
-        const Preparation prepared = m_preparation.get();
+    if (!m_prepared) {
+        m_prepared = true;
+        const Preparation &prepared = m_preparation.get();
         for (const QString &message : prepared.messages) {
             if (m_logger)
                 m_logger(message);

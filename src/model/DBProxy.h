@@ -5,8 +5,14 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <QFuture>
+#include <QList>
+#include <QThreadPool>
+
 #include <functional>
 #include <future>
+#include <optional>
+#include <utility>
 
 // The feed cache: a key/value table in "Velmora.db" in application storage. Entries stored
 // with the expiring flag are deleted by the daily expiry, which runs only at construction; when
@@ -40,6 +46,26 @@ public:
     bool set(const QString &key, const QString &value, bool expires = true);
     void expire();
 
+    // The same reads and writes on the cache's own worker thread, with a connection of its
+    // own, so that a large entry never holds up the owner's thread; they run in the order they
+    // were asked for. A read gives one value per key, nothing for a key without an entry (or
+    // when the cache failed); an entry larger than maxBytes (0: no limit) counts as none and is
+    // deleted.
+    using Entry = std::pair<QString, QByteArray>;
+    [[nodiscard]] QFuture<QList<std::optional<QByteArray>>> readLater(const QStringList &keys,
+                                                                      qint64 maxBytes = 0);
+    struct Written
+    {
+        bool ok = false;
+        QSqlError error; // of the write that failed
+    };
+    [[nodiscard]] QFuture<Written> writeLater(QList<Entry> entries, bool expires = true);
+    // Logs a later write's outcome as set() does its own (a full disk once), on the owner's
+    // thread.
+    void noteWritten(const Written &written);
+    // Waits until every read and write asked for has run.
+    void waitForWorker();
+
     [[nodiscard]] bool isOpen() { return ready(); }
     [[nodiscard]] QString filePath() const { return m_path; }
     // The last write failed for want of space (and was skipped).
@@ -65,6 +91,11 @@ private:
     // Compacts the file when more than half of its pages are free; false when it could not.
     static bool vacuumIfMostlyFree(QSqlDatabase &db, QString *error);
     static void limitPages(QSqlDatabase &db, qint64 pages);
+    [[nodiscard]] static QString workerConnection(const QString &connection);
+    // The worker thread's connection, opened on its first use once the file is prepared.
+    [[nodiscard]] static QSqlDatabase
+    workerDatabase(const std::shared_future<Preparation> &preparation, const QString &connection,
+                   const QString &path, qint64 pageLimit);
     // A write's outcome: the one line for a full disk, and the line when writes resume.
     void noteWrite(bool written, const QSqlError &error);
     [[nodiscard]] static QString failure(const QString &what, const QString &path,
@@ -79,7 +110,10 @@ private:
     QString m_path;
     Clock m_clock;
     Logger m_logger;
-    std::future<Preparation> m_preparation;
+    std::shared_future<Preparation> m_preparation;
+    bool m_prepared = false;
+    // One thread, which holds the worker's connection from its first task to the last.
+    QThreadPool m_worker;
     qint64 m_pageLimit = 0;
     bool m_open = false;
     bool m_full = false;

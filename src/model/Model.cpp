@@ -89,10 +89,13 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
         log(notice);
     m_pictures = new LoaderQueue(QStringLiteral("pictureQueue"),
                                  LoaderQueue::CONNECTIONS_PER_MANAGER, m_pictureNetwork, this);
+    m_pictures->setPictureLimits(m_settings.pictureByteLimit, m_settings.picturePixelLimit);
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });
     m_feeds = std::make_unique<FeedLoader>(m_db.get(), m_pictures, m_settings.downloadTimeoutMs);
+    m_feeds->setMaxAnswerBytes(m_settings.feedAnswerLimit);
+    m_feeds->setLogger([this](const QString &text) { log(text); });
     if (m_controller)
         m_controller->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }

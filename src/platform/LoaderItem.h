@@ -70,6 +70,9 @@ public:
     // memory. 0 means no limit.
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
     [[nodiscard]] qint64 maxBytes() const { return m_maxBytes; }
+    // For a load that failed for its size: the size it showed (declared, or received so far
+    // when it ran past the limit); 0 otherwise.
+    [[nodiscard]] qint64 oversize() const { return m_oversize; }
 
     // How a picture load decodes its picture: the box it is shown in, in device pixels, and the
     // pixel limit beyond which its header refuses it (see PictureDecode). By default at its own
@@ -115,6 +118,7 @@ private:
     void get(QNetworkRequest::CacheLoadControl control);
     void onReplyFinished();
     void onProgress(qint64 received, qint64 total);
+    void onReadyRead();
     // Asks the network's cache alone; false when it holds nothing or was asked already.
     bool loadFromCache();
     void finish(QByteArray content);
@@ -137,6 +141,7 @@ private:
     };
     void endAs(const Outcome &outcome);
     void fail(const QString &reason);
+    void failOversize(qint64 seen, bool atLeast);
 
     Kind m_kind = Kind::Bytes;
     QUrl m_url;
@@ -154,6 +159,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_prefetchBegun;
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     qint64 m_maxBytes = 0;
+    qint64 m_oversize = 0;
+    QByteArray m_received; // of a load with a size limit, as it arrives
     QPointer<QNetworkAccessManager> m_network;
     bool m_fromCache = false;
     bool m_preferCache = false;

@@ -46,6 +46,10 @@ AlbumCollection *AlbumCollection::forStore(Model *model)
     services.picasaBaseUrl = Settings::serviceBaseUrl(settings.picasaHost);
     services.pictures = model->pictureNetwork();
     services.thumbSize = PhotoThumb::THUMB_SIZE(int(ResizeUtil::getScreenWidth()));
+    services.log = [model](const QString &text) { model->log(text); };
+    services.maxPixels = settings.picturePixelLimit;
+    services.maxPictureBytes = settings.pictureByteLimit;
+    services.maxAnswerBytes = settings.feedAnswerLimit;
     // The viewer shows a photo at most as large as the screen.
     services.photoBox = PictureDecode::devicePixels(
         QSizeF(ResizeUtil::getScreenWidth(), ResizeUtil::getScreenHeight()));

@@ -54,9 +54,13 @@ protected:
 
 private:
     [[nodiscard]] LoaderItem *pictureLoader(const QString &url, SquarePicture *picture) const;
+    // The first PhotoRecord::MAX_PER_ANSWER of them: no album builds more thumbnails than one
+    // page holds. The rest are dropped with one log line.
+    [[nodiscard]] QStringList capped(QStringList urls);
 
     PhotoServices m_services;
     quint32 m_index = 0;
     QPointer<SquarePicture> m_thumbnail;
     QList<Photo *> m_photos;
+    bool m_toldCapped = false;
 };

@@ -5,9 +5,10 @@
 #include "platform/LoaderItem.h"
 
 Photo::Photo(QUrl url, QNetworkAccessManager *network, PhotoMemory *memory,
-             PictureDecode::Request decode)
+             PictureDecode::Request decode, qint64 maxBytes)
     : m_url(std::move(url)),
       m_decode(decode),
+      m_maxBytes(maxBytes),
       m_network(network),
       m_memory(memory),
       m_picture(new Bitmap({}, this))
@@ -49,6 +50,7 @@ void Photo::load()
     // A photo seen before comes back from the disk cache without a request.
     m_loader->setPreferCache(true);
     m_loader->setPictureRequest(m_decode);
+    m_loader->setMaxBytes(m_maxBytes);
     connect(m_loader, &LoaderItem::completed, this, &Photo::onArrived);
     connect(m_loader, &LoaderItem::failed, this, &Photo::onFailed);
     m_loader->load(m_network);

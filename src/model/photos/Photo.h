@@ -21,8 +21,9 @@ class Photo : public View
     Q_OBJECT
 
 public:
+    // A file larger than maxBytes is refused as it arrives (0: no limit).
     Photo(QUrl url, QNetworkAccessManager *network, PhotoMemory *memory,
-          PictureDecode::Request decode = {});
+          PictureDecode::Request decode = {}, qint64 maxBytes = 0);
     ~Photo() override;
 
     [[nodiscard]] QUrl url() const { return m_url; }
@@ -51,6 +52,7 @@ private:
 
     QUrl m_url;
     PictureDecode::Request m_decode;
+    qint64 m_maxBytes = 0;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<PhotoMemory> m_memory;
     Bitmap *m_picture = nullptr;

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class Controller;
 class DBProxy;
 class PhotoMemory;
@@ -32,4 +34,10 @@ struct PhotoServices
     QSize photoBox;
     // Pictures whose header declares more pixels are refused without decoding (0: no limit).
     qint64 maxPixels = PictureDecode::DEFAULT_MAX_PIXELS;
+    // Picture files larger than this are refused as they arrive (0: no limit).
+    qint64 maxPictureBytes = 0;
+    // Album answers larger than this are refused as they arrive (0: no limit).
+    qint64 maxAnswerBytes = 0;
+    // The application's log.
+    std::function<void(const QString &)> log;
 };
