@@ -186,11 +186,16 @@ QString Model::localURL(const QString &contentUrl) const
 
 QString Model::localFile(const QString &storageDir, const QString &contentUrl)
 {
+    return fileInFolder(storageDir + u'/' + ASSETS_DIR, contentUrl);
+}
+
+QString Model::fileInFolder(const QString &moduleDir, const QString &contentUrl)
+{
     if (contentUrl.isEmpty())
         return {};
     QString rest = replaceFirst(contentUrl, CONTENT_PREFIX + u'/', CONTENT_PREFIX);
     rest = replaceFirst(rest, CONTENT_PREFIX, QString());
-    return Storage::confine(storageDir + u'/' + ASSETS_DIR, rest);
+    return Storage::confine(moduleDir, rest);
 }
 
 QString Model::remoteURL(const QString &contentUrl) const
