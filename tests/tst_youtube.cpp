@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, zone);
         QFETCH(QString, text);
         const YouTubeVideo video(QVariantMap {{"uploaded", uploaded}});
-        QCOMPARE(video.date(QTimeZone(zone.toUtf8())), text);
+        QCOMPARE(video.date({}, QTimeZone(zone.toUtf8())), text);
     }
 
     // The thumbnail has its size before the picture is there, and a new view on every read.

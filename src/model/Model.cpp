@@ -7,6 +7,7 @@
 #include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleSync.h"
+#include "model/TextTable.h"
 #include "model/music/TrackCatalogCache.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/shows/ShowsFeedAhead.h"
@@ -296,6 +297,9 @@ void Model::showNetworkAlert()
     if (m_alertShown)
         return;
     m_alertShown = true;
-    Alert::show(NETWORK_ALERT_TITLE, NETWORK_ALERT_TEXT);
-    Q_EMIT alertRaised(NETWORK_ALERT_TITLE, NETWORK_ALERT_TEXT);
+    const TextTable texts(app());
+    const QString title = texts.text(NETWORK_ALERT_TITLE);
+    const QString text = texts.text(NETWORK_ALERT_TEXT);
+    Alert::show(title, text);
+    Q_EMIT alertRaised(title, text);
 }

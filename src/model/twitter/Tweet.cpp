@@ -35,9 +35,9 @@ Tweet::Tweet(const QVariantMap &result, LoaderQueue *pictures, QObject *parent)
 {
 }
 
-QString Tweet::date(const QDateTime &now) const
+QString Tweet::date(const TextTable &texts, const QDateTime &now) const
 {
-    return TwitterUtils::relativeTime(m_createdAt, now);
+    return TwitterUtils::relativeTime(m_createdAt, now, texts);
 }
 
 qreal Tweet::profileSize()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextTable.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -28,7 +30,8 @@ public:
     [[nodiscard]] QString profileImageUrl() const { return m_profileImageUrl; }
 
     // The age of the tweet in words, as of now.
-    [[nodiscard]] QString date(const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
+    [[nodiscard]] QString date(const TextTable &texts = {},
+                               const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
     // A new view on every call: the default picture, and above it the profile picture, which
     // is stretched to the profile size once it has arrived; then resized() goes out.
     [[nodiscard]] View *thumbnail();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextTable.h"
+
 #include <QString>
 #include <QTimeZone>
 #include <QVariantMap>
@@ -24,7 +26,8 @@ public:
     [[nodiscard]] QString title() const { return text(QStringLiteral("title")); }
     [[nodiscard]] QString user() const { return text(QStringLiteral("uploader")); }
     // The upload time in local time, as "Tue, Jun 14 2:05PM"; empty when unreadable.
-    [[nodiscard]] QString date(const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
+    [[nodiscard]] QString date(const TextTable &texts = {},
+                               const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
     [[nodiscard]] std::optional<double> rating() const { return number(QStringLiteral("rating")); }
     [[nodiscard]] std::optional<double> ratingCount() const
     {

@@ -4,6 +4,7 @@
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/twitter/Tweet.h"
 #include "platform/TextField.h"
 #include "utils/AlignUtil.h"
@@ -37,7 +38,7 @@ void TwitterItem::draw()
     m_user = style.appSizedField(m_tweet->user(), Style::FIELD_TITLE, titleColor,
                                  QStringLiteral("tableLargeFontSize"));
     m_column->addChild(m_user);
-    m_date = style.appSizedField(m_tweet->date(), Style::FIELD_NOTE,
+    m_date = style.appSizedField(m_tweet->date(TextTable(m_model->app())), Style::FIELD_NOTE,
                                  QStringLiteral("tableSubTextColor"),
                                  QStringLiteral("tableSmallFontSize"));
     m_date->setY(m_user->y() + m_user->textHeight() + 4);

@@ -3,6 +3,7 @@
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/TextField.h"
@@ -31,7 +32,7 @@ void VideoItem::draw()
                                   QStringLiteral("tableTitleTextColor"),
                                   QStringLiteral("tableLargeFontSize"), width);
     m_column->addChild(m_title);
-    m_date = style.appSizedField(m_video->date(), Style::FIELD_NOTE,
+    m_date = style.appSizedField(m_video->date(TextTable(m_model->app())), Style::FIELD_NOTE,
                                  QStringLiteral("tableSubTextColor"),
                                  QStringLiteral("tableSmallFontSize"), width);
     m_date->setY(m_title->textHeight() + ResizeUtil::getResizedHeightDimension(4));
