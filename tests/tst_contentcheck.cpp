@@ -70,6 +70,19 @@ Plant editRecord(const QString &file, const QString &record,
     });
 }
 
+// Sets a member of one entry of a module's list: descriptions[0].link.
+Plant editEntry(const QString &file, const QString &list, int index, const QString &member,
+                const QString &value)
+{
+    return edit(file, [=](QJsonObject &module) {
+        QJsonArray entries = module.value(list).toArray();
+        QJsonObject entry = entries.at(index).toObject();
+        entry.insert(member, value);
+        entries.replace(index, entry);
+        module.insert(list, entries);
+    });
+}
+
 // A change of the shows feed, whose digest is then left out so that only the change is found.
 Plant editShow(const QString &record, std::function<void(QJsonObject &)> change)
 {
@@ -166,14 +179,7 @@ QList<Case> cases()
                   }),
          {S::Warning, feed, "QXShow[9100].venue.city"}},
         {"link with a refused scheme",
-         edit("QXSites.json",
-              [](QJsonObject &sites) {
-                  QJsonArray list = sites.value("descriptions").toArray();
-                  QJsonObject first = list.at(0).toObject();
-                  first.insert("link", "javascript:alert(1)");
-                  list.replace(0, first);
-                  sites.insert("descriptions", list);
-              }),
+         editEntry("QXSites.json", "descriptions", 0, "link", "javascript:alert(1)"),
          {S::Error, "QXSites.json", "descriptions[0].link"}},
         {"web link without a host",
          editRecord("QXAlbums.json", "QXAlbum[5062]",
@@ -194,14 +200,7 @@ QList<Case> cases()
               [](QJsonObject &home) { home.insert("layoutStyle", "QXHomeLayoutStyleLeft"); }),
          {S::Warning, "QXHome.json", "buttons"}},
         {"unknown service",
-         edit("QXPhotos.json",
-              [](QJsonObject &photos) {
-                  QJsonArray albums = photos.value("photoAlbums").toArray();
-                  QJsonObject second = albums.at(1).toObject();
-                  second.insert("service", "webshots");
-                  albums.replace(1, second);
-                  photos.insert("photoAlbums", albums);
-              }),
+         editEntry("QXPhotos.json", "photoAlbums", 1, "service", "webshots"),
          {S::Error, "QXPhotos.json", "photoAlbums[1].service"}},
         {"Flickr key of the wrong form",
          [](const QString &, CheckOptions &options) {
