@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "model/SyncReport.h"
 #include "model/UpdateableContentVO.h"
 #include "platform/LogSink.h"
 #include "platform/Storage.h"
@@ -38,6 +39,7 @@ class PictureNetwork;
 class QNetworkAccessManager;
 class TimelineCollection;
 struct ServiceHosts;
+class ServiceDirectory;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
@@ -102,6 +104,8 @@ public:
     [[nodiscard]] TimelineCollection *timelines();
     // Where the outside services are, from the settings.
     [[nodiscard]] ServiceHosts serviceHosts() const;
+    // The services module entries name, logging the entries it refuses.
+    [[nodiscard]] ServiceDirectory serviceDirectory();
     // The playable tracks of the music, albums and tracks modules as they are now; made again
     // only once one of them changed, so the pages that list them share one.
     [[nodiscard]] std::shared_ptr<const TrackCatalog> trackCatalog() const;
@@ -112,6 +116,8 @@ public:
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
     // localURL() without the store, for a worker: the file in storageDir's module directory.
     [[nodiscard]] static QString localFile(const QString &storageDir, const QString &contentUrl);
+    // The file a content URL names in a module directory; empty when it would leave it.
+    [[nodiscard]] static QString fileInFolder(const QString &moduleDir, const QString &contentUrl);
     // The content server's URL of the file; empty while the app's identifier is not a decimal
     // number.
     [[nodiscard]] QString remoteURL(const QString &contentUrl) const;
@@ -135,6 +141,8 @@ public:
 
     void loadData();
     void loadContent();
+    // What this start's synchronisation did so far.
+    [[nodiscard]] SyncReport syncReport() const;
 
     void log(const QString &text);
     // Logs a name from a module or the server that would leave application storage.
@@ -174,4 +182,5 @@ private:
     // One limit for the whole start, however many requests stall.
     QTimer m_deadline;
     bool m_alertShown = false;
+    bool m_firstRun = false;
 };

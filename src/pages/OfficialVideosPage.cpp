@@ -19,9 +19,8 @@ bool OfficialVideosPage::showsPlaceholder() const
 
 void OfficialVideosPage::load(const QVariant &)
 {
-    const QStringList users
-        = model()->videos().value(QStringLiteral("officialVideos")).toStringList();
-    if (users.isEmpty() || users.first().isEmpty()) {
+    const QVariantList users = model()->videos().value(QStringLiteral("officialVideos")).toList();
+    if (users.isEmpty() || ChannelPlaylist::label(users.first()).isEmpty()) {
         showPlaceholder();
         return;
     }
@@ -48,7 +47,7 @@ void OfficialVideosPage::showPlaceholder()
     if (!m_placeholder)
         m_placeholder = new EmptyPagePlaceholder(
             model(), new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
-            QStringLiteral("No Videos"));
+            texts().text(QStringLiteral("No Videos")));
     addChild(m_placeholder);
     m_placeholder->setVisible(true);
     loaded();
