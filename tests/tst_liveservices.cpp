@@ -507,7 +507,7 @@ private Q_SLOTS:
             const auto closed = std::make_shared<MastodonService>(
                 base, MastodonService::Kind::Hashtag, QStringLiteral("closed"));
             QCOMPARE(run(feeds, closed), -1);
-            QVERIFY(!feeds.cached(closed->requests().first().cacheKey));
+            QVERIFY(db.get(closed->requests().first().cacheKey).isNull());
         }
 
         backend.stop();
