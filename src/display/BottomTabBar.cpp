@@ -4,7 +4,8 @@
 
 #include "controller/Controller.h"
 #include "events/TransitionEvent.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/Model.h"
+#include "model/PageTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Shape.h"
 #include "ui/TabBarButton.h"

@@ -2,7 +2,7 @@
 
 #include "display/EmptyPagePlaceholder.h"
 #include "model/Model.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
 #include "utils/LibBitmap.h"

@@ -1,7 +1,7 @@
 #include "pages/TwitterPage.h"
 
 #include "model/Model.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "ui/list/DisclosureTextItem.h"
 #include "ui/list/Subheading.h"
 

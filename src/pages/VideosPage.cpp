@@ -2,10 +2,10 @@
 
 #include "model/FeedLoader.h"
 #include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/youtube/YouTubeReader.h"
 #include "model/youtube/YouTubeRequest.h"
 #include "model/youtube/YouTubeVideo.h"
-#include "pages/abstract/PageTypes.h"
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
 #include "ui/list/VideoItem.h"

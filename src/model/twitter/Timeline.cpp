@@ -42,6 +42,6 @@ void Timeline::parseData(const QByteArray &body)
 {
     const QVariantList results = TwitterSearchReader::results(body).value_or(QVariantList());
     for (const QVariant &result : results)
-        m_tweets.append(new Tweet(result.toMap(), m_feeds->pictures(), this));
+        m_tweets.append(new Tweet(result.toMap(), this));
     Q_EMIT completed();
 }

@@ -1,7 +1,5 @@
 #include "model/youtube/YouTubeVideo.h"
 
-#include "utils/RemoteImage.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <QUrl>
@@ -41,9 +39,4 @@ bool YouTubeVideo::hasThumbnail(const QVariantMap &item)
 {
     const QVariant thumbnail = item.value(QStringLiteral("thumbnail"));
     return thumbnail.isValid() && !thumbnail.isNull() && !thumbnail.toMap().isEmpty();
-}
-
-RemoteImage *YouTubeVideo::thumb(LoaderQueue *pictures) const
-{
-    return new RemoteImage(pictures, QUrl(thumbnailUrl()), QSizeF(THUMB_WIDTH, THUMB_HEIGHT));
 }

@@ -6,18 +6,11 @@
 
 #include <optional>
 
-class LoaderQueue;
-class RemoteImage;
-
 // One video of a YouTube JSON-C answer (an element of data.items, or the data object of a
 // single-video answer). Fields are read from the item on demand.
 class YouTubeVideo
 {
 public:
-    // The thumbnail's box, in pixels, on every screen.
-    static constexpr int THUMB_WIDTH = 120;
-    static constexpr int THUMB_HEIGHT = 90;
-
     explicit YouTubeVideo(QVariantMap item) : m_item(std::move(item)) { }
 
     [[nodiscard]] QString id() const { return text(QStringLiteral("id")); }
@@ -35,9 +28,6 @@ public:
         return number(QStringLiteral("viewCount"));
     }
     [[nodiscard]] QString thumbnailUrl() const;
-    // A new THUMB_WIDTH x THUMB_HEIGHT view on every call, the picture stretched into it once
-    // it has arrived through the queue.
-    [[nodiscard]] RemoteImage *thumb(LoaderQueue *pictures) const;
     [[nodiscard]] const QVariantMap &item() const { return m_item; }
 
     // A usable item of a list answer has a thumbnail.

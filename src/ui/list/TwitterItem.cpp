@@ -1,14 +1,12 @@
 #include "ui/list/TwitterItem.h"
 
-#include "app/Settings.h"
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
 #include "model/twitter/Tweet.h"
 #include "platform/TextField.h"
+#include "ui/list/TweetThumbnail.h"
 #include "utils/AlignUtil.h"
-
-#include <QUrl>
 
 TwitterItem::TwitterItem(Tweet *tweet, Model *model, View *parent)
     : BaseListItem(model, false, parent), m_tweet(tweet)
@@ -16,19 +14,12 @@ TwitterItem::TwitterItem(Tweet *tweet, Model *model, View *parent)
     doDraw();
 }
 
-QString TwitterItem::statusUrl(const QString &webHost, const Tweet &tweet)
-{
-    return Settings::serviceBaseUrl(webHost) + u'/'
-        + QString::fromUtf8(QUrl::toPercentEncoding(tweet.user())) + QStringLiteral("/status/")
-        + tweet.id();
-}
-
 void TwitterItem::draw()
 {
     const Style style(m_model);
     const QString titleColor = QStringLiteral("tableTitleTextColor");
 
-    m_thumbnail = m_tweet->thumbnail();
+    m_thumbnail = new TweetThumbnail(*m_tweet, m_model->pictureQueue());
     m_thumbnail->setX(MARGIN_X());
     addChild(m_thumbnail);
 
@@ -51,17 +42,17 @@ void TwitterItem::draw()
     AlignUtil::alignY(m_thumbnail, this, 4);
     BaseListItem::draw();
 
-    m_resizedConnection = connect(m_tweet, &Tweet::resized, this, &TwitterItem::onTweetResized);
+    connect(m_thumbnail, &TweetThumbnail::resized, this, &TwitterItem::onThumbnailResized,
+            Qt::SingleShotConnection);
 }
 
-void TwitterItem::onTweetResized(const QString &width)
+void TwitterItem::onThumbnailResized(const QString &width)
 {
-    disconnect(m_resizedConnection);
     m_column->setX(m_thumbnail->x() + qFloor(width.toDouble()) + 2 * MARGIN_X());
 }
 
 void TwitterItem::click()
 {
     if (m_tweet)
-        m_model->controller()->link(statusUrl(m_model->settings().twitterWebHost, *m_tweet));
+        m_model->controller()->link(m_tweet->statusUrl(m_model->settings().twitterWebHost));
 }
