@@ -113,7 +113,9 @@ private Q_SLOTS:
         QFETCH(QString, uploaded);
         QFETCH(QString, zone);
         QFETCH(QString, text);
-        const YouTubeVideo video(QVariantMap {{"uploaded", uploaded}});
+        VideoRecord record;
+        record.uploaded = uploaded;
+        const YouTubeVideo video(record);
         QCOMPARE(video.date(QTimeZone(zone.toUtf8())), text);
     }
 
@@ -121,7 +123,9 @@ private Q_SLOTS:
     void thumbnailSize()
     {
         QVERIFY(store());
-        const YouTubeVideo video(QVariantMap {{"thumbnail", QVariantMap {{"sqDefault", "x"}}}});
+        VideoRecord record;
+        record.thumbnailUrl = QStringLiteral("x");
+        const YouTubeVideo video(record);
         const VideoPicture picture(video, m_store->model()->pictureQueue());
         QCOMPARE(picture.url(), QUrl(QStringLiteral("x")));
         QCOMPARE(picture.width(), 120.0);

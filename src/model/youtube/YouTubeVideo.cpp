@@ -6,8 +6,7 @@
 
 QString YouTubeVideo::date(const QTimeZone &zone) const
 {
-    const QDateTime uploaded
-        = QDateTime::fromString(text(QStringLiteral("uploaded")), Qt::ISODateWithMs);
+    const QDateTime uploaded = QDateTime::fromString(m_record.uploaded, Qt::ISODateWithMs);
     if (!uploaded.isValid())
         return {};
     const QDateTime local = uploaded.toTimeZone(zone);
@@ -18,25 +17,4 @@ QString YouTubeVideo::date(const QTimeZone &zone) const
         + QString::number(local.date().day()) + u' ' + QString::number(hour % 12) + u':'
         + QStringLiteral("%1").arg(local.time().minute(), 2, 10, QLatin1Char('0'))
         + (hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
-}
-
-std::optional<double> YouTubeVideo::number(const QString &key) const
-{
-    bool ok = false;
-    const double value = m_item.value(key).toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-QString YouTubeVideo::thumbnailUrl() const
-{
-    return m_item.value(QStringLiteral("thumbnail"))
-        .toMap()
-        .value(QStringLiteral("sqDefault"))
-        .toString();
-}
-
-bool YouTubeVideo::hasThumbnail(const QVariantMap &item)
-{
-    const QVariant thumbnail = item.value(QStringLiteral("thumbnail"));
-    return thumbnail.isValid() && !thumbnail.isNull() && !thumbnail.toMap().isEmpty();
 }

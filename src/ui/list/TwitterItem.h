@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/twitter/Tweet.h"
-#include "ui/list/BaseListItem.h"
+#include "ui/list/FeedItem.h"
 
 #include <QPointer>
 
@@ -9,9 +9,9 @@ class Model;
 class TextField;
 class TweetThumbnail;
 
-// A tweet in a list: the sender's picture, then name, age and text; a tap opens the tweet's
-// page in the browser.
-class TwitterItem : public BaseListItem
+// A post in a list: the sender's picture, then name, age and text; a tap opens the post's page
+// in the browser.
+class TwitterItem : public FeedItem
 {
     Q_OBJECT
 
@@ -20,7 +20,6 @@ public:
 
     [[nodiscard]] Tweet *tweet() const { return m_tweet; }
     [[nodiscard]] TweetThumbnail *thumbnail() const { return m_thumbnail; }
-    [[nodiscard]] View *textColumn() const { return m_column; }
     [[nodiscard]] TextField *userField() const { return m_user; }
     [[nodiscard]] TextField *dateField() const { return m_date; }
     [[nodiscard]] TextField *bodyField() const { return m_body; }
@@ -34,7 +33,6 @@ private:
 
     QPointer<Tweet> m_tweet;
     TweetThumbnail *m_thumbnail = nullptr;
-    View *m_column = nullptr;
     TextField *m_user = nullptr;
     TextField *m_date = nullptr;
     TextField *m_body = nullptr;
