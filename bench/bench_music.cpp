@@ -3,6 +3,7 @@
 // play to the first sound on the sink, for our player against GStreamer's own playbin.
 
 #include "controller/Controller.h"
+#include "controller/PlayerController.h"
 #include "model/Model.h"
 #include "model/Settings.h"
 #include "model/music/TrackCatalog.h"
@@ -170,8 +171,9 @@ void BM_MusicAndSongLists(benchmark::State &state)
     benchmark::DoNotOptimize(model->trackCatalog());
     for (auto _ : state) {
         MusicPage list(model, QStringLiteral("music"));
-        SongDetailPage song(model, QStringLiteral("songDetails"), 0,
-                            std::make_unique<SilentPlayer>());
+        SilentPlayer player;
+        PlayerController music(model, &player);
+        SongDetailPage song(model, QStringLiteral("songDetails"), 0, &music);
         benchmark::DoNotOptimize(song.songDetails().size());
     }
     state.counters["per_row"] = benchmark::Counter(double(tracks),

@@ -78,6 +78,7 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
     if (!QFileInfo::exists(assets)) {
         log(QStringLiteral("--- First Run - copying to ") + assets);
+        m_firstRun = true;
         QString error;
         if (!Storage::copyDirectory(m_storage.installDir() + u'/' + ASSETS_DIR, assets, &error))
             log(QStringLiteral("First run copy failed: ") + error);
@@ -286,6 +287,14 @@ void Model::loadData()
     if (m_settings.packageTimeoutMs > 0 && m_settings.downloadTimeoutMs > 0)
         m_deadline.start(limit);
     m_moduleSync->start();
+}
+
+SyncReport Model::syncReport() const
+{
+    SyncReport report = m_moduleSync->report();
+    report.firstRun = m_firstRun;
+    report.assets = m_contentSync->report().assets;
+    return report;
 }
 
 void Model::onDeadline()

@@ -2,6 +2,7 @@
 
 #include "model/LocalContent.h"
 #include "model/Settings.h"
+#include "model/SyncReport.h"
 #include "model/UpdateableContentVO.h"
 #include "platform/LogSink.h"
 #include "platform/Storage.h"
@@ -141,6 +142,8 @@ public:
 
     void loadData();
     void loadContent();
+    // What this start's synchronisation did so far.
+    [[nodiscard]] SyncReport syncReport() const;
 
     void log(const QString &text);
     // Logs a name from a module or the server that would leave application storage.
@@ -181,4 +184,5 @@ private:
     // One limit for the whole start, however many requests stall.
     QTimer m_deadline;
     bool m_alertShown = false;
+    bool m_firstRun = false;
 };

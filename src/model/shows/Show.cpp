@@ -154,8 +154,14 @@ QString Show::formatStartDate(const QString &startDateString)
     const QTime time(number(11, 2), number(14, 2), number(17, 2));
     if (!day.isValid() || !time.isValid())
         return {};
-    // Made in the zone, so that a wall-clock time the clocks skip shows as the time it becomes.
-    const QDateTime local(day, time, systemZone());
+    const QTimeZone zone = systemZone();
+    QDateTime local(day, time, zone);
+    if (!local.isValid()) {
+        // A wall-clock time the clocks skip is read with the offset in force before the skip,
+        // so that it shows as the time it becomes (02:30 in a gap from 02:00 to 03:00 is 03:30).
+        const QDateTime asUtc(day, time, QTimeZone::utc());
+        local = asUtc.addSecs(-zone.offsetFromUtc(asUtc.addDays(-1))).toTimeZone(zone);
+    }
     const QDate shownDay = local.date();
     const QTime shownTime = local.time();
     static constexpr const char *DAYS[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
