@@ -1,4 +1,5 @@
-target_sources(velmora_platform PRIVATE
+# The files of events/, one a line.
+set(SOURCES
   Event.h
   EventDispatcher.cpp
   EventDispatcher.h

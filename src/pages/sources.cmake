@@ -1,4 +1,5 @@
-target_sources(velmora_views PRIVATE
+# The files of pages/, one a line.
+set(SOURCES
   BioPage.cpp
   BioPage.h
   FanVideosPage.cpp

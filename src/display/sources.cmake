@@ -1,4 +1,5 @@
-target_sources(velmora_views PRIVATE
+# The files of display/, one a line.
+set(SOURCES
   AppText.cpp
   AppText.h
   BarFill.cpp

@@ -1,4 +1,5 @@
-target_sources(velmora_views PRIVATE
+# The files of ui/, one a line.
+set(SOURCES
   BarButtonArt.cpp
   BarButtonArt.h
   FancyThumbnail.cpp

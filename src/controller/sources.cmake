@@ -1,4 +1,5 @@
-target_sources(velmora_controller PRIVATE
+# The files of controller/, one a line.
+set(SOURCES
   Controller.cpp
   Controller.h
   MusicRemote.cpp

@@ -1,4 +1,5 @@
-target_sources(velmora_views PRIVATE
+# The files of utils/, one a line.
+set(SOURCES
   AlignUtil.cpp
   AlignUtil.h
   ColorUtils.cpp

@@ -1,4 +1,5 @@
-target_sources(velmora_app PRIVATE
+# The files of app/, one a line.
+set(SOURCES
   ContactSheet.cpp
   ContactSheet.h
   HeadlessStartup.cpp

@@ -1,4 +1,5 @@
-target_sources(velmora_model PRIVATE
+# The files of model/, one a line.
+set(SOURCES
   BackgroundTask.h
   ContentCheck.cpp
   ContentCheck.h

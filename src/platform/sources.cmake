@@ -1,4 +1,5 @@
-target_sources(velmora_platform PRIVATE
+# The files of platform/, one a line.
+set(SOURCES
   Alert.cpp
   Alert.h
   AudioPlayer.h
