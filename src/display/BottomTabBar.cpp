@@ -6,6 +6,7 @@
 #include "events/TransitionEvent.h"
 #include "model/Model.h"
 #include "model/PageTypes.h"
+#include "model/TextTable.h"
 #include "platform/Bitmap.h"
 #include "platform/Shape.h"
 #include "ui/TabBarButton.h"
@@ -110,7 +111,8 @@ void BottomTabBar::initTabBar()
     const qreal share = tabs.isEmpty() ? w : w / tabs.size();
     for (const QString &page : std::as_const(tabs)) {
         if (page.isEmpty())
-            addTab(PageTypes::MORE, {MORE_LABEL, MORE_ICON, nullptr}, share);
+            addTab(PageTypes::MORE,
+                   {TextTable(m_modules.app()).text(MORE_LABEL), MORE_ICON, nullptr}, share);
         else
             addTab(page, m_buttonData.value(page, {QString(), builtinIcon(page), nullptr}), share);
     }

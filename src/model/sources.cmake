@@ -28,6 +28,8 @@ set(SOURCES
   Settings.cpp
   Settings.h
   SyncReport.h
+  TextTable.cpp
+  TextTable.h
   TrackMetadata.cpp
   TrackMetadata.h
   UpdateableContentVO.cpp

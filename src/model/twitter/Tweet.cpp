@@ -4,7 +4,7 @@
 
 Tweet::Tweet(PostRecord post, QObject *parent) : QObject(parent), m_post(std::move(post)) { }
 
-QString Tweet::date(const QDateTime &now) const
+QString Tweet::date(const TextTable &texts, const QDateTime &now) const
 {
-    return TwitterUtils::relativeTime(m_post.createdAt, now);
+    return TwitterUtils::relativeTime(m_post.createdAt, now, texts);
 }

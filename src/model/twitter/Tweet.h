@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TextTable.h"
 #include "model/services/PostRecord.h"
 
 #include <QDateTime>
@@ -25,7 +26,8 @@ public:
     [[nodiscard]] QString url() const { return m_post.url; }
 
     // The age of the tweet in words, as of now.
-    [[nodiscard]] QString date(const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
+    [[nodiscard]] QString date(const TextTable &texts = {},
+                               const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
 
 private:
     PostRecord m_post;

@@ -4,6 +4,7 @@
 #include "display/Style.h"
 #include "model/Model.h"
 #include "model/PageTypes.h"
+#include "model/TextTable.h"
 #include "model/photos/IPhotoAlbum.h"
 #include "platform/TextField.h"
 #include "ui/photos/AlbumCover.h"
@@ -54,9 +55,9 @@ void PhotoAlbumItem::draw()
     m_title->setPos(textX, marginY + 2);
     addChild(m_title);
 
-    m_count = makeField(QStringLiteral("(%1 photos)").arg(m_album->count()), Style::FIELD_NOTE,
-                        QStringLiteral("tableSubTextColor"), QStringLiteral("tableSmallFontSize"),
-                        false);
+    m_count = makeField(TextTable(m_app).text(QStringLiteral("(%1 photos)"), m_album->count()),
+                        Style::FIELD_NOTE, QStringLiteral("tableSubTextColor"),
+                        QStringLiteral("tableSmallFontSize"), false);
     m_count->setPos(textX, m_title->y() + m_title->textHeight());
     addChild(m_count);
 
