@@ -62,10 +62,26 @@ set(SOURCES
   photos/UnsupportedAlbum.h
   services/AlbumRecord.h
   services/FeedService.h
+  services/HtmlText.cpp
+  services/HtmlText.h
   services/PostRecord.h
+  services/ServiceDirectory.cpp
+  services/ServiceDirectory.h
+  services/ServiceEntry.cpp
+  services/ServiceEntry.h
   services/ServiceHosts.h
+  services/ServiceJson.cpp
+  services/ServiceJson.h
   services/ServiceNames.h
+  services/ServiceUrl.cpp
+  services/ServiceUrl.h
   services/VideoRecord.h
+  services/bluesky/BlueskyService.cpp
+  services/bluesky/BlueskyService.h
+  services/mastodon/MastodonService.cpp
+  services/mastodon/MastodonService.h
+  services/peertube/PeerTubeService.cpp
+  services/peertube/PeerTubeService.h
   services/twitter/TwitterSearchReader.cpp
   services/twitter/TwitterSearchReader.h
   services/twitter/TwitterSearchRequest.cpp
@@ -78,6 +94,8 @@ set(SOURCES
   services/youtube/YouTubeReader.h
   services/youtube/YouTubeRequest.cpp
   services/youtube/YouTubeRequest.h
+  services/youtubedata/YouTubeDataService.cpp
+  services/youtubedata/YouTubeDataService.h
   shows/Show.cpp
   shows/Show.h
   shows/ShowCalendar.cpp
