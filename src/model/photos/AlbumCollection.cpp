@@ -7,8 +7,6 @@
 #include "model/photos/UnsupportedAlbum.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
-#include "ui/photos/PhotoThumb.h"
-#include "utils/ResizeUtil.h"
 
 #include <QVariantMap>
 
@@ -40,19 +38,20 @@ AlbumCollection *AlbumCollection::forStore(Model *model)
     const Settings &settings = model->settings();
     PhotoServices services;
     services.db = model->db();
-    services.controller = model->controller();
     services.flickrBaseUrl = Settings::serviceBaseUrl(settings.flickrHost);
     services.flickrApiKey = settings.flickrApiKey;
     services.picasaBaseUrl = Settings::serviceBaseUrl(settings.picasaHost);
     services.pictures = model->pictureNetwork();
-    services.thumbSize = PhotoThumb::THUMB_SIZE(int(ResizeUtil::getScreenWidth()));
     services.log = [model](const QString &text) { model->log(text); };
     services.maxPixels = settings.picturePixelLimit;
     services.maxPictureBytes = settings.pictureByteLimit;
     services.maxAnswerBytes = settings.feedAnswerLimit;
-    // The viewer shows a photo at most as large as the screen.
-    services.photoBox = PictureDecode::devicePixels(
-        QSizeF(ResizeUtil::getScreenWidth(), ResizeUtil::getScreenHeight()));
+    // A photo shows at most as large as the screen; an album's thumbnail, four to a row, at
+    // most a quarter of its width.
+    const QSizeF screen(settings.screen);
+    services.photoBox = PictureDecode::devicePixels(screen);
+    services.thumbnailBox
+        = PictureDecode::devicePixels(QSizeF(screen.width() / 4, screen.width() / 4));
     return new AlbumCollection(model->photos().value(QStringLiteral("photoAlbums")).toList(),
                                services, model);
 }

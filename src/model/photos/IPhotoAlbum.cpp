@@ -3,71 +3,40 @@
 #include "model/photos/Photo.h"
 #include "model/services/AlbumRecord.h"
 #include "platform/LoaderItem.h"
-#include "platform/LoaderQueue.h"
-#include "ui/photos/PhotoThumb.h"
-#include "ui/photos/SquarePicture.h"
-
-namespace {
-
-// Pictures of one grid at once: one network manager's worth of connections.
-constexpr int GRID_LOADS = 6;
-
-} // namespace
 
 IPhotoAlbum::IPhotoAlbum(const PhotoServices &services, QObject *parent)
     : QObject(parent), m_services(services)
 {
 }
 
-IPhotoAlbum::~IPhotoAlbum()
-{
-    // Views on a page go with the page; the others belong to the album.
-    if (m_thumbnail && !m_thumbnail->parentView())
-        delete m_thumbnail;
-}
-
-View *IPhotoAlbum::thumbnail() const
-{
-    return m_thumbnail;
-}
-
-LoaderItem *IPhotoAlbum::pictureLoader(const QString &url, SquarePicture *picture) const
+LoaderItem *IPhotoAlbum::pictureLoad(const QString &url, QSize box, PictureDecode::Fit fit) const
 {
     auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl(url), url);
-    // Decoded at the thumbnail's size, in device pixels: just enough to cover its square.
-    const QSize side
-        = PictureDecode::devicePixels(QSizeF(m_services.thumbSize, m_services.thumbSize));
-    item->setPictureRequest({side, PictureDecode::Fit::Cover, m_services.maxPixels});
+    item->setPictureRequest({box, fit, m_services.maxPixels});
     item->setMaxBytes(m_services.maxPictureBytes);
-    connect(item, &LoaderItem::completed, picture,
-            [picture](LoaderItem *loaded) { picture->showPicture(loaded->image()); });
     return item;
 }
 
 LoaderItem *IPhotoAlbum::thumbnailLoader()
 {
-    const QStringList urls = thumbnailUrls();
-    if (m_thumbnail && !m_thumbnail->parentView())
-        delete m_thumbnail;
-    m_thumbnail = new SquarePicture(m_services.thumbSize);
-    return pictureLoader(urls.value(0), m_thumbnail);
+    m_hasThumbnail = true;
+    m_thumbnail = QImage();
+    const quint64 load = ++m_thumbnailLoad;
+    // Decoded just large enough to cover its square.
+    auto *item
+        = pictureLoad(thumbnailUrls().value(0), m_services.thumbnailBox, PictureDecode::Fit::Cover);
+    connect(item, &LoaderItem::completed, this, [this, load](LoaderItem *loaded) {
+        if (load != m_thumbnailLoad)
+            return;
+        m_thumbnail = loaded->image();
+        Q_EMIT thumbnailArrived();
+    });
+    return item;
 }
 
-QList<PhotoThumb *> IPhotoAlbum::thumbnails()
+QStringList IPhotoAlbum::gridThumbnailUrls()
 {
-    auto *queue
-        = new LoaderQueue(QStringLiteral("thumbnails"), GRID_LOADS, m_services.pictures, this);
-    connect(queue, &LoaderQueue::completed, queue, &QObject::deleteLater);
-    QList<PhotoThumb *> list;
-    const QStringList urls = capped(thumbnailUrls());
-    for (qsizetype i = 0; i < urls.size(); ++i) {
-        auto *picture = new SquarePicture(m_services.thumbSize);
-        queue->append(pictureLoader(urls.at(i), picture));
-        list.append(new PhotoThumb(m_services.controller, picture, m_index, quint32(i),
-                                   m_services.thumbSize));
-    }
-    queue->start();
-    return list;
+    return capped(thumbnailUrls());
 }
 
 const QList<Photo *> &IPhotoAlbum::photos()

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class Controller;
 class DBProxy;
 class PhotoMemory;
 class QNetworkAccessManager;
@@ -16,8 +15,6 @@ class QNetworkAccessManager;
 struct PhotoServices
 {
     DBProxy *db = nullptr;
-    // Thumbnails announce their taps on it.
-    Controller *controller = nullptr;
     // "http://" + host (or the host as given when it starts with "https://").
     QString flickrBaseUrl;
     QString flickrApiKey;
@@ -27,10 +24,9 @@ struct PhotoServices
     // Thumbnails and photos, through the disk cache of pictures.
     QNetworkAccessManager *pictures = nullptr;
     PhotoMemory *memory = nullptr;
-    // Side of a square thumbnail, in pixels.
-    int thumbSize = 0;
-    // The box a full-size photo is decoded to fit, in device pixels (the screen's); empty:
-    // at its own size.
+    // The square an album's thumbnail is decoded to cover, and the box a full-size photo is
+    // decoded to fit (the screen's), in device pixels; empty: at their own size.
+    QSize thumbnailBox;
     QSize photoBox;
     // Pictures whose header declares more pixels are refused without decoding (0: no limit).
     qint64 maxPixels = PictureDecode::DEFAULT_MAX_PIXELS;
