@@ -18,6 +18,7 @@
 #include "model/services/youtube/YouTubeJsonCService.h"
 #include "pages/PhotoPreviewPage.h"
 #include "platform/LoaderQueue.h"
+#include "platform/PictureNetwork.h"
 #include "ui/photos/PhotoThumb.h"
 
 #include <QApplication>
@@ -339,7 +340,10 @@ void photos(benchmark::State &state, int side)
         const qint64 idle = peakResident();
         StallWatch watch;
         IPhotoAlbum *album = model->albumCollection()->album(0);
-        QList<PhotoThumb *> grid = album ? album->thumbnails() : QList<PhotoThumb *>();
+        QList<PhotoThumb *> grid = album
+            ? PhotoThumb::grid(album, model->controller(), model->pictureNetwork(),
+                               PhotoThumb::THUMB_SIZE(480))
+            : QList<PhotoThumb *>();
         QElapsedTimer settle;
         settle.start();
         while (settle.elapsed() < 3000)

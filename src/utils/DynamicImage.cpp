@@ -6,9 +6,8 @@
 #include "platform/LoaderItem.h"
 #include "platform/LoaderQueue.h"
 
-#include <QPointer>
-
 #include <QLoggingCategory>
+#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcDynamicImage, "velmora.dynamicimage", QtInfoMsg)
 
@@ -32,22 +31,23 @@ DynamicImage::DynamicImage(LocalContent *store, const QString &contentUrl, QVari
     // has handed its bytes over, so that the decoded picture holds the only copy of them until
     // the decode lets go of it.
     auto *item = new LoaderItem(LoaderItem::Kind::Bytes, QUrl::fromLocalFile(path), contentUrl);
-    QPointer<LoaderQueue> queue = store->localContentQueue();
-    connect(item, &LoaderItem::completed, this, [this, queue](LoaderItem *loaded) {
+    connect(item, &LoaderItem::completed, this, [this](LoaderItem *loaded) {
         disconnect(loaded, nullptr, this, nullptr);
         show(BitmapSource::fromEncoded(loaded->content()));
-        // Once the queue has counted the load as ended: then it is let go of.
-        if (queue)
-            QMetaObject::invokeMethod(
-                queue.data(),
-                [queue, done = QPointer<LoaderItem>(loaded)] {
-                    if (!queue || !done || done->parent() != queue.data())
-                        return;
-                    queue->release(done);
-                    if (!done->parent())
-                        done->deleteLater();
-                },
-                Qt::QueuedConnection);
+        // The queue that ran it lets go of it once it has counted the load as ended.
+        auto *queue = qobject_cast<LoaderQueue *>(loaded->parent());
+        if (!queue)
+            return;
+        QMetaObject::invokeMethod(
+            queue,
+            [queue = QPointer<LoaderQueue>(queue), done = QPointer<LoaderItem>(loaded)] {
+                if (!queue || !done || done->parent() != queue.data())
+                    return;
+                queue->release(done);
+                if (!done->parent())
+                    done->deleteLater();
+            },
+            Qt::QueuedConnection);
     });
     store->queueLocalContent(item);
 }
