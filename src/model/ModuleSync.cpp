@@ -463,14 +463,6 @@ void ModuleSync::onRemoteDataLoaded()
         else
             stamps.remove(name);
     }
-    // Modules fetched behind a launch that went on without them had no asset check: their old
-    // timestamps make the next start's check fetch them again and bring their assets along.
-    if (m_gaveWay) {
-        for (const QString &name : std::as_const(m_fetchOrder)) {
-            if (local.contains(name))
-                stamps.insert(name, QJsonValue::fromVariant(local.value(name)));
-        }
-    }
     package.insert(kTimeStamps, stamps);
     QStringList packageFailed;
     const QStringList packageWritten = Storage::writeAll(

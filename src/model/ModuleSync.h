@@ -46,7 +46,8 @@ public:
     void stopWaiting();
     // The launch waits no longer: dataLoaded goes out now with the modules of the last local
     // load, which stay what modules() gives; the sync goes on behind them and writes what it
-    // fetches for the next start. Before the first local load has ended, that load gives way
+    // fetches for the next start (whose check, which always takes the shows module, compares
+    // every asset with them). Before the first local load has ended, that load gives way
     // when it ends; nothing happens once dataLoaded went out.
     void giveWay();
 
