@@ -7,6 +7,7 @@
 #include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleSync.h"
+#include "model/TextTable.h"
 #include "model/music/TrackCatalogCache.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/shows/ShowsFeedAhead.h"
@@ -190,11 +191,16 @@ QString Model::localURL(const QString &contentUrl) const
 
 QString Model::localFile(const QString &storageDir, const QString &contentUrl)
 {
+    return fileInFolder(storageDir + u'/' + ASSETS_DIR, contentUrl);
+}
+
+QString Model::fileInFolder(const QString &moduleDir, const QString &contentUrl)
+{
     if (contentUrl.isEmpty())
         return {};
     QString rest = replaceFirst(contentUrl, CONTENT_PREFIX + u'/', CONTENT_PREFIX);
     rest = replaceFirst(rest, CONTENT_PREFIX, QString());
-    return Storage::confine(storageDir + u'/' + ASSETS_DIR, rest);
+    return Storage::confine(moduleDir, rest);
 }
 
 QString Model::remoteURL(const QString &contentUrl) const
@@ -318,6 +324,9 @@ void Model::showNetworkAlert()
     if (m_alertShown)
         return;
     m_alertShown = true;
-    Alert::show(NETWORK_ALERT_TITLE, NETWORK_ALERT_TEXT);
-    Q_EMIT alertRaised(NETWORK_ALERT_TITLE, NETWORK_ALERT_TEXT);
+    const TextTable texts(app());
+    const QString title = texts.text(NETWORK_ALERT_TITLE);
+    const QString text = texts.text(NETWORK_ALERT_TEXT);
+    Alert::show(title, text);
+    Q_EMIT alertRaised(title, text);
 }
