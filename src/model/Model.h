@@ -69,11 +69,6 @@ public:
           QObject *parent = nullptr);
     ~Model() override;
 
-    // The process-wide store: the one the application shell registered, nullptr before and once
-    // it is gone.
-    [[nodiscard]] static Model *instance();
-    void registerAsInstance();
-
     [[nodiscard]] const Settings &settings() const { return m_settings; }
     [[nodiscard]] EventDispatcher *bus() const { return m_bus; }
     [[nodiscard]] Controller *controller() const { return m_controller; }
@@ -188,6 +183,8 @@ private:
     mutable QHash<QString, QString> m_localUrls; // localURL() by content URL
     // One limit for the whole start, however many requests stall.
     QTimer m_deadline;
+    // The launch screen's longest wait for the server.
+    QTimer m_launchWait;
     bool m_alertShown = false;
     bool m_firstRun = false;
 };

@@ -57,6 +57,7 @@ const Option kOtherOptions[] = {
     {"feed-answer-limit", "BYTES", "largest answer of an outside service"},
     {"picture-byte-limit", "BYTES", "largest picture file of an outside service"},
     {"picture-pixel-limit", "PIXELS", "most pixels a picture may declare"},
+    {"launch-wait", "SECONDS", "longest wait of the launch screen for the content server"},
 };
 
 // The limits of outside answers, with their settings' names.
@@ -154,6 +155,7 @@ Settings Settings::defaults()
     parseSeconds(QString::fromUtf8(BuildDefaults::downloadTimeout), &s.downloadTimeoutMs);
     for (const auto &limit : kLimits)
         parseLimit(QString::fromUtf8(limit.defaultValue), &(s.*(limit.value)));
+    parseSeconds(QString::fromUtf8(BuildDefaults::launchWait), &s.launchWaitMs);
     return s;
 }
 
@@ -252,6 +254,10 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
                          .arg(QString::fromLatin1(limit.name), value);
             return false;
         }
+    }
+    if (lookup("launch-wait", &value) && !parseSeconds(value, &s.launchWaitMs)) {
+        *error = QStringLiteral("--launch-wait wants a number of seconds, not: ") + value;
+        return false;
     }
     if (parser.isSet(headless)) {
         s.headless = true;

@@ -42,6 +42,9 @@ public:
     qint64 feedAnswerLimit = 4LL << 20;
     qint64 pictureByteLimit = 16LL << 20;
     qint64 picturePixelLimit = 50'000'000;
+    // How long the launch screen waits for the content server before the app shows what it
+    // holds locally; the synchronisation goes on behind it.
+    int launchWaitMs = 3000;
 
     // Build defaults only.
     static Settings defaults();
