@@ -13,9 +13,26 @@ constexpr int GRID_LOADS = 6;
 
 } // namespace
 
-IPhotoAlbum::IPhotoAlbum(const PhotoServices &services, QObject *parent)
-    : QObject(parent), m_services(services)
+IPhotoAlbum::IPhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
+                         QObject *parent)
+    : QObject(parent), m_service(std::move(service)), m_services(services)
 {
+}
+
+QStringList IPhotoAlbum::thumbnailUrls() const
+{
+    QStringList urls;
+    for (const PhotoRecord &photo : m_record.photos)
+        urls.append(photo.thumbnailUrl);
+    return urls;
+}
+
+QStringList IPhotoAlbum::photoUrls() const
+{
+    QStringList urls;
+    for (const PhotoRecord &photo : m_record.photos)
+        urls.append(photo.photoUrl);
+    return urls;
 }
 
 IPhotoAlbum::~IPhotoAlbum()
@@ -74,13 +91,4 @@ const QList<Photo *> &IPhotoAlbum::photos()
         }
     }
     return m_photos;
-}
-
-LoaderItem *IPhotoAlbum::request(const QUrl &url, const QString &name,
-                                 std::function<void(const QByteArray &)> onBody)
-{
-    auto *item = new LoaderItem(LoaderItem::Kind::Text, url, name);
-    connect(item, &LoaderItem::completed, this,
-            [onBody = std::move(onBody)](LoaderItem *loaded) { onBody(loaded->content()); });
-    return item;
 }
