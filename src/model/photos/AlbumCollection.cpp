@@ -11,8 +11,6 @@
 #include "model/services/pixelfed/PixelfedService.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
-#include "ui/photos/PhotoThumb.h"
-#include "utils/ResizeUtil.h"
 
 #include <QVariantMap>
 
@@ -55,14 +53,12 @@ AlbumCollection *AlbumCollection::forStore(Model *model)
     const Settings &settings = model->settings();
     PhotoServices services;
     services.db = model->db();
-    services.controller = model->controller();
     services.flickrBaseUrl = Settings::serviceBaseUrl(settings.flickrHost);
     services.flickrApiKey = settings.flickrApiKey;
     services.picasaBaseUrl = Settings::serviceBaseUrl(settings.picasaHost);
     services.pixelfedBaseUrl = ServiceUrl::base(settings.pixelfedHost, QStringLiteral("https"));
     services.feeds = model->feeds();
     services.pictures = model->pictureNetwork();
-    services.thumbSize = PhotoThumb::THUMB_SIZE(int(ResizeUtil::getScreenWidth()));
     return new AlbumCollection(model->photos().value(QStringLiteral("photoAlbums")).toList(),
                                services, model);
 }

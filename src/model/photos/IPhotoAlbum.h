@@ -4,19 +4,16 @@
 #include "model/services/AlbumRecord.h"
 #include "model/services/FeedService.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 class LoaderItem;
 class Photo;
-class PhotoThumb;
-class SquarePicture;
-class View;
 
-// One photo album of an outside service: the record its service read, and the thumbnails, the
-// grid and the full-size photos made from the pictures it names. An album without a service (an
+// One photo album of an outside service: the record its service read, and the album's thumbnail
+// and the full-size photos loaded from the pictures it names. An album without a service (an
 // entry of a service the application does not know) keeps its entry's index and has no data.
 class IPhotoAlbum : public QObject
 {
@@ -25,12 +22,14 @@ class IPhotoAlbum : public QObject
 public:
     IPhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
                 QObject *parent = nullptr);
-    ~IPhotoAlbum() override;
 
-    // The album's square thumbnail, made with thumbnailLoader(); nullptr before.
-    [[nodiscard]] View *thumbnail() const;
-    // A new grid thumbnail per photo, every call; their pictures load through one new queue.
-    [[nodiscard]] QList<PhotoThumb *> thumbnails();
+    // Whether the album has a thumbnail: true once thumbnailLoader() was called.
+    [[nodiscard]] bool hasThumbnail() const { return m_hasThumbnail; }
+    // The picture of the album's thumbnail; null until the load of thumbnailLoader() has
+    // arrived, and then thumbnailArrived() goes out.
+    [[nodiscard]] const QImage &thumbnail() const { return m_thumbnail; }
+    // The grid's thumbnail pictures, one per photo.
+    [[nodiscard]] QStringList thumbnailUrls() const;
     [[nodiscard]] QString title() const { return m_record.title; }
     // 0 when the album has no usable data.
     [[nodiscard]] int count() const { return m_record.count; }
@@ -43,20 +42,25 @@ public:
     void setRecord(AlbumRecord record) { m_record = std::move(record); }
     [[nodiscard]] quint32 index() const { return m_index; }
     void setIndex(quint32 index) { m_index = index; }
-    // A new load of the first photo's thumbnail; its picture view becomes thumbnail() at once.
+    // A new load of the first photo's thumbnail, whose picture becomes thumbnail(); the one
+    // before is dropped at once.
     [[nodiscard]] LoaderItem *thumbnailLoader();
     // One per photo, made on the first call that finds photos and kept.
     [[nodiscard]] const QList<Photo *> &photos();
-    [[nodiscard]] QStringList thumbnailUrls() const;
-    [[nodiscard]] QStringList photoUrls() const;
+
+Q_SIGNALS:
+    void thumbnailArrived();
 
 private:
-    [[nodiscard]] LoaderItem *pictureLoader(const QString &url, SquarePicture *picture) const;
+    [[nodiscard]] QStringList photoUrls() const;
 
     FeedServicePtr<AlbumRecord> m_service;
     PhotoServices m_services;
     AlbumRecord m_record;
     quint32 m_index = 0;
-    QPointer<SquarePicture> m_thumbnail;
+    bool m_hasThumbnail = false;
+    QImage m_thumbnail;
+    // The one load whose picture becomes the thumbnail.
+    quint64 m_thumbnailLoad = 0;
     QList<Photo *> m_photos;
 };

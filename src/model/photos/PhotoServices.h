@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class Controller;
 class DBProxy;
 class FeedLoader;
 class PhotoMemory;
@@ -14,8 +13,6 @@ struct PhotoServices
     DBProxy *db = nullptr;
     // Album answers, through the feed cache; without one the collection makes its own on db.
     FeedLoader *feeds = nullptr;
-    // Thumbnails announce their taps on it.
-    Controller *controller = nullptr;
     // "http://" + host (or the host as given when it starts with "https://").
     QString flickrBaseUrl;
     QString flickrApiKey;
@@ -25,6 +22,4 @@ struct PhotoServices
     // Thumbnails and photos, through the disk cache of pictures.
     QNetworkAccessManager *pictures = nullptr;
     PhotoMemory *memory = nullptr;
-    // Side of a square thumbnail, in pixels.
-    int thumbSize = 0;
 };
