@@ -185,6 +185,8 @@ private:
     mutable QHash<QString, QString> m_localUrls; // localURL() by content URL
     // One limit for the whole start, however many requests stall.
     QTimer m_deadline;
+    // The launch screen's longest wait for the server.
+    QTimer m_launchWait;
     bool m_alertShown = false;
     bool m_firstRun = false;
 };
