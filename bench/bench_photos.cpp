@@ -104,7 +104,8 @@ struct ViewerFixture
         loop.exec();
     }
 
-    static void wait(EventDispatcher *source, const QString &type,
+    template<typename E>
+    static void wait(EventDispatcher *source, const EventType<E> &type,
                      const std::function<void()> &start)
     {
         QEventLoop loop;
