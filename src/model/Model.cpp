@@ -279,7 +279,7 @@ void Model::addVideo(std::shared_ptr<YouTubeVideo> video)
         m_videos.insert(video->id(), std::move(video));
 }
 
-void Model::dispatch(const QString &type)
+void Model::dispatch(const EventType<Event> &type)
 {
     if (!m_bus)
         return;

@@ -26,8 +26,8 @@ void PhotoAlbumPage::load(const QVariant &)
         showAlbum();
         return;
     }
-    collection->listenOnce(AlbumCollection::METADATA_LOADED, this,
-                           [this](Event &) { showAlbum(); });
+    connect(collection, &AlbumCollection::metadataLoaded, this, &PhotoAlbumPage::showAlbum,
+            Qt::SingleShotConnection);
     collection->loadMeta();
 }
 

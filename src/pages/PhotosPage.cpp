@@ -14,8 +14,8 @@ PhotosPage::PhotosPage(Model *model, const QString &pageName, quint32 index)
 void PhotosPage::load(const QVariant &)
 {
     AlbumCollection *collection = model()->albumCollection();
-    collection->listenOnce(AlbumCollection::METADATA_LOADED, this,
-                           [this](Event &) { showAlbums(); });
+    connect(collection, &AlbumCollection::metadataLoaded, this, &PhotosPage::showAlbums,
+            Qt::SingleShotConnection);
     collection->loadMeta();
 }
 

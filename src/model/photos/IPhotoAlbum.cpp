@@ -1,11 +1,11 @@
 #include "model/photos/IPhotoAlbum.h"
 
 #include "model/photos/Photo.h"
-#include "model/services/AlbumRecord.h"
 #include "platform/LoaderItem.h"
 
-IPhotoAlbum::IPhotoAlbum(const PhotoServices &services, QObject *parent)
-    : QObject(parent), m_services(services)
+IPhotoAlbum::IPhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
+                         QObject *parent)
+    : QObject(parent), m_service(std::move(service)), m_services(services)
 {
 }
 
@@ -15,6 +15,22 @@ LoaderItem *IPhotoAlbum::pictureLoad(const QString &url, QSize box, PictureDecod
     item->setPictureRequest({box, fit, m_services.maxPixels});
     item->setMaxBytes(m_services.maxPictureBytes);
     return item;
+}
+
+QStringList IPhotoAlbum::thumbnailUrls() const
+{
+    QStringList urls;
+    for (const PhotoRecord &photo : m_record.photos)
+        urls.append(photo.thumbnailUrl);
+    return urls;
+}
+
+QStringList IPhotoAlbum::photoUrls() const
+{
+    QStringList urls;
+    for (const PhotoRecord &photo : m_record.photos)
+        urls.append(photo.photoUrl);
+    return urls;
 }
 
 LoaderItem *IPhotoAlbum::thumbnailLoader()
@@ -34,15 +50,10 @@ LoaderItem *IPhotoAlbum::thumbnailLoader()
     return item;
 }
 
-QStringList IPhotoAlbum::gridThumbnailUrls()
-{
-    return capped(thumbnailUrls());
-}
-
 const QList<Photo *> &IPhotoAlbum::photos()
 {
     if (m_photos.isEmpty()) {
-        for (const QString &url : capped(photoUrls())) {
+        for (const QString &url : photoUrls()) {
             auto *photo
                 = new Photo(QUrl(url), m_services.pictures, m_services.memory,
                             {m_services.photoBox, PictureDecode::Fit::Inside, m_services.maxPixels},
@@ -52,26 +63,4 @@ const QList<Photo *> &IPhotoAlbum::photos()
         }
     }
     return m_photos;
-}
-
-QStringList IPhotoAlbum::capped(QStringList urls)
-{
-    if (urls.size() <= PhotoRecord::MAX_PER_ANSWER)
-        return urls;
-    if (!std::exchange(m_toldCapped, true) && m_services.log)
-        m_services.log(QStringLiteral("Photo album %1: dropped %2 photos beyond what a page holds")
-                           .arg(title())
-                           .arg(urls.size() - PhotoRecord::MAX_PER_ANSWER));
-    urls.resize(PhotoRecord::MAX_PER_ANSWER);
-    return urls;
-}
-
-LoaderItem *IPhotoAlbum::request(const QUrl &url, const QString &name,
-                                 std::function<void(const QByteArray &)> onBody)
-{
-    auto *item = new LoaderItem(LoaderItem::Kind::Text, url, name);
-    item->setMaxBytes(m_services.maxAnswerBytes);
-    connect(item, &LoaderItem::completed, this,
-            [onBody = std::move(onBody)](LoaderItem *loaded) { onBody(loaded->content()); });
-    return item;
 }

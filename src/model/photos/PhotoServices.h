@@ -5,9 +5,8 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
-
 class DBProxy;
+class FeedLoader;
 class PhotoMemory;
 class QNetworkAccessManager;
 
@@ -15,12 +14,14 @@ class QNetworkAccessManager;
 struct PhotoServices
 {
     DBProxy *db = nullptr;
+    // Album answers, through the feed cache; without one the collection makes its own on db.
+    FeedLoader *feeds = nullptr;
     // "http://" + host (or the host as given when it starts with "https://").
     QString flickrBaseUrl;
     QString flickrApiKey;
     QString picasaBaseUrl;
-    // Album answers; without one the queues make their own.
-    QNetworkAccessManager *network = nullptr;
+    // Of entries that name no host.
+    QString pixelfedBaseUrl;
     // Thumbnails and photos, through the disk cache of pictures.
     QNetworkAccessManager *pictures = nullptr;
     PhotoMemory *memory = nullptr;
@@ -32,8 +33,4 @@ struct PhotoServices
     qint64 maxPixels = PictureDecode::DEFAULT_MAX_PIXELS;
     // Picture files larger than this are refused as they arrive (0: no limit).
     qint64 maxPictureBytes = 0;
-    // Album answers larger than this are refused as they arrive (0: no limit).
-    qint64 maxAnswerBytes = 0;
-    // The application's log.
-    std::function<void(const QString &)> log;
 };

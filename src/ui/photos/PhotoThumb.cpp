@@ -37,7 +37,7 @@ QList<PhotoThumb *> PhotoThumb::grid(IPhotoAlbum *album, Controller *controller,
     auto *queue = new LoaderQueue(QStringLiteral("thumbnails"), GRID_LOADS, pictures, album);
     connect(queue, &LoaderQueue::completed, queue, &QObject::deleteLater);
     QList<PhotoThumb *> list;
-    const QStringList urls = album->gridThumbnailUrls();
+    const QStringList urls = album->thumbnailUrls();
     // Decoded at the thumbnail's size, in device pixels: just enough to cover its square.
     const QSize box = PictureDecode::devicePixels(QSizeF(side, side));
     for (qsizetype i = 0; i < urls.size(); ++i) {
