@@ -11,9 +11,9 @@
 #include "model/FeedLoader.h"
 #include "model/Model.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/FlickrAlbum.h"
 #include "model/photos/IPhotoAlbum.h"
 #include "model/photos/Photo.h"
+#include "model/services/flickr/FlickrAlbumService.h"
 #include "model/services/twitter/TwitterSearchService.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
 #include "pages/PhotoPreviewPage.h"
@@ -320,15 +320,15 @@ void photos(benchmark::State &state, int side)
             return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
         };
         model->db()->set(
-            FlickrAlbum::META_KEY + QLatin1String("1"),
+            FlickrAlbumService::META_KEY + QLatin1String("1"),
             text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photos"), count}}}}));
         model->db()->set(
-            FlickrAlbum::LIST_KEY + QLatin1String("1"),
+            FlickrAlbumService::LIST_KEY + QLatin1String("1"),
             text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photo"), list}}}}));
         {
             QEventLoop loop;
-            model->albumCollection()->listenOnce(AlbumCollection::METADATA_LOADED, &loop,
-                                                 [&loop](Event &) { loop.quit(); });
+            QObject::connect(model->albumCollection(), &AlbumCollection::metadataLoaded, &loop,
+                             &QEventLoop::quit);
             QTimer::singleShot(10000, &loop, &QEventLoop::quit);
             model->albumCollection()->loadMeta();
             loop.exec();
