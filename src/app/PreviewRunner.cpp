@@ -75,7 +75,7 @@ PreviewRunner::PreviewRunner(Velmora *shell, Stage *stage, QString dir, int star
     connect(&m_pollTimer, &QTimer::timeout, this, &PreviewRunner::poll);
 }
 
-bool PreviewRunner::prepareOffscreen(QSize screen, QString *error)
+bool PreviewRunner::prepareOffscreen(QSize screen, qreal pixelRatio, QString *error)
 {
     // Lives until the process ends; the platform reads it when the application starts.
     static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/velmora-screen-XXXXXX.json"));
@@ -86,9 +86,10 @@ bool PreviewRunner::prepareOffscreen(QSize screen, QString *error)
     }
     config.resize(0);
     config.write(QStringLiteral("{\"screens\":[{\"name\":\"phone\",\"x\":0,\"y\":0,\"width\":%1,"
-                                "\"height\":%2,\"logicalDpi\":96,\"dpr\":1}]}")
+                                "\"height\":%2,\"logicalDpi\":96,\"dpr\":%3}]}")
                      .arg(screen.width())
                      .arg(screen.height())
+                     .arg(pixelRatio)
                      .toUtf8());
     config.flush();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toLocal8Bit());

@@ -38,9 +38,9 @@ public:
     PreviewRunner(Velmora *shell, Stage *stage, QString dir, int startupTimeout = 0,
                   QObject *parent = nullptr);
 
-    // Selects the offscreen platform with a screen of that size; call before the application
-    // object is made.
-    static bool prepareOffscreen(QSize screen, QString *error);
+    // Selects the offscreen platform with a screen of that logical size and device pixel ratio;
+    // call before the application object is made.
+    static bool prepareOffscreen(QSize screen, qreal pixelRatio, QString *error);
 
     // The requests after the home page: every tab page (the link pages aside), the More page,
     // then one of each detail page whose data the modules hold.

@@ -132,6 +132,11 @@ void TopTitleBar::initTitleBar()
     m_controller->listen(TransitionEvent::PAGE_END, this, [this](Event &) { setLocked(false); });
 }
 
+Filter TopTitleBar::titleShadow()
+{
+    return Filter::dropShadow(1, -90, 0x000000, 0.7, 0, 0);
+}
+
 void TopTitleBar::setTitleBarContent()
 {
     if (!m_txtPageTitle) {
@@ -141,7 +146,7 @@ void TopTitleBar::setTitleBarContent()
              {QStringLiteral("bold"), true},
              {QStringLiteral("color"), 0xEEEEEE},
              {QStringLiteral("size"), qFloor(ResizeUtil::getResizedFontSize(14))}});
-        m_txtPageTitle->setFilters({Filter::dropShadow(1, -90, 0x000000, 0.7, 0, 0)});
+        m_txtPageTitle->setFilters({titleShadow()});
         m_titleGroup->addChild(m_txtPageTitle);
     }
     placeBackHolder(0);

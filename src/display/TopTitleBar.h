@@ -27,6 +27,8 @@ public:
     static inline const QString BACK = QStringLiteral("Back");
 
     [[nodiscard]] static qreal currentStandardHeight();
+    // The page title's shadow, a sharp dark copy one pixel above it.
+    [[nodiscard]] static Filter titleShadow();
 
     TopTitleBar(Controller *controller, BarModules modules, View *parent = nullptr);
 

@@ -73,6 +73,7 @@ void TouchDispatcher::press(const QPointF &pos)
 {
     m_pressed = true;
     m_left = false;
+    m_last = pos;
     m_pressChain = guarded(targetsAt(pos));
     qCDebug(lcTouch) << "touch at" << pos << "on" << m_pressChain;
     rollTo(m_pressChain);
@@ -87,6 +88,7 @@ void TouchDispatcher::move(const QPointF &pos)
 {
     if (!m_pressed)
         return;
+    m_last = pos;
     const bool inside = QRectF(QPointF(0, 0), m_stage->screenSize()).contains(pos);
     if (!inside) {
         if (!m_left) {
@@ -125,4 +127,15 @@ void TouchDispatcher::release(const QPointF &pos)
     }
     // The lifted finger is over nothing any more.
     rollTo({});
+}
+
+void TouchDispatcher::cancel()
+{
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    m_pressChain = {};
+    rollTo({});
+    Q_EMIT m_stage->touchLeave();
+    Q_EMIT m_stage->touchEnd(m_last);
 }
