@@ -1,4 +1,4 @@
-#include "DemoBackend.h"
+#include "PreviewRuns.h"
 
 #include "display/TopTitleBar.h"
 #include "platform/Filter.h"
@@ -11,11 +11,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <vector>
 #include <QtMath>
 
 // Every device pixel ratio draws the same picture, only sharper: the whole app's pages at ratio
@@ -32,12 +30,10 @@ private Q_SLOTS:
     void shadowOffsetIsLogical();
 
 private:
-    // Renders every page at that ratio into its own folder; the folder, or empty on failure.
-    QString preview(qreal ratio);
+    [[nodiscard]] QString pages(qreal ratio) const { return m_runs->pages(QString::number(ratio)); }
 
     QTemporaryDir m_work;
-    std::unique_ptr<DemoBackend> m_backend;
-    QHash<qreal, QString> m_previews;
+    std::unique_ptr<PreviewRuns> m_runs;
 };
 
 namespace {
@@ -108,35 +104,19 @@ QRectF darkBox(const QImage &image)
 
 void TestPixelRatio::initTestCase()
 {
-    m_backend = std::make_unique<DemoBackend>(m_work.filePath(QStringLiteral("backend")),
-                                              QStringLiteral(VELMORA_SOURCE_DIR "/server/www"));
-    QVERIFY2(m_backend->start(), qPrintable(m_backend->error()));
-    // All three at once: they see the same content and take the time of one.
-    std::vector<std::pair<qreal, std::unique_ptr<QProcess>>> runs;
-    for (const qreal ratio : {1.0, 2.0, 3.0}) {
-        const QString dir = m_work.filePath(QStringLiteral("ratio-%1").arg(ratio));
-        auto app = std::make_unique<QProcess>();
-        app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app->start(QStringLiteral(VELMORA_APP),
-                   {QStringLiteral("--settings"),
-                    m_work.filePath(QStringLiteral("backend/velmora.ini")),
-                    QStringLiteral("--storage-dir"), dir + QStringLiteral("/storage"),
-                    QStringLiteral("--preview"), dir + QStringLiteral("/pages"),
-                    QStringLiteral("--pixel-ratio"), QString::number(ratio)});
-        runs.emplace_back(ratio, std::move(app));
-    }
-    for (auto &[ratio, app] : runs) {
-        QVERIFY(app->waitForFinished(240000));
-        QCOMPARE(app->exitCode(), 0);
-        m_previews.insert(ratio, m_work.filePath(QStringLiteral("ratio-%1/pages").arg(ratio)));
-    }
+    m_runs = std::make_unique<PreviewRuns>(m_work.path());
+    QList<std::pair<QString, QStringList>> runs;
+    for (const qreal ratio : {1.0, 2.0, 3.0})
+        runs.append(
+            {QString::number(ratio), {QStringLiteral("--pixel-ratio"), QString::number(ratio)}});
+    QVERIFY2(m_runs->run(runs), qPrintable(m_runs->error()));
 }
 
 void TestPixelRatio::pagesMatchScaledUp_data()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QString>("page");
-    const QStringList pages = QDir(m_previews.value(1.0)).entryList({QStringLiteral("*.png")});
+    const QStringList pages = QDir(pages(1.0)).entryList({QStringLiteral("*.png")});
     QVERIFY(pages.contains(QLatin1String("home.png")));
     for (const qreal ratio : {2.0, 3.0}) {
         for (const QString &file : pages) {
@@ -150,8 +130,8 @@ void TestPixelRatio::pagesMatchScaledUp()
 {
     QFETCH(qreal, ratio);
     QFETCH(QString, page);
-    const QImage sparse(QDir(m_previews.value(1.0)).filePath(page + QStringLiteral(".png")));
-    const QImage dense(QDir(m_previews.value(ratio)).filePath(page + QStringLiteral(".png")));
+    const QImage sparse(QDir(pages(1.0)).filePath(page + QStringLiteral(".png")));
+    const QImage dense(QDir(pages(ratio)).filePath(page + QStringLiteral(".png")));
     QCOMPARE(sparse.size(), QSize(480, 800));
     QCOMPARE(dense.size(), QSize(480, 800) * ratio);
     const double share = differingShare(dense, sparse, qRound(ratio));

@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -177,7 +179,8 @@ void ShellTest::startUp()
     QCOMPARE(container->mapToScene(QPointF()).y(),
              BasePage::getStatusBarHeight() + TopTitleBar::currentStandardHeight());
     const QRectF tabBar = m_shell->tabBar()->mapRectToScene(m_shell->tabBar()->bounds());
-    QCOMPARE(tabBar.top(), BasePage::getStatusBarHeight() + TopTitleBar::currentStandardHeight()
+    QCOMPARE(tabBar.top(),
+             BasePage::getStatusBarHeight() + TopTitleBar::currentStandardHeight()
                  + BasePage::currentHeight());
     QCOMPARE(tabBar.bottom(), qreal(m_stage->screenSize().height()));
 }
@@ -357,7 +360,14 @@ void ShellTest::previewWritesEveryPage()
         const QImage picture(out.filePath(page + QStringLiteral(".png")));
         QCOMPARE(picture.size(), QSize(480, 800));
     }
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), expected.size());
+    QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
+             expected.size());
+    // Beside them, what each page offers to touch.
+    QFile controls(out.filePath(PreviewRunner::CONTROLS));
+    QVERIFY(controls.open(QIODevice::ReadOnly));
+    const QJsonObject pages = QJsonDocument::fromJson(controls.readAll()).object();
+    QCOMPARE(pages.keys().size(), expected.size());
+    QVERIFY(!pages.value("home").toObject().value("controls").toArray().isEmpty());
     QCOMPARE(m_shell->container()->currentPage()->pageName(), QStringLiteral("songLyrics"));
 }
 

@@ -1,5 +1,6 @@
 #include "app/PreviewRunner.h"
 
+#include "app/ControlsReport.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
 #include "display/BottomTabBar.h"
@@ -17,7 +18,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -187,6 +190,8 @@ void PreviewRunner::nextStep()
     if (m_done)
         return;
     if (m_steps.isEmpty()) {
+        if (!writeControls())
+            return;
         m_done = true;
         Q_EMIT finished(0);
         return;
@@ -268,7 +273,20 @@ void PreviewRunner::capture()
         return;
     }
     m_written.append(name);
+    m_controls.insert(name, ControlsReport::describe(m_stage));
     qCInfo(lcPreview) << "wrote" << path;
+}
+
+bool PreviewRunner::writeControls()
+{
+    const QString path = QDir(m_dir).filePath(CONTROLS);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(m_controls).toJson()) < 0
+        || !file.commit()) {
+        fail(QStringLiteral("cannot write ") + path);
+        return false;
+    }
+    return true;
 }
 
 void PreviewRunner::fail(const QString &message)

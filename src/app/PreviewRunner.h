@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QSize>
 #include <QStringList>
@@ -32,6 +33,8 @@ public:
     // Pause between a page's readiness and its picture, for the frame that shows it.
     static constexpr int SETTLE_MS = 50;
     static constexpr int POLL_MS = 20;
+    // Beside the pictures: per page, the controls on the screen and their faults.
+    static inline const QString CONTROLS = QStringLiteral("controls.json");
 
     // startupTimeout: milliseconds "contentLoaded" may take; 0 derives it from the settings'
     // transfer timeouts.
@@ -60,6 +63,7 @@ private:
     [[nodiscard]] TabBarButton *moreTabBefore(const Step &step) const;
     void poll();
     void capture();
+    bool writeControls();
     void fail(const QString &message);
     [[nodiscard]] int startupTimeoutMs() const;
     [[nodiscard]] int stepTimeoutMs() const;
@@ -70,6 +74,7 @@ private:
     int m_startupTimeoutMs = 0;
     QList<Step> m_steps;
     QStringList m_written;
+    QJsonObject m_controls;
     QTimer m_startupTimer;
     QTimer m_pollTimer;
     QElapsedTimer m_stepClock;
