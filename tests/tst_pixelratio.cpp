@@ -116,10 +116,10 @@ void TestPixelRatio::pagesMatchScaledUp_data()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QString>("page");
-    const QStringList pages = QDir(pages(1.0)).entryList({QStringLiteral("*.png")});
-    QVERIFY(pages.contains(QLatin1String("home.png")));
+    const QStringList files = QDir(pages(1.0)).entryList({QStringLiteral("*.png")});
+    QVERIFY(files.contains(QLatin1String("home.png")));
     for (const qreal ratio : {2.0, 3.0}) {
-        for (const QString &file : pages) {
+        for (const QString &file : files) {
             const QString page = QFileInfo(file).baseName();
             QTest::addRow("%s at %g", qPrintable(page), ratio) << ratio << page;
         }

@@ -3,8 +3,10 @@
 #include "display/BarModules.h"
 #include "events/EventDispatcher.h"
 #include "platform/View.h"
+#include "utils/ResizeUtil.h"
 
 #include <QList>
+#include <QtMath>
 
 class Controller;
 class NextButton;
@@ -86,6 +88,8 @@ private:
     PrevButton *m_backButton = nullptr;
     View *m_titleGroup = nullptr;
     TextField *m_txtPageTitle = nullptr;
+    // The title's text size, before it is made smaller to fit.
+    int m_titleSize = qFloor(ResizeUtil::getResizedFontSize(14));
     View *m_btnPlayer = nullptr;
     View *m_btnPlay = nullptr;
     View *m_btnCurrent = nullptr;
