@@ -46,8 +46,12 @@ Hit hit(View *view, const QPointF &scenePos, bool underTarget)
         return {view, true};
     if (grown.view)
         return taken(grown);
-    if (view->isTouchTarget() && view->touchArea().contains(scenePos))
-        return {view, false};
+    // A small target takes the whole area it grows to; a large one only its drawing.
+    if (view->isTouchTarget()) {
+        const QRectF area = view->touchArea();
+        if (area != view->mapRectToScene(view->bounds()) && area.contains(scenePos))
+            return {view, false};
+    }
     return {};
 }
 
