@@ -42,7 +42,7 @@ GradientButton::GradientButton(qreal width, qreal height, const QString &text, q
         QVariantMap options {{QStringLiteral("align"), QStringLiteral("center")},
                              {QStringLiteral("width"), width},
                              {QStringLiteral("size"), size}};
-        return Style::instance()->field(text, Style::FIELD_BODY, &options);
+        return Style::field(text, Style::FIELD_BODY, &options);
     };
     label = makeLabel();
     while (label->height() > height && size > MIN_LABEL_SIZE) {
