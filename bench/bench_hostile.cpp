@@ -11,8 +11,8 @@
 #include "model/FeedLoader.h"
 #include "model/Model.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/IPhotoAlbum.h"
 #include "model/photos/Photo.h"
+#include "model/photos/PhotoAlbum.h"
 #include "model/services/flickr/FlickrAlbumService.h"
 #include "model/services/twitter/TwitterSearchService.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
@@ -339,7 +339,7 @@ void photos(benchmark::State &state, int side)
         resetPeak();
         const qint64 idle = peakResident();
         StallWatch watch;
-        IPhotoAlbum *album = model->albumCollection()->album(0);
+        PhotoAlbum *album = model->albumCollection()->album(0);
         QList<PhotoThumb *> grid = album
             ? PhotoThumb::grid(album, model->controller(), model->pictureNetwork(),
                                PhotoThumb::THUMB_SIZE(480))

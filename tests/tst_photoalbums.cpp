@@ -6,8 +6,8 @@
 #include "model/photos/AlbumCollection.h"
 #include "model/photos/FlickrAnswer.h"
 #include "model/photos/FlickrRequest.h"
-#include "model/photos/IPhotoAlbum.h"
 #include "model/photos/Photo.h"
+#include "model/photos/PhotoAlbum.h"
 #include "model/photos/PhotoMemory.h"
 #include "model/photos/PicasaRequest.h"
 #include "model/services/flickr/FlickrAlbumService.h"
@@ -250,7 +250,7 @@ private Q_SLOTS:
                                   "5901234567890123401?alt=jsonc&kind=photo&v=2 HTTP/1.1"));
 
         // Every album keeps the index of its entry; what failed or is unknown counts no photos.
-        const QList<IPhotoAlbum *> albums = collection.albums();
+        const QList<PhotoAlbum *> albums = collection.albums();
         QCOMPARE(albums.size(), 4);
         for (int i = 0; i < albums.size(); ++i)
             QCOMPARE(albums.at(i)->index(), quint32(i));
@@ -378,7 +378,7 @@ private Q_SLOTS:
         AlbumCollection collection({entry("picasa", "nobody/1"), entry("flickr", FLICKR_SET)},
                                    services());
         QVERIFY(loadMeta(collection));
-        IPhotoAlbum *album = collection.album(1);
+        PhotoAlbum *album = collection.album(1);
         const QList<PhotoThumb *> thumbs
             = PhotoThumb::grid(album, m_controller.get(), m_pictures.get(), 115);
         QCOMPARE(thumbs.size(), 8);

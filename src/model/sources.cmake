@@ -44,8 +44,8 @@ set(SOURCES
   photos/FlickrAnswer.h
   photos/FlickrRequest.cpp
   photos/FlickrRequest.h
-  photos/IPhotoAlbum.cpp
-  photos/IPhotoAlbum.h
+  photos/PhotoAlbum.cpp
+  photos/PhotoAlbum.h
   photos/Photo.cpp
   photos/Photo.h
   photos/PhotoMemory.cpp

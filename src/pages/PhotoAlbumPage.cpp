@@ -2,7 +2,7 @@
 
 #include "model/Model.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 #include "platform/PictureNetwork.h"
 #include "ui/photos/PhotoThumb.h"
 #include "utils/ResizeUtil.h"

@@ -2,7 +2,7 @@
 
 #include "model/FeedLoader.h"
 #include "model/Model.h"
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 #include "model/photos/PhotoMemory.h"
 #include "model/services/ServiceEntry.h"
 #include "model/services/ServiceUrl.h"
@@ -23,7 +23,7 @@ AlbumCollection::AlbumCollection(const QVariantList &photoAlbums, PhotoServices 
     if (!m_services.feeds)
         m_services.feeds = new FeedLoader(m_services.db, nullptr, 0, this);
     for (const QVariant &entry : photoAlbums) {
-        auto *album = new IPhotoAlbum(serviceOf(entry.toMap()), m_services, this);
+        auto *album = new PhotoAlbum(serviceOf(entry.toMap()), m_services, this);
         album->setIndex(quint32(m_albums.size()));
         m_albums.append(album);
     }
@@ -95,7 +95,7 @@ void AlbumCollection::loadMeta()
     m_outstanding = int(m_albums.size()) + 1;
     // A load started again replaces the one before: answers of that one count no more.
     const int load = ++m_load;
-    for (IPhotoAlbum *album : std::as_const(m_albums)) {
+    for (PhotoAlbum *album : std::as_const(m_albums)) {
         if (!album->service()) {
             --m_outstanding;
             continue;
@@ -120,7 +120,7 @@ void AlbumCollection::onMetadataLoaded()
     m_dataLoaded = true;
     LoaderQueue *queue = replace(m_thumbnailQueue, QStringLiteral("albumThumbnails"),
                                  THUMBNAIL_LOADS, m_services.pictures);
-    for (IPhotoAlbum *album : std::as_const(m_albums)) {
+    for (PhotoAlbum *album : std::as_const(m_albums)) {
         if (album->count() != 0)
             queue->append(album->thumbnailLoader());
     }

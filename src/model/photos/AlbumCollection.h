@@ -11,7 +11,7 @@
 
 #include "platform/LoaderQueue.h"
 
-class IPhotoAlbum;
+class PhotoAlbum;
 class Model;
 class PhotoMemory;
 
@@ -35,8 +35,8 @@ public:
     // The store's albums, over its feed cache, settings and picture network.
     [[nodiscard]] static AlbumCollection *forStore(Model *model);
 
-    [[nodiscard]] const QList<IPhotoAlbum *> &albums() const { return m_albums; }
-    [[nodiscard]] IPhotoAlbum *album(quint32 index) const { return m_albums.value(index); }
+    [[nodiscard]] const QList<PhotoAlbum *> &albums() const { return m_albums; }
+    [[nodiscard]] PhotoAlbum *album(quint32 index) const { return m_albums.value(index); }
     [[nodiscard]] bool isDataLoaded() const { return m_dataLoaded; }
     [[nodiscard]] FeedLoader *feeds() const { return m_services.feeds; }
     [[nodiscard]] LoaderQueue *thumbnailQueue() const { return m_thumbnailQueue; }
@@ -54,7 +54,7 @@ private:
                                        QNetworkAccessManager *network);
 
     PhotoServices m_services;
-    QList<IPhotoAlbum *> m_albums;
+    QList<PhotoAlbum *> m_albums;
     int m_outstanding = 0;
     int m_load = 0;
     QPointer<LoaderQueue> m_thumbnailQueue;

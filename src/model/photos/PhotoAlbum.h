@@ -15,13 +15,13 @@ class Photo;
 // One photo album of an outside service: the record its service read, and the album's thumbnail
 // and the full-size photos loaded from the pictures it names. An album without a service (an
 // entry of a service the application does not know) keeps its entry's index and has no data.
-class IPhotoAlbum : public QObject
+class PhotoAlbum : public QObject
 {
     Q_OBJECT
 
 public:
-    IPhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
-                QObject *parent = nullptr);
+    PhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
+               QObject *parent = nullptr);
 
     // Whether the album has a thumbnail: true once thumbnailLoader() was called.
     [[nodiscard]] bool hasThumbnail() const { return m_hasThumbnail; }

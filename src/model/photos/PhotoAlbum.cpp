@@ -1,15 +1,15 @@
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 
 #include "model/photos/Photo.h"
 #include "platform/LoaderItem.h"
 
-IPhotoAlbum::IPhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
-                         QObject *parent)
+PhotoAlbum::PhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
+                       QObject *parent)
     : QObject(parent), m_service(std::move(service)), m_services(services)
 {
 }
 
-LoaderItem *IPhotoAlbum::pictureLoad(const QString &url, QSize box, PictureDecode::Fit fit) const
+LoaderItem *PhotoAlbum::pictureLoad(const QString &url, QSize box, PictureDecode::Fit fit) const
 {
     auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl(url), url);
     item->setPictureRequest({box, fit, m_services.maxPixels});
@@ -17,7 +17,7 @@ LoaderItem *IPhotoAlbum::pictureLoad(const QString &url, QSize box, PictureDecod
     return item;
 }
 
-QStringList IPhotoAlbum::thumbnailUrls() const
+QStringList PhotoAlbum::thumbnailUrls() const
 {
     QStringList urls;
     for (const PhotoRecord &photo : m_record.photos)
@@ -25,7 +25,7 @@ QStringList IPhotoAlbum::thumbnailUrls() const
     return urls;
 }
 
-QStringList IPhotoAlbum::photoUrls() const
+QStringList PhotoAlbum::photoUrls() const
 {
     QStringList urls;
     for (const PhotoRecord &photo : m_record.photos)
@@ -33,7 +33,7 @@ QStringList IPhotoAlbum::photoUrls() const
     return urls;
 }
 
-LoaderItem *IPhotoAlbum::thumbnailLoader()
+LoaderItem *PhotoAlbum::thumbnailLoader()
 {
     m_hasThumbnail = true;
     m_thumbnail = QImage();
@@ -50,7 +50,7 @@ LoaderItem *IPhotoAlbum::thumbnailLoader()
     return item;
 }
 
-const QList<Photo *> &IPhotoAlbum::photos()
+const QList<Photo *> &PhotoAlbum::photos()
 {
     if (m_photos.isEmpty()) {
         for (const QString &url : photoUrls()) {
