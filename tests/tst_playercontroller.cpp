@@ -1,7 +1,6 @@
 // The music without a page: the player controller over a fake player, its catalogue made from
 // modules in memory, on a bus of its own.
 
-#include "FakeAudioPlayer.h"
 #include "PlaybackRows.h"
 
 #include "controller/Controller.h"
@@ -66,73 +65,16 @@ private:
             });
     }
 
-    void open(int id)
+    [[nodiscard]] PlaybackRows::Stage stage()
     {
-        m_bus->gotoPage(QStringLiteral("music"));
-        m_bus->gotoPage(QStringLiteral("songDetails"), 0, QVariantMap {{"trackID", id}});
+        return {*m_bus, *m_music, *m_player, m_alerts, {}};
     }
-
-    void run(const QString &step, const int *ids)
+    void run(const QString &step, const int *ids) { stage().run(step, ids); }
+    QString describeLastPlay(const int *ids, int count)
     {
-        const QString op = step.section(u':', 0, 0);
-        const int arg = step.section(u':', 1).toInt();
-        if (op == "open")
-            open(ids[arg]);
-        else if (op == "openid")
-            open(arg);
-        else if (op == "play")
-            m_music->play();
-        else if (op == "pause")
-            m_music->pause();
-        else if (op == "next")
-            m_music->viewNext();
-        else if (op == "prev")
-            m_music->viewPrevious();
-        else if (op == "playall")
-            m_bus->playMusic();
-        else if (op == "pausetrack")
-            m_bus->pauseMusic();
-        else if (op == "playnext") // the media controls' next
-            m_bus->nextTrack();
-        else if (op == "playprev")
-            m_bus->previousTrack();
-        else if (op == "advance")
-            m_player->advance(arg);
-        else if (op == "end")
-            m_player->finish();
-        else if (op == "fail")
-            m_player->fail();
-        else if (op == "close")
-            m_alerts.last()();
-        else if (op == "leave")
-            m_bus->gotoPage(QStringLiteral("music"));
-        else if (op == "nowplaying")
-            m_bus->gotoPage(QStringLiteral("songDetails"));
-        else if (op == "lyrics") // what the page's lyrics row asks for
-            m_bus->gotoPage(QStringLiteral("songLyrics"), 0,
-                            QVariantMap {{"trackID", m_music->viewTrack()}});
-        else if (op == "back")
-            m_bus->back();
-        else
-            QFAIL(qPrintable("unknown step " + step));
+        return stage().describeLastPlay(ids, count);
     }
-
-    // fresh|resume:entry@position of the last play; entries are told apart by their sources.
-    QString describeLastPlay(const int *ids, int count) const
-    {
-        if (m_player->plays.isEmpty())
-            return {};
-        const FakeAudioPlayer::Play &last = m_player->plays.last();
-        qsizetype entry = -1;
-        for (int i = 0; i < count; ++i) {
-            if (sourceOf(ids[i]) == last.url && entry < 0)
-                entry = i;
-        }
-        return QStringLiteral("%1:%2@%3")
-            .arg(last.fresh ? "fresh" : "resume")
-            .arg(entry)
-            .arg(last.position);
-    }
+    void open(int id) { stage().open(id); }
 
 private Q_SLOTS:
     void init()
