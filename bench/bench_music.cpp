@@ -9,7 +9,7 @@
 #include "model/music/TrackCatalog.h"
 #include "pages/MusicPage.h"
 #include "pages/SongDetailPage.h"
-#include "platform/MediaAudioPlayer.h"
+#include "platform/GstAudioPlayer.h"
 #include "utils/ResizeUtil.h"
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include <QtEndian>
 
 #include <benchmark/benchmark.h>
+#include <gst/gst.h>
 
 namespace {
 
@@ -260,7 +261,7 @@ void settle(int ms)
 }
 
 // One tap on play, timed from the tap to the first sound on the sink; then silence again.
-bool tapUntilSound(benchmark::State &state, MediaAudioPlayer &player, const QUrl &url)
+bool tapUntilSound(benchmark::State &state, AudioPlayer &player, const QUrl &url)
 {
     QElapsedTimer clock;
     clock.start();
@@ -277,14 +278,14 @@ bool tapUntilSound(benchmark::State &state, MediaAudioPlayer &player, const QUrl
 }
 
 // The first tap of a process on the first player made, that many milliseconds after it was
-// prepared (-1: never prepared, the tap sets the media backend up). Qt's backend set-up is once
-// per process: run one argument per process (--benchmark_filter=ColdTap/prepared_ms:N).
+// prepared (-1: never prepared, the tap sets GStreamer up). GStreamer's set-up is once per
+// process: run one argument per process (--benchmark_filter=ColdTap/prepared_ms:N).
 void BM_FirstSoundColdTap(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
     for (auto _ : state) {
-        MediaAudioPlayer player;
+        GstAudioPlayer player;
         player.setVolume(0.5);
         if (state.range(0) >= 0) {
             player.prepare();
@@ -298,8 +299,6 @@ BENCHMARK(BM_FirstSoundColdTap)
     ->Arg(-1)
     ->Arg(0)
     ->Arg(500)
-    ->Arg(1000)
-    ->Arg(3000)
     ->ArgName("prepared_ms")
     ->UseManualTime()
     ->Iterations(1)
@@ -310,19 +309,49 @@ void BM_FirstSoundOurs(benchmark::State &state)
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
     // The application prepares its player right after its first frame, long before the first
-    // tap: Qt then sets its media backend up in the background for about a second or two.
-    MediaAudioPlayer player;
+    // tap.
+    GstAudioPlayer player;
     player.setVolume(0.5);
     player.prepare();
-    settle(3000);
+    settle(500);
     int round = 0;
     for (auto _ : state) {
-        // A new source every time, as when a track is started: Qt ignores the same one again.
+        // A new track every time, as when a track is started.
         if (!tapUntilSound(state, player, round++ % 2 ? sink().otherUrl : sink().url))
             return;
     }
 }
 BENCHMARK(BM_FirstSoundOurs)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// The floor: a new playbin in this process, straight to playing, the same URLs into the same
+// sink.
+void BM_FirstSoundPlaybinInProcess(benchmark::State &state)
+{
+    if (!sink().ready)
+        return state.SkipWithError("no demo backend or sound server");
+    gst_init(nullptr, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        const QUrl url = round++ % 2 ? sink().otherUrl : sink().url;
+        QElapsedTimer clock;
+        clock.start();
+        GstElement *playbin = gst_element_factory_make("playbin", nullptr);
+        g_object_set(playbin, "uri", url.toEncoded().constData(), "volume", 0.5, "audio-sink",
+                     gst_element_factory_make("pulsesink", nullptr), nullptr);
+        gst_element_set_state(playbin, GST_STATE_PLAYING);
+        const bool sound = sink().waitFor(true);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        gst_element_set_state(playbin, GST_STATE_NULL);
+        gst_object_unref(playbin);
+        if (!sound)
+            return state.SkipWithError("no sound from playbin");
+        sink().waitFor(false);
+    }
+}
+BENCHMARK(BM_FirstSoundPlaybinInProcess)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FirstSoundPlaybin(benchmark::State &state)
 {
@@ -350,7 +379,7 @@ void BM_ResumeOurs(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    MediaAudioPlayer player;
+    GstAudioPlayer player;
     player.setVolume(0.5);
     player.load(sink().url);
     player.play(0);

@@ -228,6 +228,79 @@ private Q_SLOTS:
         late();
     }
 
+    // The player is told which track follows the playing one, round the end of the list; when
+    // it takes over, the list moves on with no new load, and the media controls are told.
+    void handOver()
+    {
+        const int *ids = PlaybackRows::IDS;
+        build({ids[0], ids[1], ids[2], ids[3]});
+        open(ids[2]);
+        m_music->play();
+        QCOMPARE(m_player->next, sourceOf(ids[3]));
+        QVERIFY(m_player->handOver());
+        QCOMPARE(m_music->playIndex(), qsizetype(3));
+        QCOMPARE(m_music->playTrack(), ids[3]);
+        QCOMPARE(m_player->plays.size(), 1);
+        QCOMPARE(m_lastMusic, QStringLiteral("AUDIO_PLAY"));
+        QCOMPARE(m_lastMusicTrack, ids[3]);
+        // The page shows what it showed; its control is play, as the playing track is another.
+        QCOMPARE(m_music->viewIndex(), qsizetype(2));
+        QVERIFY(!m_music->isViewPlaying());
+        QCOMPARE(m_player->next, sourceOf(ids[0]));
+        QVERIFY(m_player->handOver());
+        QCOMPARE(m_music->playIndex(), qsizetype(0));
+        // A pause and a play of the entry now playing ("Now Playing" shows it) resume it where
+        // it was.
+        m_bus->gotoPage(QStringLiteral("music"));
+        m_bus->gotoPage(QStringLiteral("songDetails"));
+        QCOMPARE(m_music->viewIndex(), qsizetype(0));
+        m_player->advance(700);
+        m_music->pause();
+        m_music->play();
+        QCOMPARE(describeLastPlay(ids, 4), QStringLiteral("resume:0@700"));
+        QCOMPARE(m_player->next, sourceOf(ids[1]));
+    }
+
+    // While the stream buffers, a playing track waits; a paused one does not.
+    void waiting()
+    {
+        build({11, 12});
+        QSignalSpy changes(m_music.get(), &PlayerController::stateChanged);
+        m_music->play();
+        QVERIFY(!m_music->isWaiting());
+        m_player->setBuffering(true);
+        QVERIFY(m_music->isWaiting());
+        QVERIFY(changes.size() >= 2);
+        m_music->pause();
+        QVERIFY(!m_music->isWaiting());
+        m_music->play();
+        QVERIFY(m_music->isWaiting());
+        m_player->setBuffering(false);
+        QVERIFY(!m_music->isWaiting());
+    }
+
+    // Seeking: a playing track plays on from there, a paused one resumes there; nothing before
+    // the first load.
+    void seeking()
+    {
+        build({11, 12});
+        QSignalSpy seeks(m_music.get(), &PlayerController::seeked);
+        m_music->setPosition(900);
+        QVERIFY(seeks.isEmpty());
+        m_music->play();
+        m_music->setPosition(3000);
+        QCOMPARE(describeLastPlay(PlaybackRows::IDS, 2), QStringLiteral("resume:0@3000"));
+        QCOMPARE(m_music->position(), 3000);
+        m_music->pause();
+        m_music->setPosition(-40);
+        QCOMPARE(m_music->position(), 0);
+        m_music->setPosition(1200);
+        m_music->play();
+        QCOMPARE(describeLastPlay(PlaybackRows::IDS, 2), QStringLiteral("resume:0@1200"));
+        QCOMPARE(seeks.size(), 3);
+        QCOMPARE(seeks.last().at(0).toLongLong(), 1200);
+    }
+
     // An empty list plays nothing and shows nothing.
     void emptyList()
     {

@@ -12,6 +12,7 @@
 #include "platform/TextField.h"
 #include "ui/GradientButton.h"
 #include "ui/GraphicButton.h"
+#include "ui/Spinner.h"
 #include "ui/list/DisclosureTextItem.h"
 #include "utils/Reflection.h"
 #include "utils/ResizeUtil.h"
@@ -135,6 +136,28 @@ private Q_SLOTS:
                  opened ? m_page->songDetails().entries().at(view).trackName : QString());
         for (const FakeAudioPlayer::Play &play : std::as_const(m_player->plays))
             QCOMPARE(play.volume, 0.5);
+    }
+
+    // The spinner turns over the pause control while the playing track waits for its stream.
+    void waitingMark()
+    {
+        build();
+        open(1);
+        m_page->play();
+        QVERIFY(!m_page->waitingMark());
+        m_player->setBuffering(true);
+        QVERIFY(m_page->waitingMark());
+        QVERIFY(m_page->pauseButton()->visible());
+        const QRectF control
+            = m_page->pauseButton()->mapRectToScene(m_page->pauseButton()->boundingRect());
+        QVERIFY(control.contains(m_page->waitingMark()->mapToScene(QPointF())));
+        // Another track shown: its control is play, with no spinner.
+        m_page->next();
+        QVERIFY(!m_page->waitingMark());
+        m_page->previous();
+        QVERIFY(m_page->waitingMark());
+        m_player->setBuffering(false);
+        QVERIFY(!m_page->waitingMark());
     }
 
     void sources_data()
