@@ -119,7 +119,7 @@ void SongDetailPage::buildLayout()
     m_albumTitle->setX(sw(127));
     addChild(m_albumTitle);
 
-    m_lyricsRow = new DisclosureTextItem(model(), QStringLiteral("Lyrics"));
+    m_lyricsRow = new DisclosureTextItem(model(), texts().text(QStringLiteral("Lyrics")));
     const qreal lyricsTop = h - m_lyricsRow->height();
     m_lyricsRow->setPos(0, lyricsTop);
     m_lyricsRow->setVisible(false);
@@ -186,8 +186,8 @@ void SongDetailPage::placeTransport(qreal width, qreal lyricsTop)
     enlarge(m_pause);
     m_pause->setVisible(false);
 
-    m_buyAlbum = new GradientButton(sw(100), sh(30), QStringLiteral("Buy Album"));
-    m_buySong = new GradientButton(sw(100), sh(30), QStringLiteral("Buy Song"));
+    m_buyAlbum = new GradientButton(sw(100), sh(30), texts().text(QStringLiteral("Buy Album")));
+    m_buySong = new GradientButton(sw(100), sh(30), texts().text(QStringLiteral("Buy Song")));
     const qreal gap = sw(10);
     m_buyAlbum->setPos(half - (m_buyAlbum->width() + m_buySong->width() + gap) / 2,
                        m_play->y() - m_buyAlbum->height() - sh(30));
