@@ -29,6 +29,9 @@
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // Plays nothing: the list benchmarks measure building, not a media pipeline.
@@ -238,6 +241,20 @@ public:
         return false;
     }
 
+    // What reaches the sink over that long, 16-bit stereo at 44.1 kHz, while events run.
+    QByteArray record(int ms)
+    {
+        QByteArray pcm;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            m_parec.waitForReadyRead(1);
+            pcm += m_parec.readAllStandardOutput();
+        }
+        return pcm;
+    }
+
     QUrl url;
     QUrl otherUrl;
     bool ready = false;
@@ -374,6 +391,99 @@ void BM_FirstSoundPlaybin(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstSoundPlaybin)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// Frames of 16-bit stereo louder than the quiet level; the runs of silence between them.
+constexpr int kQuiet = 200;
+
+bool loudFrame(const QByteArray &pcm, qsizetype frame)
+{
+    const char *at = pcm.constData() + 4 * frame;
+    return qMax(qAbs(int(qFromLittleEndian<qint16>(at))),
+                qAbs(int(qFromLittleEndian<qint16>(at + 2))))
+        > kQuiet;
+}
+
+// The silence a track itself has before its first and after its last sound, in milliseconds:
+// the file decoded by sox at the sink's format.
+std::pair<double, double> ownSilence(const QString &file)
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"),
+              {file, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
+               QStringLiteral("44100"), QStringLiteral("-e"), QStringLiteral("signed"),
+               QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-c"),
+               QStringLiteral("2"), QStringLiteral("-")});
+    sox.waitForFinished(10000);
+    const QByteArray pcm = sox.readAllStandardOutput();
+    const qsizetype frames = pcm.size() / 4;
+    qsizetype first = 0;
+    while (first < frames && !loudFrame(pcm, first))
+        ++first;
+    qsizetype last = frames - 1;
+    while (last > first && !loudFrame(pcm, last))
+        --last;
+    return {first * 1000.0 / 44100, (frames - 1 - last) * 1000.0 / 44100};
+}
+
+// A looping list of the three sample tracks through the player controller: the silence on the
+// sink at each join, less the silence the two tracks have of their own there.
+void BM_GapBetweenTracks(benchmark::State &state)
+{
+    if (!sink().ready)
+        return state.SkipWithError("no demo backend or sound server");
+    const QStringList names {"37691.mp3", "37696.mp3", "37700.mp3"};
+    QVariantList ids;
+    QVariantMap records;
+    QList<std::pair<double, double>> own;
+    const QString stream = sink().url.toString().section(QStringLiteral("/stream/"), 0, 0);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        ids << int(i + 1);
+        records.insert(QString::number(i + 1),
+                       QVariantMap {{"streamLink", QString(stream + "/stream/" + names.at(i))}});
+        own << ownSilence(QStringLiteral(VELMORA_SOURCE_DIR "/server/www/stream/") + names.at(i));
+    }
+    auto catalog = std::make_shared<const TrackCatalog>(
+        QVariantMap {{"playableTrackIDs", ids}}, QVariantMap(), QVariantMap {{"track", records}});
+    for (auto _ : state) {
+        Controller bus;
+        GstAudioPlayer player;
+        PlayerController music(
+            &bus, catalog,
+            [catalog](int id) { return QUrl(catalog->entries().at(id - 1).streamLink); }, &player);
+        sink().waitFor(false);
+        music.play();
+        // All three and into the first again.
+        const QByteArray pcm = sink().record(19500);
+        music.pause();
+        // The runs of silence between sounds, longest first: the three joins.
+        QList<std::pair<qsizetype, qsizetype>> runs; // length, start frame
+        qsizetype lastLoud = -1;
+        for (qsizetype f = 0; f < pcm.size() / 4; ++f) {
+            if (!loudFrame(pcm, f))
+                continue;
+            if (lastLoud >= 0 && f - lastLoud > 1)
+                runs.append({f - lastLoud - 1, lastLoud + 1});
+            lastLoud = f;
+        }
+        std::sort(runs.begin(), runs.end(), std::greater<>());
+        if (runs.size() < 3)
+            return state.SkipWithError("fewer than three joins heard");
+        QList<std::pair<qsizetype, qsizetype>> joins = runs.mid(0, 3);
+        std::sort(joins.begin(), joins.end(),
+                  [](const auto &a, const auto &b) { return a.second < b.second; });
+        double worst = 0;
+        for (int j = 0; j < 3; ++j) {
+            const double heard = joins.at(j).first * 1000.0 / 44100;
+            const double tracks = own.at(j).second + own.at((j + 1) % 3).first;
+            state.counters[QStringLiteral("join%1_heard_ms").arg(j + 1).toStdString()] = heard;
+            state.counters[QStringLiteral("join%1_own_ms").arg(j + 1).toStdString()] = tracks;
+            worst = qMax(worst, heard - tracks);
+        }
+        state.counters["gap_added_max_ms"] = worst;
+        sink().waitFor(false);
+    }
+}
+BENCHMARK(BM_GapBetweenTracks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ResumeOurs(benchmark::State &state)
 {
