@@ -8,8 +8,8 @@
 
 #include <functional>
 
+class MediaRemote;
 class MprisPlayerAdaptor;
-class MusicRemote;
 
 // The application as a media player on the desktop's session bus (MPRIS 2), so media keys, the
 // lock screen and panels drive the music. It only forwards to the music remote and reports what
@@ -26,7 +26,7 @@ public:
     // The MPRIS metadata of a track ("xesam:title", "mpris:length", ...); empty when unknown.
     using MetadataSource = std::function<QVariantMap(int trackID)>;
 
-    MprisService(MusicRemote *remote, MetadataSource metadata, QString identity,
+    MprisService(MediaRemote *remote, MetadataSource metadata, QString identity,
                  QObject *parent = nullptr);
     ~MprisService() override;
 
@@ -37,7 +37,7 @@ public:
     // The bus name taken: SERVICE, or its per-instance form when another copy holds it.
     [[nodiscard]] QString serviceName() const { return m_serviceName; }
 
-    [[nodiscard]] MusicRemote *remote() const { return m_remote; }
+    [[nodiscard]] MediaRemote *remote() const { return m_remote; }
     // "Playing", "Paused" or, before any track, "Stopped".
     [[nodiscard]] QString playbackStatus() const;
     [[nodiscard]] QVariantMap metadata() const;
@@ -57,7 +57,7 @@ private:
     // The playing track's length in microseconds; 0 when unknown.
     [[nodiscard]] qlonglong length() const;
 
-    MusicRemote *m_remote = nullptr;
+    MediaRemote *m_remote = nullptr;
     MetadataSource m_metadata;
     MprisPlayerAdaptor *m_player = nullptr;
     QDBusConnection m_connection {QString()};
