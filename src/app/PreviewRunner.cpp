@@ -1,9 +1,11 @@
 #include "app/PreviewRunner.h"
 
+#include "app/LayoutProbe.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
 #include "display/BottomTabBar.h"
 #include "display/PageContainer.h"
+#include "display/TopTitleBar.h"
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
 #include "model/Model.h"
@@ -13,6 +15,7 @@
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Stage.h"
+#include "platform/Storage.h"
 #include "ui/TabBarButton.h"
 
 #include <QDir>
@@ -186,6 +189,11 @@ void PreviewRunner::nextStep()
     if (m_done)
         return;
     if (m_steps.isEmpty()) {
+        const QString report = QDir(m_dir).filePath(LAYOUT_REPORT);
+        if (!Storage::writeFile(report, m_layout.json().toJson())) {
+            fail(QStringLiteral("cannot write ") + report);
+            return;
+        }
         m_done = true;
         Q_EMIT finished(0);
         return;
@@ -268,6 +276,27 @@ void PreviewRunner::capture()
     }
     m_written.append(name);
     qCInfo(lcPreview) << "wrote" << path;
+    for (const CheckReport::Finding &problem : layoutProblems(name))
+        m_layout.add(problem);
+    Q_EMIT captured(name);
+}
+
+QList<CheckReport::Finding> PreviewRunner::layoutProblems(const QString &page) const
+{
+    // The page shows between the bars; each bar is a part of its own.
+    const QSize screen = m_stage->screenSize();
+    const QRectF whole(QPointF(0, 0), QSizeF(screen));
+    const BasePage *current = m_shell->container()->currentPage();
+    const QRectF pageArea = current->mapRectToScene(
+        QRectF(0, 0, BasePage::currentWidth(), BasePage::currentHeight()));
+    QList<LayoutProbe::Text> texts = LayoutProbe::visibleTexts(current, pageArea & whole, 0);
+    int part = 1;
+    for (const View *bar : {static_cast<const View *>(m_shell->titleBar()),
+                            static_cast<const View *>(m_shell->tabBar())}) {
+        if (bar)
+            texts += LayoutProbe::visibleTexts(bar, whole, part++);
+    }
+    return LayoutProbe::problems(texts, screen, page);
 }
 
 void PreviewRunner::fail(const QString &message)
