@@ -23,8 +23,7 @@ private Q_SLOTS:
                                             {"Harbour Lights", {10, 40, 100, 20}, 0}}
                                << QStringList();
         QTest::addRow("touching within rounding")
-            << QList<T> {{"a", {10, 10, 100, 20}, 0}, {"b", {10, 29, 100, 20}, 0}}
-            << QStringList();
+            << QList<T> {{"a", {10, 10, 100, 20}, 0}, {"b", {10, 29, 100, 20}, 0}} << QStringList();
         QTest::addRow("over each other")
             << QList<T> {{"Tidewater", {10, 10, 100, 20}, 0}, {"Lyrics", {60, 20, 100, 20}, 0}}
             << QStringList {"\"Tidewater\" and \"Lyrics\" are drawn over each other"};
