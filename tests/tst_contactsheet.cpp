@@ -248,10 +248,6 @@ void TestContactSheet::everyPictureLoadsInABrowser()
 
     // The sample's rows of three home buttons overlap on the narrow screen only, which the
     // content check marks; the measured layout of every page is sound.
-    const QString sheet = QString::fromUtf8(page);
-    QVERIFY(sheet.contains(
-        QLatin1String("<td class=\"flagged\"><figure><a href=\"320x480/home.png\"")));
-    QCOMPARE(sheet.count(QLatin1String("<td class=\"flagged\"")), 1);
     for (const QString &size :
          {QStringLiteral("320x480"), QStringLiteral("480x800"), QStringLiteral("720x1280")}) {
         QFile layout(QDir(out).filePath(size + QStringLiteral("/layout.json")));
@@ -260,6 +256,10 @@ void TestContactSheet::everyPictureLoadsInABrowser()
             = CheckReport::fromJson(QJsonDocument::fromJson(layout.readAll()));
         QVERIFY2(measured.findings().isEmpty(), qPrintable(measured.text()));
     }
+    const QString sheet = QString::fromUtf8(page);
+    QVERIFY(sheet.contains(
+        QLatin1String("<td class=\"flagged\"><figure><a href=\"320x480/home.png\"")));
+    QCOMPARE(sheet.count(QLatin1String("<td class=\"flagged\"")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestContactSheet)

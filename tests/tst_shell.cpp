@@ -348,7 +348,9 @@ void ShellTest::previewWritesEveryPage()
         const QImage picture(out.filePath(page + QStringLiteral(".png")));
         QCOMPARE(picture.size(), QSize(480, 800));
     }
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), expected.size());
+    QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
+             expected.size());
+    QVERIFY(QFileInfo(out.filePath(PreviewRunner::LAYOUT_REPORT)).isFile());
     QCOMPARE(m_shell->container()->currentPage()->pageName(), QStringLiteral("songLyrics"));
 }
 
