@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "check/CheckReport.h"
+#include "model/Settings.h"
 
 #include <QList>
 #include <QObject>

@@ -4,6 +4,8 @@ set(SOURCES
   ContactSheet.h
   HeadlessStartup.cpp
   HeadlessStartup.h
+  LayoutProbe.cpp
+  LayoutProbe.h
   PreviewRunner.cpp
   PreviewRunner.h
   ProcessMemory.cpp
