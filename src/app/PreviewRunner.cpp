@@ -289,7 +289,13 @@ QList<CheckReport::Finding> PreviewRunner::layoutProblems(const QString &page) c
     const BasePage *current = m_shell->container()->currentPage();
     const QRectF pageArea = current->mapRectToScene(
         QRectF(0, 0, BasePage::currentWidth(), BasePage::currentHeight()));
-    QList<LayoutProbe::Text> texts = LayoutProbe::visibleTexts(current, pageArea & whole, 0);
+    // While the loading screen covers the page, or fades off it, it is all of the page a
+    // person reads.
+    const View *loading = BasePage::loadingScreen();
+    const bool covered = loading && loading->isVisible() && loading->effectiveOpacity() > 0.01
+        && current->isAncestorOf(loading);
+    QList<LayoutProbe::Text> texts
+        = LayoutProbe::visibleTexts(covered ? loading : current, pageArea & whole, 0);
     int part = 1;
     for (const View *bar : {static_cast<const View *>(m_shell->titleBar()),
                             static_cast<const View *>(m_shell->tabBar())}) {
