@@ -3,6 +3,7 @@
 #include "check/CheckReport.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QSize>
 #include <QStringList>
@@ -36,15 +37,17 @@ public:
     static constexpr int POLL_MS = 20;
     // Written beside the pictures: what the layout of each page gets wrong, as a check report.
     static inline const QString LAYOUT_REPORT = QStringLiteral("layout.json");
+    // Beside the pictures: per page, the controls on the screen and their faults.
+    static inline const QString CONTROLS = QStringLiteral("controls.json");
 
     // startupTimeout: milliseconds "contentLoaded" may take; 0 derives it from the settings'
     // transfer timeouts.
     PreviewRunner(Velmora *shell, Stage *stage, QString dir, int startupTimeout = 0,
                   QObject *parent = nullptr);
 
-    // Selects the offscreen platform with a screen of that size; call before the application
-    // object is made.
-    static bool prepareOffscreen(QSize screen, QString *error);
+    // Selects the offscreen platform with a screen of that logical size and device pixel ratio;
+    // call before the application object is made.
+    static bool prepareOffscreen(QSize screen, qreal pixelRatio, QString *error);
 
     // The requests after the home page: every tab page (the link pages aside), the More page,
     // then one of each detail page whose data the modules hold.
@@ -68,6 +71,7 @@ private:
     [[nodiscard]] TabBarButton *moreTabBefore(const Step &step) const;
     void poll();
     void capture();
+    bool writeControls();
     void fail(const QString &message);
     // What the layout of the page on the screen gets wrong.
     [[nodiscard]] QList<CheckReport::Finding> layoutProblems(const QString &page) const;
@@ -81,6 +85,7 @@ private:
     QList<Step> m_steps;
     QStringList m_written;
     CheckReport m_layout;
+    QJsonObject m_controls;
     QTimer m_startupTimer;
     QTimer m_pollTimer;
     QElapsedTimer m_stepClock;
