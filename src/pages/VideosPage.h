@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/services/VideoRecord.h"
 #include "pages/abstract/ScrollablePage.h"
 
 #include <QList>
@@ -32,7 +33,7 @@ private:
     void loadFeatured(const QStringList &ids);
     void onFeaturedEnded();
     void buildOtherVideos();
-    std::shared_ptr<YouTubeVideo> enter(const QVariantMap &item);
+    std::shared_ptr<YouTubeVideo> enter(const VideoRecord &record);
 
     QVariantMap m_module;
     // One slot per configured id: the video once there, empty when it could not be had.
