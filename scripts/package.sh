@@ -47,9 +47,8 @@ install_missing() {
     $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# What the normal build needs, then the packaging tools.
+# What the normal build needs, the packaging tools among it.
 bash scripts/install-deps.sh
-install_missing dpkg-dev debhelper lintian appstream desktop-file-utils
 # The build dependencies as debian/control names them, for the host architecture.
 build_deps=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control | sed '1s/^Build-Depends://;$d' \
     | tr ',' '\n' | sed 's/[[:space:]]//g; s/(.*)//; /^$/d; /^debhelper-compat/d')
@@ -58,7 +57,6 @@ if $cross; then
         $sudo dpkg --add-architecture "$arch"
         $sudo apt-get update -qq
     }
-    gnu=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_TYPE 2>/dev/null)
     host_deps=()
     for p in $build_deps; do
         # Tools run on this machine; libraries and their development files are the host's.
@@ -91,7 +89,8 @@ install_test() {
     local work multiarch
     work=$(mktemp -d /tmp/velmora-package-test.XXXXXX)
     multiarch=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
-    trap 'apt-get purge -y -qq velmora >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+    # shellcheck disable=SC2064 # the folder is known now; the trap runs after this function
+    trap "apt-get purge -y -qq velmora >/dev/null 2>&1 || true; rm -rf '$work'" EXIT
     apt-get install -y -qq --no-install-recommends "$deb" >"$work/install.log" 2>&1 || {
         cat "$work/install.log" >&2
         return 1
@@ -154,8 +153,8 @@ install_test() {
 # through build-<arch>/qemu-run, which preloads scripts/qemu/nopidfd.c (why: there).
 cross_suites() {
     local dir=$root/build-$arch gnu cpu started
-    gnu=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_TYPE)
-    cpu=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_CPU)
+    gnu=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_TYPE 2>/dev/null)
+    cpu=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_CPU 2>/dev/null)
     mkdir -p "$dir"
     "$gnu-gcc" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$dir/qemu-nopidfd.so" \
         "$root/scripts/qemu/nopidfd.c" -ldl
