@@ -7,6 +7,7 @@
 #include "events/MusicEvent.h"
 #include "events/PageChangeEvent.h"
 #include "events/TransitionEvent.h"
+#include "model/TextTable.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Shape.h"
@@ -102,7 +103,8 @@ void TopTitleBar::initTitleBar()
     m_btnPlay->setY((h - m_playButton->height()) / 2);
 
     m_nowPlayingButton = new NextButton(centredArt(RIMMED, 0));
-    m_nowPlayingButton->setLabel(NOW_PLAYING);
+    const TextTable texts(m_modules.app());
+    m_nowPlayingButton->setLabel(texts.text(NOW_PLAYING));
     hold(m_btnCurrent, m_nowPlayingButton);
     m_btnCurrent->setVisible(false);
     m_btnCurrent->setY((h - m_nowPlayingButton->height()) / 2);
@@ -113,7 +115,7 @@ void TopTitleBar::initTitleBar()
     connect(m_playButton, &View::tap, this, &TopTitleBar::playerAction);
     connect(m_nowPlayingButton, &View::tap, this, &TopTitleBar::playerAction);
 
-    m_backButton->setLabel(BACK);
+    m_backButton->setLabel(texts.text(BACK));
     hold(m_btnBack, m_backButton);
     m_btnBack->setX(ResizeUtil::getResizedWidthDimension(EDGE_MARGIN));
     // The start page never has a back button; page changes show it where one belongs.

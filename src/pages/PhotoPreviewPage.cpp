@@ -75,7 +75,7 @@ void PhotoPreviewPage::showPhoto(quint32 album, qint64 photo)
     removeChild(m_controls);
 
     m_album = album;
-    setTitle(TITLE);
+    setTitle(texts().text(TITLE));
 
     IPhotoAlbum *photoAlbum = m_collection ? m_collection->album(album) : nullptr;
     const QList<Photo *> photos = photoAlbum ? photoAlbum->photos() : QList<Photo *>();

@@ -84,7 +84,7 @@ void VideosPage::onFeaturedEnded()
     for (const QVariant &section : m_module.value(QStringLiteral("sections")).toList()) {
         if (section.toMap().value(QStringLiteral("type")).toString() != FEATURED)
             continue;
-        addToList(new Subheading(QStringLiteral("Featured Videos")));
+        addToList(new Subheading(texts().text(QStringLiteral("Featured Videos"))));
         for (const auto &video : featured())
             addToList(new VideoItem(video, model()));
     }
@@ -102,7 +102,7 @@ void VideosPage::buildOtherVideos()
         const QVariantMap section = entry.toMap();
         if (section.value(QStringLiteral("type")).toString() == FEATURED)
             continue;
-        addToList(new Subheading(QStringLiteral("Other Videos")));
+        addToList(new Subheading(texts().text(QStringLiteral("Other Videos"))));
         for (const QVariant &rowEntry : section.value(QStringLiteral("rows")).toList()) {
             const QVariantMap row = rowEntry.toMap();
             const QString type = row.value(QStringLiteral("type")).toString();
