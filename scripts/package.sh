@@ -110,13 +110,21 @@ install_test() {
     fi
     # From an empty folder, with a clean environment and a content server that refuses: the
     # pages come from the sample artist under /usr/share alone.
-    # The outside services' hosts refuse too: the test sends nothing past this machine.
+    # Every outside service's host (each --*-host option the program lists) refuses too: the
+    # test sends nothing past this machine.
     mkdir -p "$work/cwd" "$work/home" "$work/runtime"
     chmod 700 "$work/runtime"
-    local nowhere=127.0.0.1:9 host hosts=()
-    for host in twitter-search twitter-web youtube-api youtube-video flickr picasa maps; do
-        hosts+=("--$host-host" "$nowhere")
-    done
+    local nowhere=127.0.0.1:9 option kind hosts=()
+    while read -r option kind; do
+        case "$kind" in
+        "<URL>") hosts+=("$option" "http://$nowhere") ;;
+        *) hosts+=("$option" "$nowhere") ;;
+        esac
+    done < <(velmora --help 2>&1 | grep -oE -- '--[a-z-]+-host <[A-Z]+>')
+    if [ ${#hosts[@]} -eq 0 ]; then
+        echo "package test: velmora --help lists no host options" >&2
+        return 1
+    fi
     (cd "$work/cwd" && env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
         XDG_RUNTIME_DIR="$work/runtime" velmora --preview "$work/preview" \
         --storage-dir "$work/storage" --content-server "http://$nowhere/content/" "${hosts[@]}" \

@@ -31,6 +31,8 @@ public:
 private:
     // Takes every featured video from the feed cache or the service, then fills the section.
     void loadFeatured(const QStringList &ids);
+    // All in one request of the service the entry names.
+    void loadFeatured(const QStringList &ids, const QVariantMap &entry);
     void onFeaturedEnded();
     void buildOtherVideos();
     std::shared_ptr<YouTubeVideo> enter(const VideoRecord &record);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "model/twitter/Tweet.h"
 #include "ui/list/FeedItem.h"
 
 #include <QPointer>
 
 class Model;
 class TextField;
-class Tweet;
+class TweetThumbnail;
 
 // A post in a list: the sender's picture, then name, age and text; a tap opens the post's page
 // in the browser.
@@ -18,21 +19,25 @@ public:
     TwitterItem(Tweet *tweet, Model *model, View *parent = nullptr);
 
     [[nodiscard]] Tweet *tweet() const { return m_tweet; }
-    [[nodiscard]] View *thumbnail() const { return m_picture; }
+    [[nodiscard]] TweetThumbnail *thumbnail() const { return m_thumbnail; }
     [[nodiscard]] TextField *userField() const { return m_user; }
     [[nodiscard]] TextField *dateField() const { return m_date; }
     [[nodiscard]] TextField *bodyField() const { return m_body; }
+    // The target of the link in the post's text at this stage position; empty off the links.
+    [[nodiscard]] QString linkAt(QPointF stagePos) const;
 
 protected:
     void draw() override;
     void click() override;
+    void upHandler(QPointF stagePos) override;
 
 private:
-    void onTweetResized(const QString &width);
+    void onThumbnailResized(const QString &width);
 
     QPointer<Tweet> m_tweet;
+    TweetThumbnail *m_thumbnail = nullptr;
     TextField *m_user = nullptr;
     TextField *m_date = nullptr;
     TextField *m_body = nullptr;
-    QMetaObject::Connection m_resizedConnection;
+    std::optional<QPointF> m_lift; // where the finger left the row
 };
