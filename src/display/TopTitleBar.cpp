@@ -13,9 +13,8 @@
 #include "platform/Shape.h"
 #include "platform/TextField.h"
 #include "platform/Tween.h"
-#include "ui/NextButton.h"
+#include "ui/ArrowButton.h"
 #include "ui/PlayButton.h"
-#include "ui/PrevButton.h"
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
@@ -65,7 +64,8 @@ TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *paren
       m_barImage(new View(this)),
       m_barColor(new Shape(this)),
       m_btnBack(new View(this)),
-      m_backButton(new PrevButton(centredArt(RIMMED, BACK_BUTTON_DROP))),
+      m_backButton(
+          new ArrowButton(ArrowButton::Points::Back, centredArt(RIMMED, BACK_BUTTON_DROP))),
       m_titleGroup(new View(this)),
       m_btnPlayer(new View(this)),
       m_btnPlay(new View(m_btnPlayer)),
@@ -102,7 +102,7 @@ void TopTitleBar::initTitleBar()
     hold(m_btnPlay, m_playButton);
     m_btnPlay->setY((h - m_playButton->height()) / 2);
 
-    m_nowPlayingButton = new NextButton(centredArt(RIMMED, 0));
+    m_nowPlayingButton = new ArrowButton(ArrowButton::Points::Forward, centredArt(RIMMED, 0));
     const TextTable texts(m_modules.app());
     m_nowPlayingButton->setLabel(texts.text(NOW_PLAYING));
     hold(m_btnCurrent, m_nowPlayingButton);

@@ -52,6 +52,24 @@ void ModuleSync::stopWaiting()
     }
 }
 
+void ModuleSync::giveWay()
+{
+    if (m_dataLoaded)
+        return;
+    if (m_lastLocal.isEmpty()) {
+        m_giveWayPending = true;
+        return;
+    }
+    m_gaveWay = true;
+    m_report.gaveWay = true;
+    m_shown = m_lastLocal;
+    m_dataLoaded = true;
+    m_store.log(QStringLiteral("Launch wait of %1 ms passed; showing the local content while the "
+                               "synchronisation goes on")
+                    .arg(m_store.settings().launchWaitMs));
+    Q_EMIT dataLoaded();
+}
+
 QString ModuleSync::moduleFile(const QString &moduleName) const
 {
     return m_store.localURL(Model::CONTENT_PREFIX + moduleName + QStringLiteral(".json"));
@@ -74,7 +92,7 @@ bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text,
         m_decoded.insert(key, {text, *result});
         return true;
     }
-    m_store.log(QStringLiteral("Error parsing: ") + PageTypes::convertFromObjC(moduleName));
+    m_store.log(QStringLiteral("Error parsing: ") + PageTypes::pageName(moduleName));
     // The broken working copy would fail at every start; the shipped copy keeps the app usable.
     bool read = false;
     const QByteArray shipped = Storage::readFile(
@@ -139,7 +157,7 @@ void ModuleSync::onLocalMetadataRead()
         m_store.log(QStringLiteral("decoding json for local data..."));
         QVariantMap decoded;
         if (decodeModule(name, text, true, &decoded))
-            m_modules.insert(PageTypes::convertFromObjC(name), decoded);
+            m_modules.insert(PageTypes::pageName(name), decoded);
         m_store.log(QStringLiteral("done!"));
     }
     // The first check's request leaves now, while the local modules are read.
@@ -190,19 +208,24 @@ void ModuleSync::processLocalData()
         m_store.log(QStringLiteral("processing local JSON FILE..."));
         QVariantMap decoded;
         if (decodeModule(item->name(), item->content(), false, &decoded)) {
-            m_modules.insert(PageTypes::convertFromObjC(item->name()), decoded);
+            m_modules.insert(PageTypes::pageName(item->name()), decoded);
             m_store.log(QStringLiteral("done!"));
         }
     }
     ModuleLists::filter(m_modules);
-    Q_EMIT localDataLoaded();
+    m_lastLocal = m_modules;
+    // Once the pages went on without the sync, they keep what they were built from.
+    if (!m_gaveWay)
+        Q_EMIT localDataLoaded();
     if (!m_serverChecked) {
+        if (m_giveWayPending)
+            giveWay();
         updateData();
         return;
     }
+    m_decoded.clear();
     if (!m_dataLoaded) {
         m_dataLoaded = true;
-        m_decoded.clear();
         Q_EMIT dataLoaded();
     }
 }
@@ -404,8 +427,7 @@ void ModuleSync::onRemoteDataLoaded()
         QString error;
         const QJsonDocument document = Json::parse(item->content(), &error);
         if (!error.isEmpty() || !document.isObject()) {
-            m_store.log(QStringLiteral("Error parsing: ")
-                        + PageTypes::convertFromObjC(item->name()));
+            m_store.log(QStringLiteral("Error parsing: ") + PageTypes::pageName(item->name()));
             reportModule(item->name(), SyncReport::Outcome::Refused,
                          QStringLiteral("not a valid JSON object"), retried);
             failedModules.append(item->name());
