@@ -32,7 +32,8 @@ stop_servers() {
 { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
 pulse_pid=""
-trap 'stop_servers; kill "$bus_pid" 2>/dev/null; [ -z "$pulse_pid" ] || { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null; rm -rf "$runtime"' EXIT
+weston_pid=""
+trap 'stop_servers; kill "$bus_pid" 2>/dev/null; [ -z "$pulse_pid" ] || { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null; [ -z "$weston_pid" ] || { kill "$weston_pid"; wait "$weston_pid"; } 2>/dev/null; rm -rf "$runtime"' EXIT
 # A sound server with a null sink, so that the player really streams on a machine without a
 # sound card (as root too: it only warns), stopped by its pid.
 pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n \
@@ -45,4 +46,17 @@ if ! pactl info >/dev/null 2>&1; then
     cat "$runtime/pulseaudio.log" >&2
     exit 1
 fi
+# A headless Wayland compositor of a phone's size for the Wayland and touch tests, with a socket
+# in a runtime folder of its own, stopped by its pid.
+mkdir -m 700 "$runtime/wayland"
+XDG_RUNTIME_DIR=$runtime/wayland weston --backend=headless-backend.so --socket=velmora-test \
+    --width=480 --height=800 --idle-time=0 --no-config >"$runtime/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 50); do [ -S "$runtime/wayland/velmora-test" ] && break; sleep 0.1; done
+if [ ! -S "$runtime/wayland/velmora-test" ]; then
+    echo "Weston did not start:" >&2
+    cat "$runtime/weston.log" >&2
+    exit 1
+fi
+export VELMORA_TEST_WAYLAND_DISPLAY=$runtime/wayland/velmora-test
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "$@"

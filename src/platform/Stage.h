@@ -22,7 +22,9 @@ public:
 
     [[nodiscard]] View *root() const { return m_root; }
     [[nodiscard]] QSize screenSize() const { return m_screen; }
-    // The current picture of the whole screen.
+    // Device pixels per logical pixel of the screen the stage shows on.
+    [[nodiscard]] qreal pixelRatio() const { return devicePixelRatioF(); }
+    // The current picture of the whole screen, in device pixels.
     [[nodiscard]] QImage grabScreen();
 
 Q_SIGNALS:
@@ -36,6 +38,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Touch screens: the first finger down is the touch, further fingers are ignored until it
+    // lifts, as the app takes single touch points.
+    bool viewportEvent(QEvent *event) override;
     void connectNotify(const QMetaMethod &signal) override;
 
 private:
@@ -46,6 +51,7 @@ private:
     QGraphicsScene *m_scene = nullptr;
     View *m_root = nullptr;
     TouchDispatcher *m_touch = nullptr;
+    int m_touchPoint = -1; // id of the finger being followed, -1 when none is down
     FrameTicker *m_ticker = nullptr;
     QThreadPool m_fontLoader;
 };

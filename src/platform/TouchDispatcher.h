@@ -17,6 +17,8 @@ public:
     void press(const QPointF &pos);
     void move(const QPointF &pos);
     void release(const QPointF &pos);
+    // The system took the touch away: it ends where it last was, and taps nothing.
+    void cancel();
 
     // The touch targets that take a touch at pos, innermost first.
     [[nodiscard]] QList<View *> targetsAt(const QPointF &pos) const;
@@ -28,6 +30,7 @@ private:
     Stage *m_stage = nullptr;
     bool m_pressed = false;
     bool m_left = false;
+    QPointF m_last; // where the touch last was
     Chain m_pressChain;
     Chain m_over;
 };
