@@ -86,9 +86,8 @@ install_test() {
             "remove it (apt-get purge velmora) before the package test, which removes it" >&2
         return 1
     fi
-    local work multiarch
+    local work
     work=$(mktemp -d /tmp/velmora-package-test.XXXXXX)
-    multiarch=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
     # shellcheck disable=SC2064 # the folder is known now; the trap runs after this function
     trap "apt-get purge -y -qq velmora >/dev/null 2>&1 || true; rm -rf '$work'" EXIT
     apt-get install -y -qq --no-install-recommends "$deb" >"$work/install.log" 2>&1 || {
@@ -96,8 +95,7 @@ install_test() {
         return 1
     }
     local f
-    for f in /usr/bin/velmora /usr/lib/"$multiarch"/velmora/libvelmora_media.so \
-        /usr/share/velmora/assets/QXApp.json /usr/share/applications/org.velmora.velmora.desktop \
+    for f in /usr/bin/velmora /usr/share/velmora/assets/QXApp.json /usr/share/applications/org.velmora.velmora.desktop \
         /usr/share/metainfo/org.velmora.velmora.metainfo.xml \
         /usr/share/icons/hicolor/48x48/apps/org.velmora.velmora.png \
         /usr/share/icons/hicolor/scalable/apps/org.velmora.velmora.svg; do

@@ -20,6 +20,8 @@ set(SOURCES
   Fonts.cpp
   Fonts.h
   FrameTicker.h
+  GstAudioPlayer.cpp
+  GstAudioPlayer.h
   InertTextDocument.cpp
   InertTextDocument.h
   Json.cpp
@@ -32,10 +34,6 @@ set(SOURCES
   LoaderQueue.h
   LogSink.cpp
   LogSink.h
-  MediaAudioPlayer.cpp
-  MediaAudioPlayer.h
-  MediaBackend.cpp
-  MediaBackend.h
   MediaRemote.h
   MprisPlayerAdaptor.cpp
   MprisPlayerAdaptor.h
