@@ -364,6 +364,7 @@ void ShellTest::previewWritesEveryPage()
     }
     QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
              expected.size());
+    QVERIFY(QFileInfo(out.filePath(PreviewRunner::LAYOUT_REPORT)).isFile());
     // Beside them, what each page offers to touch.
     QFile controls(out.filePath(PreviewRunner::CONTROLS));
     QVERIFY(controls.open(QIODevice::ReadOnly));
