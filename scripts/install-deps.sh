@@ -16,6 +16,7 @@ packages=(
   sox libsox-fmt-mp3 lame librsvg2-bin
   chromium dbus-daemon python3-icalendar
   weston qt6-wayland
+  dpkg-dev debhelper lintian appstream desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
