@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QString>
 
+#include <QList>
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -42,8 +45,14 @@ public:
     // What became of each asset found out of date or missing; only its assets are filled in.
     [[nodiscard]] const SyncReport &report() const { return m_report; }
 
+    // Files queued once the content check has run are checked, fetched when missing and read
+    // as a batch of their own, from the event loop.
     void queueLocal(LoaderItem *item);
     void queueRemote(LoaderItem *item);
+    [[nodiscard]] bool hasStarted() const { return m_started; }
+    // Calls fn (unless context is gone) once every file queued so far has been read, loaded or
+    // failed: after "contentLoaded", or, for files queued later, after their batch.
+    void whenLoaded(QObject *context, std::function<void()> fn);
 
     // The file, in application storage, that keeps the digests of the assets on disk.
     static inline const QString DIGESTS_FILE = QStringLiteral("assets-digests.json");
@@ -69,7 +78,13 @@ private:
     };
     [[nodiscard]] std::function<Checked()> checkWork() const;
     void checkMD5s(const ContentCheck::Result &check);
+    // Queues the download of each item's file that is missing from storage.
+    void queueMissing(const QList<LoaderItem *> &items);
     void updateContent();
+    void runDownloads();
+    void readLate();
+    void releaseHeld();
+    void callWaiters();
     void onDownloaded(LoaderItem *item);
     void saveNewContent();
     void onLocalContentLoaded();
@@ -87,6 +102,11 @@ private:
     QHash<QString, QString> m_downloaded;
     QHash<QString, QStringList> m_namesOf; // content URLs of the downloads in the batch, by file
     SyncReport m_report;
+    QList<LoaderItem *> m_late; // queued since the last late batch began
+    QList<LoaderItem *> m_held; // late reads waiting for their files' downloads
+    QList<QPair<QPointer<QObject>, std::function<void()>>> m_waiters;
+    bool m_lateScheduled = false;
+    bool m_remoteAnnounced = false;
     bool m_started = false;
     bool m_loaded = false;
     bool m_pastDeadline = false;

@@ -1,6 +1,5 @@
 #include "pages/BioPage.h"
 
-#include "controller/Controller.h"
 #include "display/AppText.h"
 #include "display/Style.h"
 #include "model/Model.h"
@@ -29,8 +28,7 @@ BioPage::BioPage(Model *model, const QString &pageName, quint32 index)
         });
         model->queueLocalContent(item);
     }
-    if (Controller *controller = model->controller())
-        controller->listenOnce(Model::CONTENT_LOADED, this, [this](Event &) { showContent(); });
+    model->whenContentLoaded(this, [this] { showContent(); });
 }
 
 void BioPage::showContent()
