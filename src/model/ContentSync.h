@@ -3,28 +3,28 @@
 #include "model/BackgroundTask.h"
 #include "model/ContentCheck.h"
 #include "model/DigestManifest.h"
+#include "model/RemoteContent.h"
+#include "model/SyncContext.h"
 #include "model/SyncReport.h"
 
 #include <QHash>
-#include <QObject>
-#include <QString>
-
 #include <QList>
+#include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
 class LoaderItem;
 class LoaderQueue;
-class Model;
 class ModuleSync;
 class QNetworkAccessManager;
 class StorageBatch;
 
 // Brings the asset files that the modules name up to date once the pages have queued theirs:
 // downloads changed and missing files, writes them, then loads every queued local file.
-class ContentSync : public QObject
+class ContentSync : public QObject, public RemoteContent
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ public:
     // A download larger than this is refused.
     static constexpr qint64 MAX_ASSET_BYTES = 64 << 20;
 
-    ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network);
+    ContentSync(SyncContext context, const ModuleSync &modules, QNetworkAccessManager *network);
     ~ContentSync() override;
 
     [[nodiscard]] LoaderQueue *localQueue() const { return m_localContent.get(); }
@@ -48,7 +48,8 @@ public:
     // Files queued once the content check has run are checked, fetched when missing and read
     // as a batch of their own, from the event loop.
     void queueLocal(LoaderItem *item);
-    void queueRemote(LoaderItem *item);
+    [[nodiscard]] QString remoteURL(const QString &contentUrl) const override;
+    void queueRemoteContent(LoaderItem *item) override;
     [[nodiscard]] bool hasStarted() const { return m_started; }
     // Calls fn (unless context is gone) once every file queued so far has been read, loaded or
     // failed: after "contentLoaded", or, for files queued later, after their batch.
@@ -90,7 +91,7 @@ private:
     void onLocalContentLoaded();
     void reportAsset(const QString &name, SyncReport::Outcome outcome, const QString &reason = {});
 
-    Model &m_store;
+    SyncContext m_context;
     const ModuleSync &m_modules;
     std::unique_ptr<LoaderQueue> m_localContent;
     std::unique_ptr<LoaderQueue> m_remoteContent;
