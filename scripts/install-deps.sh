@@ -14,6 +14,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   sox libsox-fmt-mp3 lame librsvg2-bin
   chromium dbus-daemon python3-icalendar
+  at-spi2-core python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

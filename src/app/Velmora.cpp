@@ -5,6 +5,7 @@
 #include "controller/WindowController.h"
 #include "display/BottomTabBar.h"
 #include "display/PageContainer.h"
+#include "display/Style.h"
 #include "display/TopTitleBar.h"
 #include "events/GoBackEvent.h"
 #include "model/Model.h"
@@ -12,13 +13,16 @@
 #include "pages/SongDetailPage.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
+#include "platform/Alert.h"
 #include "platform/BitmapSource.h"
 #include "platform/Device.h"
 #include "platform/MprisService.h"
 #include "platform/Shape.h"
+#include "platform/Stage.h"
 #include "platform/Storage.h"
 #include "platform/Tween.h"
 #include "ui/TabBarButton.h"
+#include "ui/list/BaseListItem.h"
 #include "utils/LibBitmap.h"
 #include "utils/ResizeUtil.h"
 
@@ -125,6 +129,8 @@ void Velmora::initApp()
     m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this,
                                       [this](GoBackEvent &e) { activateHome(e.page); });
     m_model->loadData();
+    setUpKeyboardAndAlerts();
+    connect(this, &View::addedToStage, this, &Velmora::setUpKeyboardAndAlerts);
     m_musicRemote = new MusicRemote(m_controller, this);
     qApp->installEventFilter(m_musicRemote);
 
@@ -273,6 +279,8 @@ void Velmora::loadComplete()
 
 void Velmora::onSettled()
 {
+    // The home page is read from its title on, as every page that comes in later is.
+    m_titleBar->focusTitle();
     Q_EMIT ready();
     // Without a window to paint the first frame in, the start is over now.
     QTimer::singleShot(0, this, &Velmora::settle);
@@ -289,6 +297,29 @@ void Velmora::activateHome(const QString &page)
         else
             button->removeActive();
     }
+}
+
+void Velmora::setUpKeyboardAndAlerts()
+{
+    Stage *screen = stage();
+    if (!screen || screen == m_keyboardStage)
+        return;
+    m_keyboardStage = screen;
+    // Escape and Backspace go back as the back key does, but never close the application.
+    connect(screen, &Stage::backRequested, this, [this] { m_controller->back(); });
+
+    // The alerts in the application's own look: its font, its body text size and its accent.
+    Alert::Look look;
+    look.font = Style::FONT;
+    look.titleSize = Style::FIELD_HEADING.value(QStringLiteral("size")).toReal();
+    look.bodySize = Style::FIELD_BODY.value(QStringLiteral("size")).toReal();
+    look.width
+        = qMin<qreal>(ResizeUtil::getResizedWidthDimension(270), ResizeUtil::getScreenWidth() - 32);
+    look.padding = ResizeUtil::getResizedWidthDimension(16);
+    look.buttonHeight = ResizeUtil::getResizedHeightDimension(40);
+    look.cornerRadius = ResizeUtil::getResizedWidthDimension(10);
+    look.buttonColor = BaseListItem::ACTIVE_COLOR;
+    Alert::setLook(look);
 }
 
 void Velmora::onBackKey()

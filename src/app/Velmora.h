@@ -18,6 +18,7 @@ class MprisService;
 class MusicRemote;
 class PageContainer;
 class Shape;
+class Stage;
 class TopTitleBar;
 class WindowController;
 
@@ -75,6 +76,7 @@ private:
     void loadComplete();
     void activateHome(const QString &page);
     void onBackKey();
+    void setUpKeyboardAndAlerts();
     void fadeIn(View *view, double seconds);
     void fadeStepDone();
 
@@ -102,4 +104,5 @@ private:
     // The window whose first frame after "contentLoaded" is awaited.
     QPointer<QWidget> m_firstFrameView;
     bool m_settled = false;
+    QPointer<Stage> m_keyboardStage;
 };

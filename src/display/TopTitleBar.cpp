@@ -9,7 +9,9 @@
 #include "events/TransitionEvent.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
+#include "platform/Accessibility.h"
 #include "platform/Shape.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "platform/Tween.h"
 #include "ui/NextButton.h"
@@ -70,6 +72,8 @@ TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *paren
       m_btnPlay(new View(m_btnPlayer)),
       m_btnCurrent(new View(m_btnPlayer))
 {
+    // Read before the page, though drawn over it.
+    setAccessibleOrder(-1);
     m_barImage->setVisible(false);
     m_btnBack->addChild(m_backButton);
     m_btnBack->setVisible(false);
@@ -103,6 +107,8 @@ void TopTitleBar::initTitleBar()
 
     m_nowPlayingButton = new NextButton(centredArt(RIMMED, 0));
     m_nowPlayingButton->setLabel(NOW_PLAYING);
+    // It leads to the playing track: a toggle that is on.
+    m_nowPlayingButton->setAccessibleChecked(true);
     hold(m_btnCurrent, m_nowPlayingButton);
     m_btnCurrent->setVisible(false);
     m_btnCurrent->setY((h - m_nowPlayingButton->height()) / 2);
@@ -129,7 +135,10 @@ void TopTitleBar::initTitleBar()
     m_controller->listen<GotoEvent>(GotoEvent::GOTO, this,
                                     [this](GotoEvent &e) { onGoto(e.page); });
     m_controller->listen(TransitionEvent::PAGE_START, this, [this](Event &) { setLocked(true); });
-    m_controller->listen(TransitionEvent::PAGE_END, this, [this](Event &) { setLocked(false); });
+    m_controller->listen(TransitionEvent::PAGE_END, this, [this](Event &) {
+        setLocked(false);
+        focusTitle();
+    });
 }
 
 void TopTitleBar::setTitleBarContent()
@@ -142,6 +151,7 @@ void TopTitleBar::setTitleBarContent()
              {QStringLiteral("color"), 0xEEEEEE},
              {QStringLiteral("size"), qFloor(ResizeUtil::getResizedFontSize(14))}});
         m_txtPageTitle->setFilters({Filter::dropShadow(1, -90, 0x000000, 0.7, 0, 0)});
+        m_txtPageTitle->setAccessibleRole(QAccessible::Heading);
         m_titleGroup->addChild(m_txtPageTitle);
     }
     placeBackHolder(0);
@@ -176,6 +186,8 @@ void TopTitleBar::placeBackHolder(qreal extraY)
 void TopTitleBar::setTitle(const QString &title)
 {
     m_title = title;
+    // The whole title, however much of it the label has room for.
+    m_txtPageTitle->setAccessibleName(title);
     // A back button with a long label may reach into the title area: the label keeps clear.
     qreal left = 0;
     if (m_btnBack->isVisibleTo(this)) {
@@ -206,8 +218,12 @@ void TopTitleBar::onPageChange(const PageChangeEvent &event)
         = position < 0 || (position >= FIRST_MORE_TAB && tabs.size() > TABS_WITHOUT_MORE);
     const bool show
         = withoutTab && event.lastPage && !event.history.isEmpty() && page != PageTypes::MORE;
-    if (show)
-        m_backButton->setLabel(event.history.first()->title());
+    if (show) {
+        const QString previous = event.history.first()->title();
+        m_backButton->setLabel(previous);
+        m_backButton->setAccessibleName(previous.isEmpty() ? BACK
+                                                           : QStringLiteral("Back to ") + previous);
+    }
     m_btnBack->setVisible(show);
     placeBackHolder(BACK_BUTTON_DROP);
     setTitle(event.currentPage->title());
@@ -250,6 +266,16 @@ void TopTitleBar::layoutPlayer()
             continue;
         holder->setX(right - holder->width());
         right = holder->x();
+    }
+}
+
+void TopTitleBar::focusTitle()
+{
+    // The new page is read from its title on; the keyboard goes on from there.
+    if (Stage *screen = stage()) {
+        Accessibility::treeChanged(screen);
+        if (!screen->modal())
+            screen->setFocusView(m_txtPageTitle);
     }
 }
 

@@ -35,6 +35,7 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
                      ResizeUtil::getResizedHeightDimension(8));
     addChild(m_button);
     connect(m_button, &View::tap, this, &VideoDetailsPageItem::play);
+    m_button->setAccessibleName(QStringLiteral("Play video"));
     connect(picture, &RemoteImage::complete, this, &VideoDetailsPageItem::addReflection);
 
     // One size smaller than the module's, across the page.

@@ -2,6 +2,8 @@
 
 #include "pages/abstract/ScrollablePage.h"
 
+class EmptyPagePlaceholder;
+
 // The photo albums, one row each with thumbnail, title, count and description.
 class PhotosPage : public ScrollablePage
 {
@@ -14,4 +16,6 @@ public:
 
 private:
     void showAlbums();
+
+    EmptyPagePlaceholder *m_placeholder = nullptr;
 };

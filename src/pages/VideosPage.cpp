@@ -1,5 +1,6 @@
 #include "pages/VideosPage.h"
 
+#include "display/EmptyPagePlaceholder.h"
 #include "model/FeedLoader.h"
 #include "model/Model.h"
 #include "model/youtube/YouTubeReader.h"
@@ -9,6 +10,7 @@
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
 #include "ui/list/VideoItem.h"
+#include "utils/LibBitmap.h"
 
 VideosPage::VideosPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
@@ -37,7 +39,7 @@ void VideosPage::load(const QVariant &)
     }
     if (!featured) {
         buildOtherVideos();
-        loaded();
+        finishList();
         return;
     }
     loadFeatured(ids);
@@ -88,11 +90,33 @@ void VideosPage::onFeaturedEnded()
     for (const QVariant &section : m_module.value(QStringLiteral("sections")).toList()) {
         if (section.toMap().value(QStringLiteral("type")).toString() != FEATURED)
             continue;
+        // A heading over nothing says nothing: none of the featured videos arrived.
+        const QList<std::shared_ptr<YouTubeVideo>> videos = featured();
+        if (videos.isEmpty())
+            continue;
         addToList(new Subheading(QStringLiteral("Featured Videos")));
-        for (const auto &video : featured())
+        for (const auto &video : videos)
             addToList(new VideoItem(video, model()));
+        m_listed += videos.size();
     }
     buildOtherVideos();
+    finishList();
+}
+
+void VideosPage::finishList()
+{
+    // Nothing arrived and nothing else is listed: the page says so.
+    if (m_listed == 0) {
+        if (!m_placeholder) {
+            m_placeholder = new EmptyPagePlaceholder(
+                model(), new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
+                QStringLiteral("No Videos"));
+            addChild(m_placeholder);
+        }
+        m_placeholder->setVisible(true);
+    } else if (m_placeholder) {
+        m_placeholder->setVisible(false);
+    }
     loaded();
 }
 
@@ -111,10 +135,13 @@ void VideosPage::buildOtherVideos()
             const QVariantMap row = rowEntry.toMap();
             const QString type = row.value(QStringLiteral("type")).toString();
             const QString title = row.value(QStringLiteral("title")).toString();
-            if (type == OFFICIAL && official)
+            if (type == OFFICIAL && official) {
                 addToList(new TextItem(model(), title, PageTypes::OFFICIAL_VIDEOS));
-            else if (type == FAN && fan)
+                ++m_listed;
+            } else if (type == FAN && fan) {
                 addToList(new TextItem(model(), title, PageTypes::FAN_VIDEOS));
+                ++m_listed;
+            }
         }
     }
 }

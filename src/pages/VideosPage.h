@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class EmptyPagePlaceholder;
 class YouTubeVideo;
 
 // The featured videos and the rows that lead to the official and fan videos.
@@ -32,10 +33,14 @@ private:
     void loadFeatured(const QStringList &ids);
     void onFeaturedEnded();
     void buildOtherVideos();
+    // Shows the placeholder when nothing is listed, then reports the page loaded.
+    void finishList();
     std::shared_ptr<YouTubeVideo> enter(const QVariantMap &item);
 
     QVariantMap m_module;
     // One slot per configured id: the video once there, empty when it could not be had.
     QList<std::optional<std::shared_ptr<YouTubeVideo>>> m_featured;
     int m_outstanding = 0;
+    qsizetype m_listed = 0; // rows listed under the headings
+    EmptyPagePlaceholder *m_placeholder = nullptr;
 };

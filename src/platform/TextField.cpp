@@ -257,6 +257,70 @@ QString TextField::text() const
     return m_document->toPlainText();
 }
 
+void TextField::setLinksActive(bool active)
+{
+    if (active == m_linksActive)
+        return;
+    m_linksActive = active;
+    setTouchTarget(active);
+    if (!active) {
+        disconnect(this, &View::touchBegin, this, nullptr);
+        disconnect(this, &View::tap, this, nullptr);
+        return;
+    }
+    connect(this, &View::touchBegin, this, [this](QPointF stagePos) {
+        m_pressStage = stagePos;
+        m_pressAt = mapFromScene(stagePos);
+    });
+    connect(this, &View::tap, this, [this](QPointF stagePos) {
+        // A drag that scrolled the list is no tap on a link.
+        constexpr qreal TOLERANCE = 10;
+        const QPointF moved = stagePos - m_pressStage;
+        if (qAbs(moved.x()) >= TOLERANCE || qAbs(moved.y()) >= TOLERANCE)
+            return;
+        const QPointF at = mapFromScene(stagePos);
+        const QString address = linkAt(at);
+        if (!address.isEmpty() && address == linkAt(m_pressAt))
+            Q_EMIT linkActivated(address);
+    });
+}
+
+QString TextField::linkAt(const QPointF &point) const
+{
+    if (!m_html)
+        return {};
+    ensureLayout();
+    return m_document->documentLayout()->anchorAt(point);
+}
+
+QStringList TextField::links() const
+{
+    QStringList found;
+    if (!m_html)
+        return found;
+    ensureLayout();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty()
+                && (found.isEmpty() || found.last() != format.anchorHref()))
+                found << format.anchorHref();
+        }
+    }
+    return found;
+}
+
+QAccessible::Role TextField::accessibleRole() const
+{
+    return hasAccessibleRoleSet() ? View::accessibleRole() : QAccessible::StaticText;
+}
+
+QString TextField::accessibleName() const
+{
+    const QString set = View::accessibleNameSet();
+    return set.isEmpty() ? text().simplified() : set;
+}
+
 void TextField::applyBlockFormat()
 {
     if (qFuzzyIsNull(m_blockIndent) && qFuzzyIsNull(m_leading))

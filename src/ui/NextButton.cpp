@@ -19,6 +19,7 @@ NextButton::NextButton(const ArtPlacement &art, View *parent)
       m_txtLabel(BarButtonArt::label(art)),
       m_mcPeak(new Shape(m_mcContent))
 {
+    setAccessibleRole(QAccessible::Button); // named by its label
     setTouchTarget(true);
     setMouseChildren(false);
     m_mcContent->addChild(m_txtLabel);

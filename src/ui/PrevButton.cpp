@@ -19,6 +19,7 @@ PrevButton::PrevButton(const ArtPlacement &art, View *parent)
       m_txtLabel(BarButtonArt::label(art)),
       m_innerRight(new Shape(m_mcContent))
 {
+    setAccessibleRole(QAccessible::Button); // owners name it by where it leads
     setTouchTarget(true);
     setMouseChildren(false);
     m_mcContent->addChild(m_txtLabel);

@@ -25,6 +25,7 @@ BasePage::BasePage(Model *model, const QString &pageName, quint32 index)
       m_index(index),
       m_metadata(pageName, model->app().value(QStringLiteral("tabBarButtons")).toList())
 {
+    setAccessibleRole(QAccessible::Pane);
     sharedLoadingScreen();
     buildBackground();
     setVisible(false);

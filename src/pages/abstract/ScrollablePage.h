@@ -38,6 +38,8 @@ public:
     void refreshScroller();
 
     void show(int dir) override;
+    // Scrolls the list so that the row shows.
+    bool revealDescendant(View *descendant) override;
 
     [[nodiscard]] View *scrollArea() const { return m_scrollArea; }
     [[nodiscard]] Shape *listBackground() const { return m_listBackground; }
