@@ -4,6 +4,7 @@
 #include "controller/Controller.h"
 #include "model/FeedLoader.h"
 #include "model/Model.h"
+#include "model/services/twitter/TwitterSearchService.h"
 #include "model/twitter/Timeline.h"
 #include "model/twitter/Tweet.h"
 #include "pages/abstract/ScrollablePage.h"
@@ -82,8 +83,9 @@ static void BM_SearchAnswerToTweets(benchmark::State &state)
     const QByteArray body = searchAnswer(int(state.range(0)));
     FeedLoader feeds(nullptr, nullptr, 0);
     for (auto _ : state) {
-        Timeline timeline(QStringLiteral("from:a OR from:b"), &feeds, QString());
-        timeline.parseData(body);
+        Timeline timeline(QStringLiteral("from:a OR from:b"), nullptr, &feeds);
+        timeline.setPosts(
+            TwitterSearchService::records(body, QString()).value_or(QList<PostRecord>()));
         benchmark::DoNotOptimize(timeline.tweets().size());
     }
     state.SetBytesProcessed(state.iterations() * body.size());
@@ -96,8 +98,9 @@ static void BM_TweetScrollFrame(benchmark::State &state)
     const int rows = int(state.range(0));
     Model *model = store();
     FeedLoader feeds(nullptr, nullptr, 0);
-    Timeline timeline(QStringLiteral("from:a"), &feeds, QString());
-    timeline.parseData(searchAnswer(rows));
+    Timeline timeline(QStringLiteral("from:a"), nullptr, &feeds);
+    timeline.setPosts(
+        TwitterSearchService::records(searchAnswer(rows), QString()).value_or(QList<PostRecord>()));
     Stage stage(QSize(480, 800));
     auto *page = new ScrollablePage(model, QStringLiteral("twitterDetails"));
     stage.root()->addChild(page);

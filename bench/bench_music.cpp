@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "controller/Controller.h"
+#include "controller/PlayerController.h"
 #include "model/Model.h"
 #include "model/music/TrackCatalog.h"
 #include "pages/MusicPage.h"
@@ -170,8 +171,9 @@ void BM_MusicAndSongLists(benchmark::State &state)
     benchmark::DoNotOptimize(model->trackCatalog());
     for (auto _ : state) {
         MusicPage list(model, QStringLiteral("music"));
-        SongDetailPage song(model, QStringLiteral("songDetails"), 0,
-                            std::make_unique<SilentPlayer>());
+        SilentPlayer player;
+        PlayerController music(model, &player);
+        SongDetailPage song(model, QStringLiteral("songDetails"), 0, &music);
         benchmark::DoNotOptimize(song.songDetails().size());
     }
     state.counters["per_row"] = benchmark::Counter(double(tracks),

@@ -1,4 +1,4 @@
-#include "model/youtube/YouTubeReader.h"
+#include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
 
 #include <QTimeZone>
@@ -6,21 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 
-// A list answer as the playlists read it, each item as the video rows read it.
+// A list answer as the playlists read it, each video as the rows read it, and the same body as
+// a single-video answer.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                     static_cast<qsizetype>(size));
-    for (const QVariant &element : YouTubeReader::items(body).value_or(QVariantList())) {
-        const QVariantMap item = element.toMap();
-        if (!YouTubeVideo::hasThumbnail(item))
-            continue;
-        const YouTubeVideo video(item);
-        (void)video.date(QTimeZone::utc());
-        (void)video.rating();
-        (void)video.views();
-        (void)video.thumbnailUrl();
+    using Kind = YouTubeJsonCService::Kind;
+    for (const Kind kind : {Kind::Tag, Kind::Video}) {
+        for (const VideoRecord &record :
+             YouTubeJsonCService::records(kind, body).value_or(QList<VideoRecord>())) {
+            const YouTubeVideo video(record);
+            (void)video.date(QTimeZone::utc());
+        }
     }
-    (void)YouTubeReader::video(body);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "MusicFixture.h"
 #include "TestSupport.h"
 
+#include "controller/PlayerController.h"
 #include "events/MusicEvent.h"
 #include "pages/SongDetailPage.h"
 #include "platform/MediaAudioPlayer.h"
@@ -78,6 +79,8 @@ private:
     std::unique_ptr<DemoBackend> m_backend;
     std::unique_ptr<FaultServer> m_faults;
     std::unique_ptr<MusicFixture> m_store;
+    std::unique_ptr<MediaAudioPlayer> m_player;
+    std::unique_ptr<PlayerController> m_music;
     SongDetailPage *m_page = nullptr;
     int m_alerts = 0;
     QStringList m_announced;
@@ -96,8 +99,11 @@ private:
                        {{"QXTrack[1]", F::track("One", {}, {}, first)},
                         {"QXTrack[2]", F::track("Two", {}, {}, second)}});
         m_store->loadStore();
-        m_page = new SongDetailPage(m_store->store.get(), QStringLiteral("songDetails"));
-        m_page->setAlertOpener(
+        m_player = std::make_unique<MediaAudioPlayer>();
+        m_music = std::make_unique<PlayerController>(m_store->store.get(), m_player.get());
+        m_page = new SongDetailPage(m_store->store.get(), QStringLiteral("songDetails"), 0,
+                                    m_music.get());
+        m_music->setAlertOpener(
             [this](const QString &, const QString &, std::function<void()> onClosed) {
                 ++m_alerts;
                 onClosed();
@@ -108,8 +114,7 @@ private:
 
     [[nodiscard]] QMediaPlayer *media() const
     {
-        return qobject_cast<QMediaPlayer *>(
-            static_cast<MediaAudioPlayer *>(m_page->player())->mediaPlayer());
+        return qobject_cast<QMediaPlayer *>(m_player->mediaPlayer());
     }
 
 private Q_SLOTS:
@@ -136,6 +141,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_store.reset();
+        m_music.reset();
+        m_player.reset();
         m_page = nullptr;
         m_faults->clearFaults();
     }
@@ -144,14 +151,14 @@ private Q_SLOTS:
     {
         build(streamUrl("37691.mp3"), streamUrl("37696.mp3"));
         // Building the page sets no media pipeline up; the first play does.
-        auto *player = static_cast<MediaAudioPlayer *>(m_page->player());
+        MediaAudioPlayer *player = m_player.get();
         QVERIFY(!player->isPrepared());
         QCOMPARE(player->position(), 0);
         m_page->play();
         QVERIFY(player->isPrepared());
         QTRY_COMPARE_WITH_TIMEOUT(media()->playbackState(), QMediaPlayer::PlayingState, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(media()->position() > 1000, 10000);
-        QCOMPARE(m_page->player()->volume(), 0.5);
+        QCOMPARE(m_player->volume(), 0.5);
         QCOMPARE(media()->audioOutput()->volume(), 0.5f);
         // The stream reaches the sound server, and what reaches it is not silence.
         QVERIFY(pactlList(QStringLiteral("sink-inputs"))
@@ -160,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(peakOnSink(600) > 500);
 
         m_page->pause();
-        const qint64 paused = m_page->resumePosition();
+        const qint64 paused = m_music->resumePosition();
         QVERIFY(paused > 1000);
         QTest::qWait(400);
         QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PAUSE);
@@ -170,7 +177,7 @@ private Q_SLOTS:
         // Carried on from where it stopped, not from the start.
         QVERIFY2(media()->position() < paused + 600,
                  qPrintable(QString::number(media()->position())));
-        QCOMPARE(m_page->player()->volume(), 0.5);
+        QCOMPARE(m_player->volume(), 0.5);
         QCOMPARE(m_alerts, 0);
     }
 
@@ -180,7 +187,7 @@ private Q_SLOTS:
         m_page->play();
         QTRY_VERIFY_WITH_TIMEOUT(media()->isSeekable() && media()->duration() > 0, 10000);
         media()->setPosition(media()->duration() - 700);
-        QTRY_COMPARE_WITH_TIMEOUT(m_page->currentPlayIndex(), qsizetype(1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_music->playIndex(), qsizetype(1), 10000);
         QCOMPARE(media()->source(), QUrl(streamUrl("37696.mp3")));
         QTRY_VERIFY_WITH_TIMEOUT(media()->position() > 300, 10000);
         QCOMPARE(m_alerts, 0);
@@ -219,10 +226,10 @@ private Q_SLOTS:
         // Reports that come late or several times make no second alert.
         QTest::qWait(1500);
         QCOMPARE(m_alerts, 1);
-        QVERIFY(m_page->isPause());
-        QCOMPARE(m_page->resumePosition(), 0);
+        QVERIFY(m_music->isPaused());
+        QCOMPARE(m_music->resumePosition(), 0);
         QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PAUSE);
-        QCOMPARE(m_page->currentPlayIndex(), qsizetype(0));
+        QCOMPARE(m_music->playIndex(), qsizetype(0));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
 #include "events/VideoWindowEvent.h"
+#include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/abstract/PageTypes.h"
 
@@ -261,7 +262,8 @@ private Q_SLOTS:
     void videoWindowOpensVideoPage()
     {
         WindowController windows(m_controller.get(), QStringLiteral("videos.example:8081"));
-        VideoWindowEvent show(std::make_shared<YouTubeVideo>(QVariantMap {{"id", "abc_12"}}));
+        VideoWindowEvent show(std::make_shared<YouTubeVideo>(
+            YouTubeJsonCService::record(QVariantMap {{"id", "abc_12"}})));
         m_controller->dispatchEvent(show);
         QCOMPARE(m_opened,
                  QList<QUrl>(

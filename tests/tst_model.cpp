@@ -1,5 +1,6 @@
 #include "FaultServer.h"
 #include "SyncFixture.h"
+#include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/LoaderQueue.h"
 
@@ -159,8 +160,10 @@ private Q_SLOTS:
     {
         Model *model = m_fx->makeModel();
         QVERIFY(!model->getVideo("v1"));
-        model->addVideo(std::make_shared<YouTubeVideo>(QVariantMap {{"id", "v1"}, {"title", "A"}}));
-        model->addVideo(std::make_shared<YouTubeVideo>(QVariantMap {{"id", "v1"}, {"title", "B"}}));
+        model->addVideo(std::make_shared<YouTubeVideo>(
+            YouTubeJsonCService::record(QVariantMap {{"id", "v1"}, {"title", "A"}})));
+        model->addVideo(std::make_shared<YouTubeVideo>(
+            YouTubeJsonCService::record(QVariantMap {{"id", "v1"}, {"title", "B"}})));
         QCOMPARE(model->getVideo("v1")->title(), QStringLiteral("B"));
     }
 

@@ -5,6 +5,7 @@
 
 #include "controller/Controller.h"
 #include "controller/MusicRemote.h"
+#include "controller/PlayerController.h"
 #include "events/MusicEvent.h"
 #include "model/TrackMetadata.h"
 #include "pages/SongDetailPage.h"
@@ -338,7 +339,8 @@ void TestMpris::songPageFollowsTheInterface()
     QVERIFY(store);
     auto player = std::make_unique<FakeAudioPlayer>();
     FakeAudioPlayer *fake = player.get();
-    auto *page = new SongDetailPage(store, QStringLiteral("songDetails"), 0, std::move(player));
+    PlayerController songs(store, fake);
+    auto *page = new SongDetailPage(store, QStringLiteral("songDetails"), 0, &songs);
     music.stage.root()->addChild(page);
     MusicRemote remote(&music.bus);
     MprisService mpris(

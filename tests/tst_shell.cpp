@@ -3,6 +3,7 @@
 
 #include "app/PreviewRunner.h"
 #include "app/Velmora.h"
+#include "controller/PlayerController.h"
 #include "display/BottomTabBar.h"
 #include "display/PageContainer.h"
 #include "display/TopTitleBar.h"
@@ -144,7 +145,10 @@ void ShellTest::startUp()
     // The media backend and the desktop's media controls wait until the start has settled.
     auto *song = qobject_cast<SongDetailPage *>(container->page(PageTypes::SONG_DETAILS));
     QVERIFY(song);
-    auto *player = qobject_cast<MediaAudioPlayer *>(song->player());
+    // The page draws the shell's music; the shell warms its player up.
+    QVERIFY(m_shell->playerController());
+    QCOMPARE(song->playerController(), m_shell->playerController());
+    auto *player = qobject_cast<MediaAudioPlayer *>(m_shell->playerController()->player());
     QVERIFY(player);
     QVERIFY(!player->isPrepared());
     QVERIFY(!m_shell->mediaControls());
@@ -182,9 +186,7 @@ void ShellTest::firstFrameLetsTheRestStart()
     QSignalSpy ready(m_shell, &Velmora::ready);
     m_shell->initApp();
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
-    auto *song
-        = qobject_cast<SongDetailPage *>(m_shell->container()->page(PageTypes::SONG_DETAILS));
-    auto *player = qobject_cast<MediaAudioPlayer *>(song->player());
+    auto *player = qobject_cast<MediaAudioPlayer *>(m_shell->playerController()->player());
     QVERIFY(player);
     // Frames with the bars still transparent do not count.
     QTest::qWait(50);

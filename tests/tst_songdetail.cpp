@@ -1,7 +1,9 @@
 #include "FakeAudioPlayer.h"
 #include "MusicFixture.h"
+#include "PlaybackRows.h"
 #include "TestSupport.h"
 
+#include "controller/PlayerController.h"
 #include "events/MusicEvent.h"
 #include "model/Model.h"
 #include "model/music/TrackCatalog.h"
@@ -25,13 +27,14 @@ public:
 
 private:
     std::unique_ptr<MusicFixture> m_store;
+    std::unique_ptr<FakeAudioPlayer> m_player;
+    std::unique_ptr<PlayerController> m_music;
     SongDetailPage *m_page = nullptr;
-    FakeAudioPlayer *m_player = nullptr;
     QList<std::function<void()>> m_alerts; // the close action of every alert opened
     QStringList m_links;
     QString m_lastMusic; // the last "AUDIO_PLAY" or "AUDIO_PAUSE"
 
-    static constexpr int IDS[] = {11, 12, 13, 14};
+    static constexpr const int *IDS = PlaybackRows::IDS;
 
     void build(bool content = false)
     {
@@ -49,11 +52,11 @@ private:
              {"QXTrack[13]", F::track("Thirteen", "http://shop/t13", {}, "file:///etc/hostname")},
              {"QXTrack[14]", F::track("Fourteen", {}, 5)}});
         m_store->loadStore();
-        auto player = std::make_unique<FakeAudioPlayer>();
-        m_player = player.get();
+        m_player = std::make_unique<FakeAudioPlayer>();
+        m_music = std::make_unique<PlayerController>(m_store->store.get(), m_player.get());
         m_page = new SongDetailPage(m_store->store.get(), QStringLiteral("songDetails"), 0,
-                                    std::move(player));
-        m_page->setAlertOpener(
+                                    m_music.get());
+        m_music->setAlertOpener(
             [this](const QString &, const QString &text, std::function<void()> onClosed) {
                 QCOMPARE(text, QStringLiteral("Unable to stream audio"));
                 m_alerts << onClosed;
@@ -117,7 +120,7 @@ private:
         const FakeAudioPlayer::Play &last = m_player->plays.last();
         qsizetype entry = -1;
         for (qsizetype i = 0; i < 4; ++i) {
-            if (m_page->sourceOf(IDS[i]) == last.url)
+            if (m_music->sourceOf(IDS[i]) == last.url)
                 entry = i;
         }
         return QStringLiteral("%1:%2@%3")
@@ -141,79 +144,15 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        m_music.reset();
+        m_player.reset();
         m_store.reset();
         m_alerts.clear();
         m_links.clear();
         m_lastMusic.clear();
     }
 
-    void playback_data()
-    {
-        QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("lastPlay"); // fresh|resume:entry@position; empty: none
-        QTest::addColumn<int>("view");
-        QTest::addColumn<QString>("control"); // the one of play and pause that shows
-        QTest::addColumn<QString>("announced"); // the last music announcement
-        QTest::addColumn<int>("alerts");
-
-        const QString PLAY = "AUDIO_PLAY";
-        const QString PAUSE = "AUDIO_PAUSE";
-        QTest::addRow("first PLAY_TRACK without opening the page")
-            << QStringList {"playall"} << "fresh:0@0" << 0 << "pause" << PLAY << 0;
-        QTest::addRow("play the viewed entry from idle")
-            << QStringList {"open:2", "play"} << "fresh:2@0" << 2 << "pause" << PLAY << 0;
-        QTest::addRow("pause then play resumes")
-            << QStringList {"open:1", "play", "advance:1500", "pause", "play"} << "resume:1@1500"
-            << 1 << "pause" << PLAY << 0;
-        QTest::addRow("pause") << QStringList {"open:1", "play", "advance:1500", "pause"}
-                               << "fresh:1@0" << 1 << "play" << PAUSE << 0;
-        QTest::addRow("PAUSE_TRACK pauses")
-            << QStringList {"open:0", "play", "advance:500", "pausetrack"} << "fresh:0@0" << 0
-            << "play" << PAUSE << 0;
-        QTest::addRow("PLAY_TRACK on the paused entry resumes")
-            << QStringList {"open:0", "play", "advance:800", "pause", "playall"} << "resume:0@800"
-            << 0 << "pause" << PLAY << 0;
-        QTest::addRow("pause on 0, view 3, title-bar play restarts 0 from 0")
-            << QStringList {"open:0", "play", "advance:1200", "pause",  "next",
-                            "next",   "next", "leave",        "playall"}
-            << "fresh:0@0" << 3 << "play" << PLAY << 0;
-        QTest::addRow("play another entry while playing")
-            << QStringList {"open:0", "play", "advance:300", "next", "play"} << "fresh:1@0" << 1
-            << "pause" << PLAY << 0;
-        QTest::addRow("play another entry while paused")
-            << QStringList {"open:0", "play", "advance:300", "pause", "next", "play"} << "fresh:1@0"
-            << 1 << "pause" << PLAY << 0;
-        QTest::addRow("next on the last shows the first, nothing plays")
-            << QStringList {"open:3", "next"} << "" << 0 << "play"
-            << "" << 0;
-        QTest::addRow("previous on the first shows the last, playing goes on")
-            << QStringList {"open:0", "play", "prev"} << "fresh:0@0" << 3 << "play" << PLAY << 0;
-        QTest::addRow("end of a track plays the next")
-            << QStringList {"open:1", "play", "end"} << "fresh:2@0" << 1 << "play" << PLAY << 0;
-        QTest::addRow("end of the last entry plays the first")
-            << QStringList {"open:3", "play", "end"} << "fresh:0@0" << 3 << "play" << PLAY << 0;
-        QTest::addRow("end while viewing the next entry")
-            << QStringList {"open:1", "play", "next", "end"} << "fresh:2@0" << 2 << "pause" << PLAY
-            << 0;
-        QTest::addRow("failure: one alert, stopped once it closes")
-            << QStringList {"open:1", "play", "advance:700", "fail", "close"} << "fresh:1@0" << 1
-            << "play" << PAUSE << 1;
-        QTest::addRow("after a failure play loads again from 0")
-            << QStringList {"open:1", "play", "advance:700", "fail", "close", "play"} << "fresh:1@0"
-            << 1 << "pause" << PLAY << 1;
-        QTest::addRow("after a failure PLAY_TRACK loads again from 0")
-            << QStringList {"open:1", "play", "advance:700", "fail", "close", "playall"}
-            << "fresh:1@0" << 1 << "pause" << PLAY << 1;
-        QTest::addRow("a pause while paused keeps the place")
-            << QStringList {"open:0", "play", "advance:900", "pause", "pausetrack", "play"}
-            << "resume:0@900" << 0 << "pause" << PLAY << 0;
-        QTest::addRow("next twice, lyrics, back shows the track viewed before")
-            << QStringList {"open:0", "next", "next", "lyrics", "back"} << "" << 2 << "play"
-            << "" << 0;
-        QTest::addRow("Now Playing shows the playing track")
-            << QStringList {"open:1", "play", "next", "next", "leave", "nowplaying"} << "fresh:1@0"
-            << 1 << "pause" << PLAY << 0;
-    }
+    void playback_data() { PlaybackRows::add(); }
     void playback()
     {
         QFETCH(QStringList, steps);
@@ -227,10 +166,10 @@ private Q_SLOTS:
             run(step);
 
         QCOMPARE(describeLastPlay(), lastPlay);
-        QCOMPARE(m_page->currentViewIndex(), qsizetype(view));
+        QCOMPARE(m_music->viewIndex(), qsizetype(view));
         // The page shows nothing until it is first opened.
         const bool opened = steps.first().startsWith("open");
-        QCOMPARE(m_page->currentViewTrack(), opened ? IDS[view] : 0);
+        QCOMPARE(m_music->viewTrack(), opened ? IDS[view] : 0);
         QCOMPARE(m_page->playButton()->visible(), control == "play");
         QCOMPARE(m_page->pauseButton()->visible(), control == "pause");
         QCOMPARE(m_lastMusic, announced);
@@ -257,7 +196,7 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(QString, expected);
         build();
-        const QUrl url = m_page->sourceOf(id);
+        const QUrl url = m_music->sourceOf(id);
         if (expected == "local") {
             QVERIFY(url.isLocalFile());
             QCOMPARE(url.toLocalFile(),

@@ -5,10 +5,11 @@
 
 #include "model/DBProxy.h"
 #include "model/FeedLoader.h"
+#include "model/services/twitter/TwitterSearchRequest.h"
+#include "model/services/twitter/TwitterSearchService.h"
 #include "model/twitter/Timeline.h"
 #include "model/twitter/TimelineCollection.h"
 #include "model/twitter/Tweet.h"
-#include "model/twitter/TwitterSearchRequest.h"
 #include "model/twitter/TwitterUtils.h"
 #include "platform/LoaderQueue.h"
 #include "platform/View.h"
@@ -34,6 +35,14 @@ QByteArray result(const QByteArray &user, const QByteArray &id, const QByteArray
         + user + "\"}";
 }
 
+ServiceHosts hosts(const QString &search)
+{
+    ServiceHosts hosts;
+    hosts.twitterSearch = search;
+    hosts.twitterWeb = QStringLiteral("web");
+    return hosts;
+}
+
 } // namespace
 
 class TestTwitter : public QObject
@@ -56,7 +65,9 @@ private:
     }
     std::unique_ptr<Timeline> timeline(const QString &query) const
     {
-        return std::make_unique<Timeline>(query, m_feeds.get(), host());
+        return std::make_unique<Timeline>(
+            query, std::make_shared<TwitterSearchService>(host(), QStringLiteral("web"), query),
+            m_feeds.get());
     }
     // Loads and waits for the completion; false if none came.
     static bool loadAndWait(Timeline *timeline)
@@ -161,18 +172,20 @@ private Q_SLOTS:
                 ++reads;
                 return module;
             },
-            m_feeds.get(), host());
-        QCOMPARE(collection.statusTimeline()->query(), QStringLiteral("from:a OR from:b"));
-        QCOMPARE(collection.mentionsTimeline()->query(), QStringLiteral("@a OR @b"));
+            m_feeds.get(), hosts(host()));
+        QCOMPARE(collection.timeline(TimelineCollection::STATUS)->query(),
+                 QStringLiteral("from:a OR from:b"));
+        QCOMPARE(collection.timeline(TimelineCollection::MENTIONS)->query(),
+                 QStringLiteral("@a OR @b"));
         module.insert(QStringLiteral("statusAccounts"), QVariantList {"c"});
-        QCOMPARE(collection.statusTimeline()->query(), QStringLiteral("from:a OR from:b"));
+        QCOMPARE(collection.timeline(TimelineCollection::STATUS)->query(),
+                 QStringLiteral("from:a OR from:b"));
         QCOMPARE(reads, 2);
-        QCOMPARE(collection.getHashtagsTimeline(QStringLiteral("#x"))->query(),
-                 QStringLiteral("#x"));
-        QCOMPARE(collection.getHashtagsTimeline(QStringLiteral("#x")),
-                 collection.getHashtagsTimeline(QStringLiteral("#x")));
-        QVERIFY(collection.getHashtagsTimeline(QStringLiteral("#y"))
-                != collection.getHashtagsTimeline(QStringLiteral("#x")));
+        QCOMPARE(collection.timeline(QStringLiteral("#x"))->query(), QStringLiteral("#x"));
+        QCOMPARE(collection.timeline(QStringLiteral("#x")),
+                 collection.timeline(QStringLiteral("#x")));
+        QVERIFY(collection.timeline(QStringLiteral("#y"))
+                != collection.timeline(QStringLiteral("#x")));
     }
 
     // The real backend: request as received, key in Velmora.db, then the cache alone.
@@ -186,13 +199,12 @@ private Q_SLOTS:
         const QVariantMap module {{"statusAccounts", QVariantList {"islaverrin", "tidewaterband"}},
                                   {"hashtags", QVariantList {"#IslaVerrin"}}};
         {
-            TimelineCollection collection([&] { return module; }, m_feeds.get(), service);
-            QVERIFY(loadAndWait(collection.statusTimeline()));
-            QVERIFY(loadAndWait(collection.getHashtagsTimeline(QStringLiteral("#IslaVerrin"))));
-            QVERIFY(!collection.statusTimeline()->tweets().isEmpty());
-            QVERIFY(
-                !collection.getHashtagsTimeline(QStringLiteral("#IslaVerrin"))->tweets().isEmpty());
-            const Tweet *first = collection.statusTimeline()->tweets().first();
+            TimelineCollection collection([&] { return module; }, m_feeds.get(), hosts(service));
+            QVERIFY(loadAndWait(collection.timeline(TimelineCollection::STATUS)));
+            QVERIFY(loadAndWait(collection.timeline(QStringLiteral("#IslaVerrin"))));
+            QVERIFY(!collection.timeline(TimelineCollection::STATUS)->tweets().isEmpty());
+            QVERIFY(!collection.timeline(QStringLiteral("#IslaVerrin"))->tweets().isEmpty());
+            const Tweet *first = collection.timeline(TimelineCollection::STATUS)->tweets().first();
             QCOMPARE(first->user(), QStringLiteral("islaverrin"));
             QCOMPARE(first->id(), QStringLiteral("4512300000001001"));
         }
@@ -209,11 +221,11 @@ private Q_SLOTS:
         // Another run on the same day: completion within load(), and not one request.
         backend.stop();
         FeedLoader again(m_db.get(), nullptr, 5000);
-        TimelineCollection collection([&] { return module; }, &again, service);
-        QSignalSpy completed(collection.statusTimeline(), &Timeline::completed);
-        collection.statusTimeline()->load();
+        TimelineCollection collection([&] { return module; }, &again, hosts(service));
+        QSignalSpy completed(collection.timeline(TimelineCollection::STATUS), &Timeline::completed);
+        collection.timeline(TimelineCollection::STATUS)->load();
         QCOMPARE(completed.size(), 1);
-        QVERIFY(!collection.statusTimeline()->tweets().isEmpty());
+        QVERIFY(!collection.timeline(TimelineCollection::STATUS)->tweets().isEmpty());
         QCOMPARE(again.requestsSent(), 0);
     }
 

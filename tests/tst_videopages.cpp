@@ -8,6 +8,7 @@
 #include "events/MusicEvent.h"
 #include "model/DBProxy.h"
 #include "model/FeedLoader.h"
+#include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/FanVideosPage.h"
 #include "pages/OfficialVideosPage.h"
@@ -334,17 +335,17 @@ private Q_SLOTS:
         FaultServer media(pictures.path());
         QVERIFY(store({}));
         Model *model = m_fx->store.model();
-        auto video = std::make_shared<YouTubeVideo>(QVariantMap {
+        auto video = std::make_shared<YouTubeVideo>(YouTubeJsonCService::record(QVariantMap {
             {"id", "v1"},
             {"title", "First"},
             {"uploader", "up"},
             {"rating", 4.5},
             {"ratingCount", 12},
             {"uploaded", "2022-06-14T14:05:00Z"},
-            {"thumbnail", QVariantMap {{"sqDefault", QString(media.baseUrl() + "p.png")}}}});
+            {"thumbnail", QVariantMap {{"sqDefault", QString(media.baseUrl() + "p.png")}}}}));
         model->addVideo(video);
-        model->addVideo(std::make_shared<YouTubeVideo>(
-            QVariantMap {{"id", "v2"}, {"thumbnail", QVariantMap {{"sqDefault", "x"}}}}));
+        model->addVideo(std::make_shared<YouTubeVideo>(YouTubeJsonCService::record(
+            QVariantMap {{"id", "v2"}, {"thumbnail", QVariantMap {{"sqDefault", "x"}}}})));
 
         auto *details = page<VideoDetailsPage>(QStringLiteral("videoDetails"));
         details->inject(QStringLiteral("v1"));

@@ -113,7 +113,9 @@ private Q_SLOTS:
         QFETCH(QString, uploaded);
         QFETCH(QString, zone);
         QFETCH(QString, text);
-        const YouTubeVideo video(QVariantMap {{"uploaded", uploaded}});
+        VideoRecord record;
+        record.uploaded = uploaded;
+        const YouTubeVideo video(record);
         QCOMPARE(video.date(QTimeZone(zone.toUtf8())), text);
     }
 
@@ -121,7 +123,9 @@ private Q_SLOTS:
     void thumbnailSize()
     {
         QVERIFY(store());
-        const YouTubeVideo video(QVariantMap {{"thumbnail", QVariantMap {{"sqDefault", "x"}}}});
+        VideoRecord record;
+        record.thumbnailUrl = QStringLiteral("x");
+        const YouTubeVideo video(record);
         std::unique_ptr<View> a(video.thumb(m_store->model()->pictureQueue()));
         std::unique_ptr<View> b(video.thumb(m_store->model()->pictureQueue()));
         QVERIFY(a != b);

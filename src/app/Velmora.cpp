@@ -2,6 +2,7 @@
 
 #include "controller/Controller.h"
 #include "controller/MusicRemote.h"
+#include "controller/PlayerController.h"
 #include "controller/WindowController.h"
 #include "display/BottomTabBar.h"
 #include "display/PageContainer.h"
@@ -10,12 +11,11 @@
 #include "events/GoBackEvent.h"
 #include "model/Model.h"
 #include "model/TrackMetadata.h"
-#include "pages/SongDetailPage.h"
 #include "pages/abstract/BasePage.h"
-#include "pages/abstract/PageTypes.h"
 #include "platform/Alert.h"
 #include "platform/BitmapSource.h"
 #include "platform/Device.h"
+#include "platform/MediaAudioPlayer.h"
 #include "platform/MprisService.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
@@ -166,9 +166,8 @@ void Velmora::settle()
     // slides in.
     BitmapSource::decodeRemaining();
     // The first tap on play should not wait for the media backend.
-    if (auto *song = qobject_cast<SongDetailPage *>(
-            m_container ? m_container->page(PageTypes::SONG_DETAILS) : nullptr))
-        song->player()->prepare();
+    if (m_playerController)
+        m_playerController->warmUp();
 }
 
 void Velmora::startMediaControls()
@@ -217,7 +216,10 @@ void Velmora::showLaunchPicture()
 void Velmora::onDataLoaded()
 {
     m_tabBar->requestUpdate();
-    m_container = new PageContainer(m_model);
+    // The music list is known once the modules are: the player follows it from here on.
+    m_player = new MediaAudioPlayer(this);
+    m_playerController = new PlayerController(m_model, m_player, this);
+    m_container = new PageContainer(m_model, m_playerController);
     m_container->setClipArea(screenRect());
     m_contentLayer->addChild(m_container);
 

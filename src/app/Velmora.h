@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 
+class AudioPlayer;
 class BottomTabBar;
 class Controller;
 class Device;
@@ -17,6 +18,7 @@ class Model;
 class MprisService;
 class MusicRemote;
 class PageContainer;
+class PlayerController;
 class Shape;
 class Stage;
 class TopTitleBar;
@@ -52,6 +54,8 @@ public:
     [[nodiscard]] View *applicationContent() const { return m_appContent; }
     [[nodiscard]] View *closeButton() const { return m_closeButton; }
     [[nodiscard]] MusicRemote *musicRemote() const { return m_musicRemote; }
+    // The music, from the modules' load on; its player is the shell's.
+    [[nodiscard]] PlayerController *playerController() const { return m_playerController; }
     // The desktop's media player interface; nullptr in a preview and until the first frame
     // with the bars has been painted.
     [[nodiscard]] MprisService *mediaControls() const { return m_mpris; }
@@ -87,6 +91,8 @@ private:
     PageContainer *m_container = nullptr;
     std::unique_ptr<WindowController> m_windowController;
     MusicRemote *m_musicRemote = nullptr;
+    AudioPlayer *m_player = nullptr;
+    PlayerController *m_playerController = nullptr;
     MprisService *m_mpris = nullptr;
 
     View *m_launchScreen = nullptr;

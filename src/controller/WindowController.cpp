@@ -21,8 +21,11 @@ WindowController::WindowController(Controller *controller, QString youtubeVideoH
         });
     m_controller->listen<VideoWindowEvent>(
         VideoWindowEvent::SHOW, this, [this](VideoWindowEvent &request) {
-            if (request.video)
-                m_controller->link(videoPageUrl(m_videoHost, request.video->id()));
+            if (!request.video)
+                return;
+            const QString watch = request.video->watchUrl();
+            m_controller->link(watch.isEmpty() ? videoPageUrl(m_videoHost, request.video->id())
+                                               : watch);
         });
 }
 

@@ -38,16 +38,23 @@ QVariantList photoAlbums(const Model *model)
 }
 
 template<typename Page>
-BasePage *create(Model *model, const QString &name)
+BasePage *create(Model *model, const QString &name, PlayerController *)
 {
     return new Page(model, name);
 }
 
+template<>
+BasePage *create<SongDetailPage>(Model *model, const QString &name, PlayerController *player)
+{
+    return new SongDetailPage(model, name, 0, player);
+}
+
 } // namespace
 
-PageContainer::PageContainer(Model *model, View *parent) : View(parent), m_model(model)
+PageContainer::PageContainer(Model *model, PlayerController *player, View *parent)
+    : View(parent), m_model(model)
 {
-    buildPages();
+    buildPages(player);
     addPages();
 
     m_currentPage = page(PageTypes::HOME);
@@ -59,9 +66,9 @@ PageContainer::PageContainer(Model *model, View *parent) : View(parent), m_model
     controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
 }
 
-void PageContainer::buildPages()
+void PageContainer::buildPages(PlayerController *player)
 {
-    using Factory = BasePage *(*)(Model *, const QString &);
+    using Factory = BasePage *(*)(Model *, const QString &, PlayerController *);
     // In the order they are built and stacked.
     const std::pair<const QString &, Factory> table[] = {
         {PageTypes::HOME, &create<HomePage>},
@@ -84,7 +91,7 @@ void PageContainer::buildPages()
         {PageTypes::BIOGRAPHY, &create<BioPage>},
     };
     for (const auto &[name, factory] : table)
-        m_pages.append({name, factory(m_model, name)});
+        m_pages.append({name, factory(m_model, name, player)});
     const qsizetype albums = photoAlbums(m_model).size();
     for (qsizetype i = 0; i < albums; ++i)
         m_albums.append(new PhotoAlbumPage(m_model, PageTypes::PHOTO_ALBUM, quint32(i)));

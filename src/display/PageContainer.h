@@ -8,6 +8,7 @@
 class BasePage;
 class GotoEvent;
 class Model;
+class PlayerController;
 
 // Holds every page and carries out navigation: resolves each request to a page, sends the link
 // pages to the browser, runs the transition by depth, keeps its own page history and announces
@@ -17,7 +18,9 @@ class PageContainer : public View
     Q_OBJECT
 
 public:
-    explicit PageContainer(Model *model, View *parent = nullptr);
+    // The song page draws and drives the player controller's music; without one it only draws.
+    explicit PageContainer(Model *model, PlayerController *player = nullptr,
+                           View *parent = nullptr);
 
     [[nodiscard]] BasePage *currentPage() const { return m_currentPage; }
     // Most recent first; its front is where the title bar's back button leads.
@@ -29,7 +32,7 @@ public:
     [[nodiscard]] QList<BasePage *> albumPages() const { return m_albums; }
 
 private:
-    void buildPages();
+    void buildPages(PlayerController *player);
     void addPages();
     void onGoto(const GotoEvent &request);
     // The page name and index a request shows; false when the request was handled here and must

@@ -233,11 +233,24 @@ void Model::log(const QString &text)
     m_sink.write(text);
 }
 
+ServiceHosts Model::serviceHosts() const
+{
+    ServiceHosts hosts;
+    hosts.twitterSearch = m_settings.twitterSearchHost;
+    hosts.twitterWeb = m_settings.twitterWebHost;
+    hosts.youtubeApi = m_settings.youtubeApiHost;
+    hosts.youtubeVideo = m_settings.youtubeVideoHost;
+    hosts.flickr = m_settings.flickrHost;
+    hosts.flickrApiKey = m_settings.flickrApiKey;
+    hosts.picasa = m_settings.picasaHost;
+    return hosts;
+}
+
 TimelineCollection *Model::timelines()
 {
     if (!m_timelines)
-        m_timelines = std::make_unique<TimelineCollection>(
-            [this] { return twitter(); }, m_feeds.get(), m_settings.twitterSearchHost);
+        m_timelines = std::make_unique<TimelineCollection>([this] { return twitter(); },
+                                                           m_feeds.get(), serviceHosts());
     return m_timelines.get();
 }
 

@@ -37,6 +37,7 @@ class ModuleSync;
 class PictureNetwork;
 class QNetworkAccessManager;
 class TimelineCollection;
+struct ServiceHosts;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
@@ -99,6 +100,8 @@ public:
     }
     // Made on first use.
     [[nodiscard]] TimelineCollection *timelines();
+    // Where the outside services are, from the settings.
+    [[nodiscard]] ServiceHosts serviceHosts() const;
     // The playable tracks of the music, albums and tracks modules as they are now; made again
     // only once one of them changed, so the pages that list them share one.
     [[nodiscard]] std::shared_ptr<const TrackCatalog> trackCatalog() const;

@@ -1,14 +1,10 @@
 #include "pages/SongDetailPage.h"
 
 #include "controller/Controller.h"
+#include "controller/PlayerController.h"
 #include "display/Style.h"
-#include "events/GotoEvent.h"
-#include "events/MusicEvent.h"
 #include "model/Model.h"
 #include "pages/abstract/PageTypes.h"
-#include "platform/Alert.h"
-#include "platform/AudioPlayer.h"
-#include "platform/MediaAudioPlayer.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -21,7 +17,6 @@
 #include "utils/Reflection.h"
 #include "utils/ResizeUtil.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -42,21 +37,15 @@ GraphicButton *pictureButton(const QString &name)
     return new GraphicButton(new LibBitmap(name));
 }
 
-// Stream links are played as they stand, but only from the network: a module must not point
-// the player at local files or other handlers.
-bool isStreamUrl(const QUrl &url)
-{
-    return url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
-
 } // namespace
 
 SongDetailPage::SongDetailPage(Model *model, const QString &pageName, quint32 index,
-                               std::unique_ptr<AudioPlayer> player)
+                               PlayerController *player)
     : BasePage(model, pageName, index),
-      m_songs(model ? model->trackCatalog() : std::make_shared<const TrackCatalog>()),
-      m_player(player ? std::move(player) : std::make_unique<MediaAudioPlayer>())
+      m_player(player),
+      m_songs(player      ? player->catalog()
+                  : model ? model->trackCatalog()
+                          : std::make_shared<const TrackCatalog>())
 {
     // The tracks of an album show its one cover, and only one track shows at a time: one view
     // of each cover serves them all.
@@ -72,13 +61,11 @@ SongDetailPage::SongDetailPage(Model *model, const QString &pageName, quint32 in
         }
         m_covers << cover;
     }
-    m_alertOpener = [](const QString &title, const QString &text, std::function<void()> onClosed) {
-        Alert::open(title, text, std::move(onClosed));
-    };
-    connect(m_player.get(), &AudioPlayer::finished, this, &SongDetailPage::onFinished);
-    connect(m_player.get(), &AudioPlayer::failed, this, &SongDetailPage::onFailed);
     buildLayout();
-    listen();
+    if (m_player) {
+        connect(m_player, &PlayerController::viewChanged, this, &SongDetailPage::drawTrack);
+        connect(m_player, &PlayerController::stateChanged, this, &SongDetailPage::refreshControls);
+    }
 }
 
 SongDetailPage::~SongDetailPage()
@@ -94,6 +81,11 @@ SongDetailPage::~SongDetailPage()
 Controller *SongDetailPage::controller() const
 {
     return model() ? model()->controller() : nullptr;
+}
+
+int SongDetailPage::viewTrack() const
+{
+    return m_player ? m_player->viewTrack() : 0;
 }
 
 void SongDetailPage::buildLayout()
@@ -228,36 +220,6 @@ void SongDetailPage::placeTransport(qreal width, qreal lyricsTop)
     m_lyricsRow->setAccessibleOrder(6);
 }
 
-void SongDetailPage::listen()
-{
-    Controller *bus = controller();
-    if (!bus)
-        return;
-    bus->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
-    bus->listen<MusicEvent>(MusicEvent::PLAY_TRACK, this, [this](MusicEvent &) { playAllList(); });
-    bus->listen<MusicEvent>(MusicEvent::PAUSE_TRACK, this, [this](MusicEvent &) { pause(); });
-    bus->listen<MusicEvent>(MusicEvent::NEXT_TRACK, this, [this](MusicEvent &) { movePlaying(1); });
-    bus->listen<MusicEvent>(MusicEvent::PREVIOUS_TRACK, this,
-                            [this](MusicEvent &) { movePlaying(-1); });
-}
-
-void SongDetailPage::onGoto(const GotoEvent &event)
-{
-    if (event.page == PageTypes::SONG_DETAILS) {
-        const QVariantMap params = event.params.toMap();
-        const bool none = !event.params.isValid() || event.params.isNull();
-        bool ok = true;
-        const int id = none ? m_playTrack : params.value(QStringLiteral("trackID")).toInt(&ok);
-        const qsizetype index = ok ? m_songs->indexOf(id) : -1;
-        if (index >= 0) {
-            m_viewIndex = index;
-            m_viewTrack = id;
-            drawTrack(index);
-        }
-    }
-    refreshControls();
-}
-
 void SongDetailPage::drawTrack(qsizetype index)
 {
     const TrackCatalog::Entry &entry = m_songs->entries().at(index);
@@ -290,10 +252,10 @@ void SongDetailPage::drawTrack(qsizetype index)
 
 void SongDetailPage::refreshControls()
 {
-    showPlaying(m_viewIndex == m_playIndex && !m_isPause);
+    showPlaying(m_player && m_player->isViewPlaying());
     m_buyAlbum->setVisible(true);
     m_buySong->setVisible(true);
-    const qsizetype index = m_songs->indexOf(m_viewTrack);
+    const qsizetype index = m_songs->indexOf(viewTrack());
     if (index < 0)
         return;
     const TrackCatalog::Entry &entry = m_songs->entries().at(index);
@@ -314,153 +276,40 @@ void SongDetailPage::showPlaying(bool playing)
     }
 }
 
-void SongDetailPage::moveView(qsizetype step)
-{
-    if (m_songs->isEmpty())
-        return;
-    m_viewIndex = (m_viewIndex + step + m_songs->size()) % m_songs->size();
-    m_viewTrack = m_songs->entries().at(m_viewIndex).trackID;
-    drawTrack(m_viewIndex);
-    refreshControls();
-    // The page is already shown: this only becomes the request a return to the page replays.
-    if (Controller *bus = controller())
-        bus->gotoPage(PageTypes::SONG_DETAILS, 0,
-                      QVariantMap {{QStringLiteral("trackID"), m_viewTrack}});
-}
-
 void SongDetailPage::next()
 {
-    moveView(1);
+    if (m_player)
+        m_player->viewNext();
 }
 
 void SongDetailPage::previous()
 {
-    moveView(-1);
+    if (m_player)
+        m_player->viewPrevious();
 }
 
 void SongDetailPage::play()
 {
-    if (m_songs->isEmpty())
-        return;
-    showPlaying(true);
-    const bool resume = m_playIndex == m_viewIndex && m_isPause && !m_isIOError;
-    m_playIndex = m_viewIndex;
-    m_playTrack = m_songs->entries().at(m_playIndex).trackID;
-    start(resume);
-}
-
-void SongDetailPage::playAllList()
-{
-    if (m_songs->isEmpty())
-        return;
-    m_playTrack = m_songs->entries().at(m_playIndex).trackID;
-    bool resume = false;
-    if (m_playIndex == m_viewIndex) {
-        showPlaying(true);
-        resume = m_isPause && !m_isIOError;
-    } else {
-        showPlaying(false);
-    }
-    start(resume);
-}
-
-void SongDetailPage::movePlaying(qsizetype step)
-{
-    if (m_songs->isEmpty())
-        return;
-    m_playIndex = (m_playIndex + step + m_songs->size()) % m_songs->size();
-    m_playTrack = m_songs->entries().at(m_playIndex).trackID;
-    // A track moved to starts from its beginning, even where the one before was paused.
-    m_isPause = false;
-    m_player->stop();
-    playAllList();
-}
-
-void SongDetailPage::onFinished()
-{
-    if (m_songs->isEmpty())
-        return;
-    m_playIndex = (m_playIndex + 1) % m_songs->size();
-    m_playTrack = m_songs->entries().at(m_playIndex).trackID;
-    m_player->stop();
-    playAllList();
-}
-
-void SongDetailPage::start(bool resume)
-{
-    m_isIOError = false;
-    m_player->stop();
-    m_player->setVolume(VOLUME);
-    if (resume && !m_player->source().isEmpty())
-        m_player->play(m_resumePosition);
-    else {
-        m_player->load(sourceOf(m_playTrack));
-        m_player->play(0);
-    }
-    m_isPause = false;
-    if (Controller *bus = controller())
-        bus->audioPlay(m_playTrack);
-}
-
-QUrl SongDetailPage::sourceOf(int trackID) const
-{
-    const qsizetype index = m_songs->indexOf(trackID);
-    if (index >= 0) {
-        const QUrl link(m_songs->entries().at(index).streamLink);
-        if (isStreamUrl(link))
-            return link;
-    }
-    if (!model())
-        return {};
-    const QString file = Model::CONTENT_PREFIX + QStringLiteral("tracks/")
-        + QString::number(trackID) + QStringLiteral(".mp3");
-    const QString local = model()->localURL(file);
-    if (!local.isEmpty() && QFileInfo(local).isFile())
-        return QUrl::fromLocalFile(local);
-    return QUrl(model()->remoteURL(file));
+    if (m_player)
+        m_player->play();
 }
 
 void SongDetailPage::pause()
 {
-    // A pause while nothing plays keeps the place a resume would start from.
-    if (!m_isPause)
-        m_resumePosition = m_player->position();
-    m_isPause = true;
-    if (Controller *bus = controller())
-        bus->audioPause(m_playTrack);
-    showPlaying(false);
-    m_player->stop();
-}
-
-void SongDetailPage::onFailed()
-{
-    m_isIOError = true;
-    m_alertOpener(QString(), ALERT_TEXT, [page = QPointer<SongDetailPage>(this)] {
-        if (page)
-            page->onAlertClosed();
-    });
-}
-
-void SongDetailPage::onAlertClosed()
-{
-    if (Controller *bus = controller())
-        bus->audioPause(m_playTrack);
-    showPlaying(false);
-    m_resumePosition = 0;
-    m_player->stop();
-    m_isPause = true;
+    if (m_player)
+        m_player->pause();
 }
 
 void SongDetailPage::buySong()
 {
-    const qsizetype index = m_songs->indexOf(m_viewTrack);
+    const qsizetype index = m_songs->indexOf(viewTrack());
     if (index >= 0 && controller())
         controller()->link(m_songs->entries().at(index).trackPurchase);
 }
 
 void SongDetailPage::buyAlbum()
 {
-    const qsizetype index = m_songs->indexOf(m_viewTrack);
+    const qsizetype index = m_songs->indexOf(viewTrack());
     if (index >= 0 && controller())
         controller()->link(m_songs->entries().at(index).albumPurchase);
 }
@@ -469,5 +318,5 @@ void SongDetailPage::openLyrics()
 {
     if (Controller *bus = controller())
         bus->gotoPage(PageTypes::SONG_LYRICS, 0,
-                      QVariantMap {{QStringLiteral("trackID"), m_viewTrack}});
+                      QVariantMap {{QStringLiteral("trackID"), viewTrack()}});
 }

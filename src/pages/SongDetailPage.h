@@ -1,50 +1,37 @@
 #pragma once
 
+#include "controller/PlayerController.h"
 #include "model/music/TrackCatalog.h"
 #include "pages/abstract/BasePage.h"
-#include "platform/AudioPlayer.h"
 
 #include <QList>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class Controller;
 class DisclosureTextItem;
 class DynamicImage;
-class GotoEvent;
 class GradientButton;
 class GraphicButton;
 class Reflection;
 class Shape;
 class TextField;
 
-// The music player: one track with its artwork, transport controls and purchase links. It owns
-// the application's one audio player and talks to the rest only through the controller's music
-// events, so the title bar (and anything else) drives it by "PLAY_TRACK" and "PAUSE_TRACK".
+// The music player's page: one track with its artwork, transport controls and purchase links.
+// What plays, what is shown and what a tap does are the player controller's: the page draws the
+// entry it is told to show and forwards its taps. Without a controller it only draws.
 class SongDetailPage : public BasePage
 {
     Q_OBJECT
 
 public:
-    static inline const QString ALERT_TEXT = QStringLiteral("Unable to stream audio");
-    static constexpr qreal VOLUME = 0.5;
     static constexpr qreal BUTTON_SCALE = 1.25;
 
-    // Shows the failure alert and calls onClosed once it has been closed.
-    using AlertOpener = std::function<void(const QString &title, const QString &text,
-                                           std::function<void()> onClosed)>;
-
-    // Without a player of its own the page streams through Qt Multimedia.
     SongDetailPage(Model *model, const QString &pageName, quint32 index = 0,
-                   std::unique_ptr<AudioPlayer> player = {});
+                   PlayerController *player = nullptr);
     ~SongDetailPage() override;
 
-    void setAlertOpener(AlertOpener opener) { m_alertOpener = std::move(opener); }
-
-    // Plays the list from the playing entry: what "PLAY_TRACK" does.
-    void playAllList();
     // The page's own controls.
     void play();
     void pause();
@@ -54,17 +41,8 @@ public:
     void buyAlbum();
     void openLyrics();
 
+    [[nodiscard]] PlayerController *playerController() const { return m_player; }
     [[nodiscard]] const TrackCatalog &songDetails() const { return *m_songs; }
-    [[nodiscard]] qsizetype currentViewIndex() const { return m_viewIndex; }
-    [[nodiscard]] int currentViewTrack() const { return m_viewTrack; }
-    [[nodiscard]] qsizetype currentPlayIndex() const { return m_playIndex; }
-    [[nodiscard]] int currentPlayTrack() const { return m_playTrack; }
-    [[nodiscard]] bool isPause() const { return m_isPause; }
-    [[nodiscard]] bool isIOError() const { return m_isIOError; }
-    [[nodiscard]] qint64 resumePosition() const { return m_resumePosition; }
-    [[nodiscard]] AudioPlayer *player() const { return m_player.get(); }
-    // Where the track of that id is streamed from.
-    [[nodiscard]] QUrl sourceOf(int trackID) const;
 
     [[nodiscard]] View *coverHolder() const { return m_coverHolder; }
     [[nodiscard]] Reflection *reflection() const { return m_reflection; }
@@ -81,34 +59,17 @@ public:
 
 private:
     [[nodiscard]] Controller *controller() const;
+    [[nodiscard]] int viewTrack() const;
     void buildLayout();
     void buildPanel(qreal width, qreal height);
     void placeTransport(qreal width, qreal lyricsTop);
-    void listen();
-    void onGoto(const GotoEvent &event);
     void drawTrack(qsizetype index);
     void refreshControls();
     void showPlaying(bool playing);
-    void moveView(qsizetype step);
-    // "NEXT_TRACK" / "PREVIOUS_TRACK": the playing track moves and plays.
-    void movePlaying(qsizetype step);
-    void start(bool resume);
-    void onFinished();
-    void onFailed();
-    void onAlertClosed();
 
+    QPointer<PlayerController> m_player;
     std::shared_ptr<const TrackCatalog> m_songs;
     QList<DynamicImage *> m_covers;
-    std::unique_ptr<AudioPlayer> m_player;
-    AlertOpener m_alertOpener;
-
-    qsizetype m_viewIndex = 0;
-    int m_viewTrack = 0;
-    qsizetype m_playIndex = 0;
-    int m_playTrack = 0;
-    bool m_isPause = true;
-    qint64 m_resumePosition = 0;
-    bool m_isIOError = false;
 
     Shape *m_panel = nullptr;
     View *m_coverHolder = nullptr;

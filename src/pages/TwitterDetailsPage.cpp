@@ -60,12 +60,7 @@ void TwitterDetailsPage::load(const QVariant &params)
 
 Timeline *TwitterDetailsPage::timelineFor(const QString &type) const
 {
-    TimelineCollection *timelines = model()->timelines();
-    if (type == STATUS)
-        return timelines->statusTimeline();
-    if (type == MENTIONS)
-        return timelines->mentionsTimeline();
-    return timelines->getHashtagsTimeline(type);
+    return model()->timelines()->timeline(type);
 }
 
 void TwitterDetailsPage::onCompleted(Timeline *timeline)

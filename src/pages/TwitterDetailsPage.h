@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/twitter/TimelineCollection.h"
 #include "pages/abstract/ScrollablePage.h"
 
 #include <QPointer>
@@ -14,8 +15,8 @@ class TwitterDetailsPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    static inline const QString STATUS = QStringLiteral("statusAccounts");
-    static inline const QString MENTIONS = QStringLiteral("mentionAccounts");
+    static inline const QString STATUS = TimelineCollection::STATUS;
+    static inline const QString MENTIONS = TimelineCollection::MENTIONS;
 
     TwitterDetailsPage(Model *model, const QString &pageName, quint32 index = 0);
 

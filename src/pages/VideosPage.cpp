@@ -3,8 +3,8 @@
 #include "display/EmptyPagePlaceholder.h"
 #include "model/FeedLoader.h"
 #include "model/Model.h"
-#include "model/youtube/YouTubeReader.h"
-#include "model/youtube/YouTubeRequest.h"
+#include "model/services/ServiceHosts.h"
+#include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/abstract/PageTypes.h"
 #include "ui/list/Subheading.h"
@@ -45,9 +45,9 @@ void VideosPage::load(const QVariant &)
     loadFeatured(ids);
 }
 
-std::shared_ptr<YouTubeVideo> VideosPage::enter(const QVariantMap &item)
+std::shared_ptr<YouTubeVideo> VideosPage::enter(const VideoRecord &record)
 {
-    auto video = std::make_shared<YouTubeVideo>(item);
+    auto video = std::make_shared<YouTubeVideo>(record);
     model()->addVideo(video);
     return video;
 }
@@ -56,28 +56,24 @@ void VideosPage::loadFeatured(const QStringList &ids)
 {
     FeedLoader *feeds = model()->feeds();
     m_featured = QList<std::optional<std::shared_ptr<YouTubeVideo>>>(ids.size());
-    m_outstanding = 0;
+    // One more than the videos until every request has been started: answers from the cache
+    // end within the loop.
+    m_outstanding = int(ids.size()) + 1;
+    const QString host = model()->serviceHosts().youtubeApi;
+    // One request per video; a video that fails leaves only its own place empty.
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        const QString key = YouTubeRequest::featuredKey(ids.at(i));
-        if (const auto body = feeds->cached(key)) {
-            if (const auto item = YouTubeReader::video(*body)) {
-                m_featured[i] = enter(*item);
-                continue;
-            }
-        }
-        ++m_outstanding;
-        feeds->fetch(
-            YouTubeRequest::videoUrl(model()->settings().youtubeApiHost, ids.at(i)), key,
-            [](const QByteArray &answer) { return YouTubeReader::video(answer).has_value(); }, this,
-            [this, i](std::optional<QByteArray> answer) {
-                if (answer)
-                    m_featured[i] = enter(*YouTubeReader::video(*answer));
-                else
-                    m_featured[i] = std::shared_ptr<YouTubeVideo>();
-                --m_outstanding;
-                onFeaturedEnded();
-            });
+        feeds->run<VideoRecord>(std::make_shared<YouTubeJsonCService>(
+                                    host, YouTubeJsonCService::Kind::Video, ids.at(i)),
+                                this, [this, i](FeedLoader::Outcome<VideoRecord> outcome) {
+                                    const auto *videos = std::get_if<QList<VideoRecord>>(&outcome);
+                                    m_featured[i] = videos && !videos->isEmpty()
+                                        ? enter(videos->first())
+                                        : std::shared_ptr<YouTubeVideo>();
+                                    --m_outstanding;
+                                    onFeaturedEnded();
+                                });
     }
+    --m_outstanding;
     onFeaturedEnded();
 }
 

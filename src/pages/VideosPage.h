@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/services/VideoRecord.h"
 #include "pages/abstract/ScrollablePage.h"
 
 #include <QList>
@@ -35,7 +36,7 @@ private:
     void buildOtherVideos();
     // Shows the placeholder when nothing is listed, then reports the page loaded.
     void finishList();
-    std::shared_ptr<YouTubeVideo> enter(const QVariantMap &item);
+    std::shared_ptr<YouTubeVideo> enter(const VideoRecord &record);
 
     QVariantMap m_module;
     // One slot per configured id: the video once there, empty when it could not be had.

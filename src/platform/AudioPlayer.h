@@ -4,7 +4,7 @@
 #include <QUrl>
 
 // Streaming audio: one sound at a time, loaded from a URL and played from a position while it
-// still loads. The song page drives it; tests drive a fake.
+// still loads. The player controller drives it; tests drive a fake.
 class AudioPlayer : public QObject
 {
     Q_OBJECT

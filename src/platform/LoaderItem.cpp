@@ -251,6 +251,7 @@ void LoaderItem::onReplyFinished()
     if (!reply || m_state != State::Loading)
         return;
     reply->deleteLater();
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
     if (reply->error() != QNetworkReply::NoError) {
         // No status means the server never answered: offline, refused or cut off.
@@ -260,9 +261,8 @@ void LoaderItem::onReplyFinished()
             fail(reply->errorString());
         return;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) {
-        fail(QStringLiteral("HTTP status %1").arg(status));
+    if (m_httpStatus < 200 || m_httpStatus > 299) {
+        fail(QStringLiteral("HTTP status %1").arg(m_httpStatus));
         return;
     }
     QByteArray body = reply->readAll();

@@ -45,6 +45,8 @@ public:
     }
     // Why the load failed, for diagnostics.
     [[nodiscard]] QString errorString() const { return m_error; }
+    // The HTTP status of the answer; 0 before one came, or when the server never answered.
+    [[nodiscard]] int httpStatus() const { return m_httpStatus; }
 
     [[nodiscard]] QByteArray content() const { return m_content; }
     [[nodiscard]] QString text() const { return QString::fromUtf8(m_content); }
@@ -133,6 +135,7 @@ private:
     State m_state = State::Pending;
     QString m_error;
     QByteArray m_content;
+    int m_httpStatus = 0;
     QImage m_image;
     Decoder m_decoder;
     QVariant m_decoded;

@@ -37,6 +37,7 @@ public:
     [[nodiscard]] qint64 position() const override { return m_position; }
     void setVolume(qreal volume) override { m_volume = volume; }
     [[nodiscard]] qreal volume() const override { return m_volume; }
+    void prepare() override { ++prepares; }
 
     [[nodiscard]] bool isPlaying() const { return m_playing; }
     // Time passes while it plays.
@@ -53,6 +54,7 @@ public:
     void fail() { Q_EMIT failed(QStringLiteral("staged failure")); }
 
     QList<Play> plays;
+    int prepares = 0;
 
 private:
     QUrl m_source;

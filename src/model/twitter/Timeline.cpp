@@ -2,14 +2,10 @@
 
 #include "model/FeedLoader.h"
 #include "model/twitter/Tweet.h"
-#include "model/twitter/TwitterSearchReader.h"
-#include "model/twitter/TwitterSearchRequest.h"
 
-Timeline::Timeline(QString query, FeedLoader *feeds, QString searchHost, QObject *parent)
-    : QObject(parent),
-      m_query(std::move(query)),
-      m_feeds(feeds),
-      m_searchHost(std::move(searchHost))
+Timeline::Timeline(QString query, FeedServicePtr<PostRecord> service, FeedLoader *feeds,
+                   QObject *parent)
+    : QObject(parent), m_query(std::move(query)), m_service(std::move(service)), m_feeds(feeds)
 {
 }
 
@@ -21,27 +17,23 @@ void Timeline::load()
     }
     if (m_loading)
         return;
-    const QString key = TwitterSearchRequest::cacheKey(m_query);
-    if (const auto body = m_feeds->cached(key); body && TwitterSearchReader::results(*body)) {
-        parseData(*body);
-        return;
-    }
     m_loading = true;
-    m_feeds->fetch(
-        TwitterSearchRequest::url(m_searchHost, m_query), key,
-        [](const QByteArray &answer) { return TwitterSearchReader::results(answer).has_value(); },
-        this,
-        [this](std::optional<QByteArray> answer) {
-            m_loading = false;
-            // A failed request or an error answer ends without tweets; the next load asks again.
-            parseData(answer.value_or(QByteArray()));
-        });
+    m_feeds->run<PostRecord>(m_service, this, [this](FeedLoader::Outcome<PostRecord> outcome) {
+        m_loading = false;
+        // A failure ends without tweets; the next load asks again.
+        if (const auto *failure = std::get_if<FeedFailure>(&outcome)) {
+            m_failure = *failure;
+            setPosts({});
+            return;
+        }
+        m_failure.reset();
+        setPosts(std::get<QList<PostRecord>>(outcome));
+    });
 }
 
-void Timeline::parseData(const QByteArray &body)
+void Timeline::setPosts(const QList<PostRecord> &posts)
 {
-    const QVariantList results = TwitterSearchReader::results(body).value_or(QVariantList());
-    for (const QVariant &result : results)
-        m_tweets.append(new Tweet(result.toMap(), m_feeds->pictures(), this));
+    for (const PostRecord &post : posts)
+        m_tweets.append(new Tweet(post, m_feeds ? m_feeds->pictures() : nullptr, this));
     Q_EMIT completed();
 }

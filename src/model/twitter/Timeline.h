@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/services/FeedService.h"
+#include "model/services/PostRecord.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -7,31 +10,37 @@
 class FeedLoader;
 class Tweet;
 
-// The tweets of one search query: taken from the feed cache or fetched once per run, then kept.
+// The posts of one timeline entry: taken from the feed cache or fetched through its service
+// once per run, then kept.
 class Timeline : public QObject
 {
     Q_OBJECT
 
 public:
-    Timeline(QString query, FeedLoader *feeds, QString searchHost, QObject *parent = nullptr);
+    // query: what the entry asks for, as the module wrote it.
+    Timeline(QString query, FeedServicePtr<PostRecord> service, FeedLoader *feeds,
+             QObject *parent = nullptr);
 
     [[nodiscard]] QString query() const { return m_query; }
     [[nodiscard]] const QList<Tweet *> &tweets() const { return m_tweets; }
     [[nodiscard]] bool isLoading() const { return m_loading; }
+    // Why the last load gave no posts.
+    [[nodiscard]] std::optional<FeedFailure> failure() const { return m_failure; }
 
     // Makes the tweets available, then completed() goes out; within the call when they are
     // held already or stored in the feed cache. A load while a request runs waits for it.
     void load();
-    // Turns an answer into tweets and announces completion.
-    void parseData(const QByteArray &body);
+    // Takes the posts as the tweets and announces completion.
+    void setPosts(const QList<PostRecord> &posts);
 
 Q_SIGNALS:
     void completed();
 
 private:
     QString m_query;
+    FeedServicePtr<PostRecord> m_service;
     FeedLoader *m_feeds = nullptr;
-    QString m_searchHost;
     QList<Tweet *> m_tweets;
+    std::optional<FeedFailure> m_failure;
     bool m_loading = false;
 };

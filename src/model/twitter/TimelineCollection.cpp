@@ -1,12 +1,13 @@
 #include "model/twitter/TimelineCollection.h"
 
+#include "model/services/twitter/TwitterSearchService.h"
 #include "model/twitter/Timeline.h"
 
 #include <QStringList>
 
 TimelineCollection::TimelineCollection(std::function<QVariantMap()> twitterModule,
-                                       FeedLoader *feeds, QString searchHost)
-    : m_twitterModule(std::move(twitterModule)), m_feeds(feeds), m_searchHost(std::move(searchHost))
+                                       FeedLoader *feeds, ServiceHosts hosts)
+    : m_twitterModule(std::move(twitterModule)), m_feeds(feeds), m_hosts(std::move(hosts))
 {
 }
 
@@ -20,33 +21,22 @@ QString TimelineCollection::accountQuery(const QVariantList &accounts, const QSt
     return pieces.join(QStringLiteral(" OR "));
 }
 
-std::unique_ptr<Timeline> TimelineCollection::make(const QString &query) const
+std::unique_ptr<Timeline> TimelineCollection::make(const QString &type) const
 {
-    return std::make_unique<Timeline>(query, m_feeds, m_searchHost);
+    QString query = type;
+    if (type == STATUS || type == MENTIONS)
+        query = accountQuery(m_twitterModule().value(type).toList(),
+                             type == STATUS ? QStringLiteral("from:") : QStringLiteral("@"));
+    return std::make_unique<Timeline>(
+        query,
+        std::make_shared<TwitterSearchService>(m_hosts.twitterSearch, m_hosts.twitterWeb, query),
+        m_feeds);
 }
 
-Timeline *TimelineCollection::statusTimeline()
+Timeline *TimelineCollection::timeline(const QString &type)
 {
-    if (!m_status)
-        m_status
-            = make(accountQuery(m_twitterModule().value(QStringLiteral("statusAccounts")).toList(),
-                                QStringLiteral("from:")));
-    return m_status.get();
-}
-
-Timeline *TimelineCollection::mentionsTimeline()
-{
-    if (!m_mentions)
-        m_mentions
-            = make(accountQuery(m_twitterModule().value(QStringLiteral("mentionAccounts")).toList(),
-                                QStringLiteral("@")));
-    return m_mentions.get();
-}
-
-Timeline *TimelineCollection::getHashtagsTimeline(const QString &tag)
-{
-    auto it = m_hashtags.find(tag);
-    if (it == m_hashtags.end())
-        it = m_hashtags.insert(tag, std::shared_ptr<Timeline>(make(tag)));
+    auto it = m_timelines.find(type);
+    if (it == m_timelines.end())
+        it = m_timelines.insert(type, std::shared_ptr<Timeline>(make(type)));
     return it->get();
 }

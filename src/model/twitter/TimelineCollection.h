@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/services/ServiceHosts.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
@@ -10,35 +12,35 @@
 class FeedLoader;
 class Timeline;
 
-// The status, mentions and hashtag timelines of the twitter module, each made on first use and
-// kept for the run.
+// The timelines of the twitter module: the status and mentions timelines of its account lists
+// and one per hashtag entry, each made on first use and kept for the run.
 class TimelineCollection
 {
 public:
+    // The two timelines of the account lists; any other type is a hashtag entry's text.
+    static inline const QString STATUS = QStringLiteral("statusAccounts");
+    static inline const QString MENTIONS = QStringLiteral("mentionAccounts");
+
     // twitterModule is read when a timeline is made.
     TimelineCollection(std::function<QVariantMap()> twitterModule, FeedLoader *feeds,
-                       QString searchHost);
+                       ServiceHosts hosts);
     ~TimelineCollection();
     TimelineCollection(const TimelineCollection &) = delete;
     TimelineCollection &operator=(const TimelineCollection &) = delete;
 
-    // from:a OR from:b for the statusAccounts a and b.
-    Timeline *statusTimeline();
-    // @a OR @b for the mentionAccounts a and b.
-    Timeline *mentionsTimeline();
-    // The query is the text as passed (hashtags carry their "#").
-    Timeline *getHashtagsTimeline(const QString &tag);
+    // STATUS: from:a OR from:b for the statusAccounts a and b; MENTIONS: @a OR @b for the
+    // mentionAccounts; anything else: the hashtag as passed (it carries its "#"). The same type
+    // gives the same timeline.
+    Timeline *timeline(const QString &type);
 
     // The query of the module's account list, each name with the prefix.
     [[nodiscard]] static QString accountQuery(const QVariantList &accounts, const QString &prefix);
 
 private:
-    std::unique_ptr<Timeline> make(const QString &query) const;
+    [[nodiscard]] std::unique_ptr<Timeline> make(const QString &type) const;
 
     std::function<QVariantMap()> m_twitterModule;
     FeedLoader *m_feeds = nullptr;
-    QString m_searchHost;
-    std::unique_ptr<Timeline> m_status;
-    std::unique_ptr<Timeline> m_mentions;
-    QHash<QString, std::shared_ptr<Timeline>> m_hashtags;
+    ServiceHosts m_hosts;
+    QHash<QString, std::shared_ptr<Timeline>> m_timelines;
 };

@@ -6,38 +6,14 @@
 #include "utils/RemoteImage.h"
 #include "utils/ResizeUtil.h"
 
-namespace {
-// Whole numbers stay exact: the readers give them as 64-bit integers.
-QString idText(const QVariant &id)
-{
-    switch (id.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::ULongLong:
-    case QMetaType::QString:
-        return id.toString();
-    case QMetaType::Double:
-        return QString::number(id.toDouble(), 'f', 0);
-    default:
-        return {};
-    }
-}
-} // namespace
-
-Tweet::Tweet(const QVariantMap &result, LoaderQueue *pictures, QObject *parent)
-    : QObject(parent),
-      m_text(result.value(QStringLiteral("text")).toString()),
-      m_id(idText(result.value(QStringLiteral("id")))),
-      m_user(result.value(QStringLiteral("from_user")).toString()),
-      m_createdAt(result.value(QStringLiteral("created_at")).toString()),
-      m_profileImageUrl(result.value(QStringLiteral("profile_image_url")).toString()),
-      m_pictures(pictures)
+Tweet::Tweet(PostRecord post, LoaderQueue *pictures, QObject *parent)
+    : QObject(parent), m_post(std::move(post)), m_pictures(pictures)
 {
 }
 
 QString Tweet::date(const QDateTime &now) const
 {
-    return TwitterUtils::relativeTime(m_createdAt, now);
+    return TwitterUtils::relativeTime(m_post.createdAt, now);
 }
 
 qreal Tweet::profileSize()
@@ -50,7 +26,7 @@ View *Tweet::thumbnail()
     auto *holder = new View;
     auto *fallback = new LibBitmap(QStringLiteral("QXTwitterDefaultThumbnail.png"));
     holder->addChild(fallback);
-    auto *picture = new RemoteImage(m_pictures, QUrl(m_profileImageUrl));
+    auto *picture = new RemoteImage(m_pictures, QUrl(m_post.avatarUrl));
     holder->addChild(picture);
     connect(picture, &RemoteImage::complete, this, [this, picture, fallback] {
         const qreal s = profileSize();

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "model/services/PostRecord.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
 class LoaderQueue;
 class View;
 
-// One result of a search answer.
+// One post of a timeline, and its sender's picture.
 class Tweet : public QObject
 {
     Q_OBJECT
@@ -18,14 +19,17 @@ public:
     static inline const QString TWEET_RESIZED = QStringLiteral("TWEET_RESIZED");
 
     // pictures: the queue that loads profile pictures.
-    Tweet(const QVariantMap &result, LoaderQueue *pictures, QObject *parent = nullptr);
+    Tweet(PostRecord post, LoaderQueue *pictures, QObject *parent = nullptr);
 
-    [[nodiscard]] QString text() const { return m_text; }
+    [[nodiscard]] QString text() const { return m_post.text; }
+    [[nodiscard]] const QList<PostLink> &links() const { return m_post.links; }
     // The id as the answer wrote it, all digits kept.
-    [[nodiscard]] QString id() const { return m_id; }
-    [[nodiscard]] QString user() const { return m_user; }
-    [[nodiscard]] QString createdAt() const { return m_createdAt; }
-    [[nodiscard]] QString profileImageUrl() const { return m_profileImageUrl; }
+    [[nodiscard]] QString id() const { return m_post.id; }
+    [[nodiscard]] QString user() const { return m_post.author; }
+    [[nodiscard]] QString createdAt() const { return m_post.createdAt; }
+    [[nodiscard]] QString profileImageUrl() const { return m_post.avatarUrl; }
+    // The post's own page.
+    [[nodiscard]] QString url() const { return m_post.url; }
 
     // The age of the tweet in words, as of now.
     [[nodiscard]] QString date(const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
@@ -40,10 +44,6 @@ Q_SIGNALS:
     void resized(const QString &width);
 
 private:
-    QString m_text;
-    QString m_id;
-    QString m_user;
-    QString m_createdAt;
-    QString m_profileImageUrl;
+    PostRecord m_post;
     QPointer<LoaderQueue> m_pictures;
 };

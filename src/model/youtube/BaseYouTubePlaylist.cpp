@@ -2,50 +2,36 @@
 
 #include "model/FeedLoader.h"
 #include "model/Model.h"
-#include "model/youtube/YouTubeReader.h"
-#include "model/youtube/YouTubeRequest.h"
 #include "model/youtube/YouTubeVideo.h"
 
-BaseYouTubePlaylist::BaseYouTubePlaylist(Model *model, QString type, QString id, QObject *parent)
-    : QObject(parent), m_model(model), m_type(std::move(type)), m_id(std::move(id))
+BaseYouTubePlaylist::BaseYouTubePlaylist(Model *model, QString type, QString id,
+                                         FeedServicePtr<VideoRecord> service, QObject *parent)
+    : QObject(parent),
+      m_model(model),
+      m_type(std::move(type)),
+      m_id(std::move(id)),
+      m_service(std::move(service))
 {
-}
-
-QString BaseYouTubePlaylist::generateURL() const
-{
-    return {};
-}
-
-QString BaseYouTubePlaylist::cacheKey() const
-{
-    return YouTubeRequest::playlistKey(m_type, m_id);
 }
 
 void BaseYouTubePlaylist::load()
 {
-    FeedLoader *feeds = m_model->feeds();
-    if (const auto body = feeds->cached(cacheKey()); body && YouTubeReader::items(*body)) {
-        generateVideos(*body);
-        return;
-    }
-    feeds->fetch(
-        QUrl::fromEncoded(generateURL().toUtf8(), QUrl::StrictMode), cacheKey(),
-        [](const QByteArray &answer) { return YouTubeReader::items(answer).has_value(); }, this,
-        [this](std::optional<QByteArray> answer) {
-            if (answer)
-                generateVideos(*answer);
-            else
+    m_model->feeds()->run<VideoRecord>(
+        m_service, this, [this](FeedLoader::Outcome<VideoRecord> outcome) {
+            if (const auto *failure = std::get_if<FeedFailure>(&outcome)) {
+                m_failure = *failure;
                 Q_EMIT metadataError();
+                return;
+            }
+            m_failure.reset();
+            enter(std::get<QList<VideoRecord>>(outcome));
         });
 }
 
-void BaseYouTubePlaylist::generateVideos(const QByteArray &body)
+void BaseYouTubePlaylist::enter(const QList<VideoRecord> &records)
 {
-    for (const QVariant &element : YouTubeReader::items(body).value_or(QVariantList())) {
-        const QVariantMap item = element.toMap();
-        if (!YouTubeVideo::hasThumbnail(item))
-            continue;
-        auto video = std::make_shared<YouTubeVideo>(item);
+    for (const VideoRecord &record : records) {
+        auto video = std::make_shared<YouTubeVideo>(record);
         m_model->addVideo(video);
         m_videos.append(std::move(video));
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/services/FeedService.h"
+#include "model/services/VideoRecord.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -9,25 +12,21 @@
 class Model;
 class YouTubeVideo;
 
-// A list of videos from the data API, through the feed cache; every usable item becomes a video
-// in the store's registry. Each playlist is loaded once.
+// A list of videos from its service, through the feed cache; every video becomes one in the
+// store's registry. Each playlist is loaded once.
 class BaseYouTubePlaylist : public QObject
 {
     Q_OBJECT
 
 public:
-    static inline const QString METADATA_LOADED = QStringLiteral("metadataLoaded");
-    static inline const QString METADATA_ERROR = QStringLiteral("metadataError");
-
     [[nodiscard]] QString type() const { return m_type; }
     [[nodiscard]] QString id() const { return m_id; }
     [[nodiscard]] const QList<std::shared_ptr<YouTubeVideo>> &videos() const { return m_videos; }
-    // The request; empty for the base, which is never loaded by itself.
-    [[nodiscard]] virtual QString generateURL() const;
-    [[nodiscard]] QString cacheKey() const;
+    // Why the last load gave no list.
+    [[nodiscard]] std::optional<FeedFailure> failure() const { return m_failure; }
 
     // Fills videos() and announces metadataLoaded(), or announces metadataError(); within the
-    // call when the answer is in the feed cache.
+    // call when the answers are in the feed cache.
     void load();
 
 Q_SIGNALS:
@@ -36,14 +35,17 @@ Q_SIGNALS:
     void metadataError();
 
 protected:
-    BaseYouTubePlaylist(Model *model, QString type, QString id, QObject *parent = nullptr);
+    BaseYouTubePlaylist(Model *model, QString type, QString id, FeedServicePtr<VideoRecord> service,
+                        QObject *parent = nullptr);
     [[nodiscard]] Model *model() const { return m_model; }
 
 private:
-    void generateVideos(const QByteArray &body);
+    void enter(const QList<VideoRecord> &records);
 
     Model *m_model = nullptr;
     QString m_type;
     QString m_id;
+    FeedServicePtr<VideoRecord> m_service;
     QList<std::shared_ptr<YouTubeVideo>> m_videos;
+    std::optional<FeedFailure> m_failure;
 };

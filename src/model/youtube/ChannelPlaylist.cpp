@@ -1,15 +1,14 @@
 #include "model/youtube/ChannelPlaylist.h"
 
 #include "model/Model.h"
-#include "model/youtube/YouTubeRequest.h"
+#include "model/services/ServiceHosts.h"
+#include "model/services/youtube/YouTubeJsonCService.h"
 
 ChannelPlaylist::ChannelPlaylist(Model *model, const QString &id, QObject *parent)
-    : BaseYouTubePlaylist(model, TYPE, id, parent)
+    : BaseYouTubePlaylist(model, TYPE, id,
+                          std::make_shared<YouTubeJsonCService>(model->serviceHosts().youtubeApi,
+                                                                YouTubeJsonCService::Kind::Channel,
+                                                                id),
+                          parent)
 {
-}
-
-QString ChannelPlaylist::generateURL() const
-{
-    return YouTubeRequest::url(model()->settings().youtubeApiHost, YouTubeRequest::USER_URL, id(),
-                               YouTubeRequest::PARAMS);
 }

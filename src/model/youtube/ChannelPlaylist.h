@@ -11,6 +11,4 @@ public:
     static inline const QString TYPE = QStringLiteral("channel");
 
     ChannelPlaylist(Model *model, const QString &id, QObject *parent = nullptr);
-
-    [[nodiscard]] QString generateURL() const override;
 };

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "model/services/VideoRecord.h"
+
 #include <QString>
 #include <QTimeZone>
-#include <QVariantMap>
 
 #include <optional>
 
 class LoaderQueue;
 class RemoteImage;
 
-// One video of a YouTube JSON-C answer (an element of data.items, or the data object of a
-// single-video answer). Fields are read from the item on demand.
+// One video of a list or a single-video answer, as the rows and the details page show it.
 class YouTubeVideo
 {
 public:
@@ -18,34 +18,24 @@ public:
     static constexpr int THUMB_WIDTH = 120;
     static constexpr int THUMB_HEIGHT = 90;
 
-    explicit YouTubeVideo(QVariantMap item) : m_item(std::move(item)) { }
+    explicit YouTubeVideo(VideoRecord record) : m_record(std::move(record)) { }
 
-    [[nodiscard]] QString id() const { return text(QStringLiteral("id")); }
-    [[nodiscard]] QString title() const { return text(QStringLiteral("title")); }
-    [[nodiscard]] QString user() const { return text(QStringLiteral("uploader")); }
+    [[nodiscard]] QString id() const { return m_record.id; }
+    [[nodiscard]] QString title() const { return m_record.title; }
+    [[nodiscard]] QString user() const { return m_record.user; }
     // The upload time in local time, as "Tue, Jun 14 2:05PM"; empty when unreadable.
     [[nodiscard]] QString date(const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
-    [[nodiscard]] std::optional<double> rating() const { return number(QStringLiteral("rating")); }
-    [[nodiscard]] std::optional<double> ratingCount() const
-    {
-        return number(QStringLiteral("ratingCount"));
-    }
-    [[nodiscard]] std::optional<double> views() const
-    {
-        return number(QStringLiteral("viewCount"));
-    }
-    [[nodiscard]] QString thumbnailUrl() const;
+    [[nodiscard]] std::optional<double> rating() const { return m_record.rating; }
+    [[nodiscard]] std::optional<double> ratingCount() const { return m_record.ratingCount; }
+    [[nodiscard]] std::optional<double> views() const { return m_record.views; }
+    [[nodiscard]] QString thumbnailUrl() const { return m_record.thumbnailUrl; }
+    // The page that plays it; empty when the video host's player page is meant.
+    [[nodiscard]] QString watchUrl() const { return m_record.watchUrl; }
     // A new THUMB_WIDTH x THUMB_HEIGHT view on every call, the picture stretched into it once
     // it has arrived through the queue.
     [[nodiscard]] RemoteImage *thumb(LoaderQueue *pictures) const;
-    [[nodiscard]] const QVariantMap &item() const { return m_item; }
-
-    // A usable item of a list answer has a thumbnail.
-    [[nodiscard]] static bool hasThumbnail(const QVariantMap &item);
+    [[nodiscard]] const VideoRecord &record() const { return m_record; }
 
 private:
-    [[nodiscard]] QString text(const QString &key) const { return m_item.value(key).toString(); }
-    [[nodiscard]] std::optional<double> number(const QString &key) const;
-
-    QVariantMap m_item;
+    VideoRecord m_record;
 };

@@ -1,6 +1,5 @@
 #include "ui/list/TwitterItem.h"
 
-#include "app/Settings.h"
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
@@ -8,47 +7,26 @@
 #include "platform/TextField.h"
 #include "utils/AlignUtil.h"
 
-#include <QUrl>
-
 TwitterItem::TwitterItem(Tweet *tweet, Model *model, View *parent)
-    : BaseListItem(model, false, parent), m_tweet(tweet)
+    : FeedItem(model, false, parent), m_tweet(tweet)
 {
     doDraw();
-}
-
-QString TwitterItem::statusUrl(const QString &webHost, const Tweet &tweet)
-{
-    return Settings::serviceBaseUrl(webHost) + u'/'
-        + QString::fromUtf8(QUrl::toPercentEncoding(tweet.user())) + QStringLiteral("/status/")
-        + tweet.id();
 }
 
 void TwitterItem::draw()
 {
     const Style style(m_model);
     const QString titleColor = QStringLiteral("tableTitleTextColor");
-
-    m_thumbnail = m_tweet->thumbnail();
-    m_thumbnail->setX(MARGIN_X());
-    addChild(m_thumbnail);
-
-    m_column = new View;
-    m_column->setPos(m_thumbnail->x() + m_thumbnail->width() + 2 * MARGIN_X(), MARGIN_Y());
     m_user = style.appSizedField(m_tweet->user(), Style::FIELD_TITLE, titleColor,
                                  QStringLiteral("tableLargeFontSize"));
-    m_column->addChild(m_user);
     m_date = style.appSizedField(m_tweet->date(), Style::FIELD_NOTE,
                                  QStringLiteral("tableSubTextColor"),
                                  QStringLiteral("tableSmallFontSize"));
-    m_date->setY(m_user->y() + m_user->textHeight() + 4);
-    m_column->addChild(m_date);
     m_body = style.appSizedField(m_tweet->text(), Style::FIELD_BODY, titleColor,
                                  QStringLiteral("tableMediumFontSize"));
-    m_body->setY(m_date->y() + m_date->textHeight() + 4);
-    m_column->addChild(m_body);
-    addChild(m_column);
+    layOut(m_tweet->thumbnail(), QPointF(MARGIN_X(), 0), {m_user, m_date, m_body}, 4);
 
-    AlignUtil::alignY(m_thumbnail, this, 4);
+    AlignUtil::alignY(m_picture, this, 4);
     BaseListItem::draw();
 
     m_resizedConnection = connect(m_tweet, &Tweet::resized, this, &TwitterItem::onTweetResized);
@@ -57,11 +35,11 @@ void TwitterItem::draw()
 void TwitterItem::onTweetResized(const QString &width)
 {
     disconnect(m_resizedConnection);
-    m_column->setX(m_thumbnail->x() + qFloor(width.toDouble()) + 2 * MARGIN_X());
+    m_column->setX(m_picture->x() + qFloor(width.toDouble()) + 2 * MARGIN_X());
 }
 
 void TwitterItem::click()
 {
     if (m_tweet)
-        m_model->controller()->link(statusUrl(m_model->settings().twitterWebHost, *m_tweet));
+        m_model->controller()->link(m_tweet->url());
 }

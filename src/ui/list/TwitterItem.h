@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/list/BaseListItem.h"
+#include "ui/list/FeedItem.h"
 
 #include <QPointer>
 
@@ -8,9 +8,9 @@ class Model;
 class TextField;
 class Tweet;
 
-// A tweet in a list: the sender's picture, then name, age and text; a tap opens the tweet's
-// page in the browser.
-class TwitterItem : public BaseListItem
+// A post in a list: the sender's picture, then name, age and text; a tap opens the post's page
+// in the browser.
+class TwitterItem : public FeedItem
 {
     Q_OBJECT
 
@@ -18,14 +18,10 @@ public:
     TwitterItem(Tweet *tweet, Model *model, View *parent = nullptr);
 
     [[nodiscard]] Tweet *tweet() const { return m_tweet; }
-    [[nodiscard]] View *thumbnail() const { return m_thumbnail; }
-    [[nodiscard]] View *textColumn() const { return m_column; }
+    [[nodiscard]] View *thumbnail() const { return m_picture; }
     [[nodiscard]] TextField *userField() const { return m_user; }
     [[nodiscard]] TextField *dateField() const { return m_date; }
     [[nodiscard]] TextField *bodyField() const { return m_body; }
-
-    // "http://" + web host + "/" + user + "/status/" + id.
-    [[nodiscard]] static QString statusUrl(const QString &webHost, const Tweet &tweet);
 
 protected:
     void draw() override;
@@ -35,8 +31,6 @@ private:
     void onTweetResized(const QString &width);
 
     QPointer<Tweet> m_tweet;
-    View *m_thumbnail = nullptr;
-    View *m_column = nullptr;
     TextField *m_user = nullptr;
     TextField *m_date = nullptr;
     TextField *m_body = nullptr;

@@ -11,7 +11,7 @@
 #include "utils/ResizeUtil.h"
 
 VideoItem::VideoItem(std::shared_ptr<YouTubeVideo> video, Model *model, View *parent)
-    : BaseListItem(model, false, parent), m_video(std::move(video))
+    : FeedItem(model, false, parent), m_video(std::move(video))
 {
     doDraw();
 }
@@ -22,21 +22,14 @@ void VideoItem::draw()
     const qreal width = ResizeUtil::getResizedWidthDimension(180);
 
     m_thumbnail = new FancyThumbnail(m_video->thumb(m_model->pictureQueue()));
-    m_thumbnail->setPos(2, MARGIN_Y());
-    addChild(m_thumbnail);
-
-    m_column = new View;
-    m_column->setPos(m_thumbnail->x() + m_thumbnail->width() + 2 * MARGIN_X(), MARGIN_Y());
     m_title = style.appSizedField(m_video->title(), Style::FIELD_TITLE,
                                   QStringLiteral("tableTitleTextColor"),
                                   QStringLiteral("tableLargeFontSize"), width);
-    m_column->addChild(m_title);
     m_date = style.appSizedField(m_video->date(), Style::FIELD_NOTE,
                                  QStringLiteral("tableSubTextColor"),
                                  QStringLiteral("tableSmallFontSize"), width);
-    m_date->setY(m_title->textHeight() + ResizeUtil::getResizedHeightDimension(4));
-    m_column->addChild(m_date);
-    addChild(m_column);
+    layOut(m_thumbnail, QPointF(2, MARGIN_Y()), {m_title, m_date},
+           ResizeUtil::getResizedHeightDimension(4));
 
     BaseListItem::draw();
 }

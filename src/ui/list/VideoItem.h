@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/list/BaseListItem.h"
+#include "ui/list/FeedItem.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ class TextField;
 class YouTubeVideo;
 
 // A video in a list: its framed thumbnail, title and upload date; a tap opens its details page.
-class VideoItem : public BaseListItem
+class VideoItem : public FeedItem
 {
     Q_OBJECT
 
@@ -18,7 +18,6 @@ public:
 
     [[nodiscard]] const std::shared_ptr<YouTubeVideo> &video() const { return m_video; }
     [[nodiscard]] FancyThumbnail *thumbnail() const { return m_thumbnail; }
-    [[nodiscard]] View *textColumn() const { return m_column; }
     [[nodiscard]] TextField *titleField() const { return m_title; }
     [[nodiscard]] TextField *dateField() const { return m_date; }
 
@@ -29,7 +28,6 @@ protected:
 private:
     std::shared_ptr<YouTubeVideo> m_video;
     FancyThumbnail *m_thumbnail = nullptr;
-    View *m_column = nullptr;
     TextField *m_title = nullptr;
     TextField *m_date = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "model/twitter/TwitterSearchRequest.h"
+#include "model/services/twitter/TwitterSearchRequest.h"
 
 #include "app/Settings.h"
 

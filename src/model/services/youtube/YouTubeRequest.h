@@ -19,6 +19,9 @@ public:
     // as they are; anything else is percent-encoded, so that an id cannot change the path.
     [[nodiscard]] static QString url(const QString &host, const QString &pathTemplate,
                                      const QString &id, const QString &params);
+    // A list: the template with the list parameters.
+    [[nodiscard]] static QUrl listUrl(const QString &host, const QString &pathTemplate,
+                                      const QString &id);
     // "youtube_" + type + "_" + id.
     [[nodiscard]] static QString playlistKey(const QString &type, const QString &id);
     [[nodiscard]] static QString featuredKey(const QString &id) { return FEATURED_PREFIX + id; }

@@ -1,4 +1,4 @@
-#include "model/youtube/YouTubeReader.h"
+#include "model/services/youtube/YouTubeReader.h"
 
 #include "platform/Json.h"
 

@@ -1,4 +1,4 @@
-#include "model/twitter/TwitterSearchReader.h"
+#include "model/services/twitter/TwitterSearchReader.h"
 
 #include "platform/Json.h"
 #include "platform/JsonReader.h"

@@ -1,4 +1,4 @@
-#include "model/youtube/YouTubeRequest.h"
+#include "model/services/youtube/YouTubeRequest.h"
 
 #include "app/Settings.h"
 
@@ -18,4 +18,9 @@ QString YouTubeRequest::playlistKey(const QString &type, const QString &id)
 QUrl YouTubeRequest::videoUrl(const QString &host, const QString &id)
 {
     return QUrl::fromEncoded(url(host, VIDEO_URL, id, VIDEO_PARAMS).toUtf8(), QUrl::StrictMode);
+}
+
+QUrl YouTubeRequest::listUrl(const QString &host, const QString &pathTemplate, const QString &id)
+{
+    return QUrl::fromEncoded(url(host, pathTemplate, id, PARAMS).toUtf8(), QUrl::StrictMode);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// One video of a list, whatever service wrote it.
+struct VideoRecord
+{
+    // As the service wrote it.
+    QString id;
+    QString title;
+    QString user;
+    // ISO 8601.
+    QString uploaded;
+    QString thumbnailUrl;
+    std::optional<double> rating;
+    std::optional<double> ratingCount;
+    std::optional<double> views;
+    // The page that plays the video; empty for the services whose player page the application
+    // builds from the id and the video host.
+    QString watchUrl;
+};

@@ -1,0 +1,314 @@
+// The music without a page: the player controller over a fake player, its catalogue made from
+// modules in memory, on a bus of its own.
+
+#include "FakeAudioPlayer.h"
+#include "PlaybackRows.h"
+
+#include "controller/Controller.h"
+#include "controller/PlayerController.h"
+#include "events/MusicEvent.h"
+#include "model/music/TrackCatalog.h"
+
+#include <QtTest>
+
+namespace {
+
+// Music, albums and tracks modules over these ids, every track in one album.
+std::shared_ptr<const TrackCatalog> catalogOf(const QVariantList &ids)
+{
+    QVariantList albumIDs;
+    QVariantList records;
+    QVariantMap byID;
+    for (const QVariant &id : ids) {
+        const QString text = id.toString();
+        if (!albumIDs.contains(text))
+            albumIDs << text;
+        records << QVariantMap {{"id", id}, {"name", QString("Track " + text)}};
+        byID.insert(text,
+                    QVariantMap {{"streamLink", QString("http://127.0.0.1:1/" + text + ".mp3")}});
+    }
+    return std::make_shared<const TrackCatalog>(
+        QVariantMap {{"playableTrackIDs", ids}},
+        QVariantMap {
+            {"albumArray", QVariantList {QVariantMap {{"name", "Album"}, {"trackIDs", albumIDs}}}}},
+        QVariantMap {{"trackArray", records}, {"track", byID}});
+}
+
+QUrl sourceOf(int id)
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:1/%1.mp3").arg(id));
+}
+
+} // namespace
+
+class TestPlayerController : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Controller> m_bus;
+    std::unique_ptr<FakeAudioPlayer> m_player;
+    std::unique_ptr<PlayerController> m_music;
+    std::shared_ptr<const TrackCatalog> m_tracks;
+    QList<std::function<void()>> m_alerts;
+    QString m_lastMusic;
+    int m_lastMusicTrack = -1;
+
+    void build(const QVariantList &ids)
+    {
+        m_tracks = catalogOf(ids);
+        m_music
+            = std::make_unique<PlayerController>(m_bus.get(), m_tracks, &sourceOf, m_player.get());
+        m_music->setAlertOpener(
+            [this](const QString &, const QString &text, std::function<void()> onClosed) {
+                QCOMPARE(text, PlayerController::ALERT_TEXT);
+                m_alerts << onClosed;
+            });
+    }
+
+    void open(int id)
+    {
+        m_bus->gotoPage(QStringLiteral("music"));
+        m_bus->gotoPage(QStringLiteral("songDetails"), 0, QVariantMap {{"trackID", id}});
+    }
+
+    void run(const QString &step, const int *ids)
+    {
+        const QString op = step.section(u':', 0, 0);
+        const int arg = step.section(u':', 1).toInt();
+        if (op == "open")
+            open(ids[arg]);
+        else if (op == "openid")
+            open(arg);
+        else if (op == "play")
+            m_music->play();
+        else if (op == "pause")
+            m_music->pause();
+        else if (op == "next")
+            m_music->viewNext();
+        else if (op == "prev")
+            m_music->viewPrevious();
+        else if (op == "playall")
+            m_bus->playMusic();
+        else if (op == "pausetrack")
+            m_bus->pauseMusic();
+        else if (op == "playnext") // the media controls' next
+            m_bus->nextTrack();
+        else if (op == "playprev")
+            m_bus->previousTrack();
+        else if (op == "advance")
+            m_player->advance(arg);
+        else if (op == "end")
+            m_player->finish();
+        else if (op == "fail")
+            m_player->fail();
+        else if (op == "close")
+            m_alerts.last()();
+        else if (op == "leave")
+            m_bus->gotoPage(QStringLiteral("music"));
+        else if (op == "nowplaying")
+            m_bus->gotoPage(QStringLiteral("songDetails"));
+        else if (op == "lyrics") // what the page's lyrics row asks for
+            m_bus->gotoPage(QStringLiteral("songLyrics"), 0,
+                            QVariantMap {{"trackID", m_music->viewTrack()}});
+        else if (op == "back")
+            m_bus->back();
+        else
+            QFAIL(qPrintable("unknown step " + step));
+    }
+
+    // fresh|resume:entry@position of the last play; entries are told apart by their sources.
+    QString describeLastPlay(const int *ids, int count) const
+    {
+        if (m_player->plays.isEmpty())
+            return {};
+        const FakeAudioPlayer::Play &last = m_player->plays.last();
+        qsizetype entry = -1;
+        for (int i = 0; i < count; ++i) {
+            if (sourceOf(ids[i]) == last.url && entry < 0)
+                entry = i;
+        }
+        return QStringLiteral("%1:%2@%3")
+            .arg(last.fresh ? "fresh" : "resume")
+            .arg(entry)
+            .arg(last.position);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_bus = std::make_unique<Controller>();
+        m_player = std::make_unique<FakeAudioPlayer>();
+        for (const QString &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
+            m_bus->listen<MusicEvent>(type, this, [this, type](MusicEvent &e) {
+                m_lastMusic = type;
+                m_lastMusicTrack = e.trackID;
+            });
+        }
+    }
+    void cleanup()
+    {
+        m_music.reset();
+        m_player.reset();
+        m_bus.reset();
+        m_alerts.clear();
+        m_lastMusic.clear();
+        m_lastMusicTrack = -1;
+    }
+
+    // The song page's table, with no page: "control" is what the controller says the page
+    // shows.
+    void playback_data() { PlaybackRows::add(); }
+    void playback()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, lastPlay);
+        QFETCH(int, view);
+        QFETCH(QString, control);
+        QFETCH(QString, announced);
+        QFETCH(int, alerts);
+        const int *ids = PlaybackRows::IDS;
+        build({ids[0], ids[1], ids[2], ids[3]});
+        QSignalSpy views(m_music.get(), &PlayerController::viewChanged);
+        for (const QString &step : std::as_const(steps))
+            run(step, ids);
+
+        QCOMPARE(describeLastPlay(ids, 4), lastPlay);
+        QCOMPARE(m_music->viewIndex(), qsizetype(view));
+        const bool opened = steps.first().startsWith("open");
+        QCOMPARE(m_music->viewTrack(), opened ? ids[view] : 0);
+        // The page is told what to show whenever it is asked for, and only then.
+        QCOMPARE(views.isEmpty(), !opened);
+        if (opened)
+            QCOMPARE(views.last().at(0).value<qsizetype>(), qsizetype(view));
+        QCOMPARE(m_music->isViewPlaying(), control == "pause");
+        QCOMPARE(m_lastMusic, announced);
+        if (!announced.isEmpty())
+            QCOMPARE(m_lastMusicTrack, m_music->playTrack());
+        QCOMPARE(m_alerts.size(), alerts);
+        for (const FakeAudioPlayer::Play &play : std::as_const(m_player->plays))
+            QCOMPARE(play.volume, PlayerController::VOLUME);
+    }
+
+    // The media controls' next and previous move what plays, round the ends, each track from
+    // its beginning; the page keeps showing what it showed.
+    void remote_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("lastPlay");
+        QTest::addColumn<int>("view");
+        QTest::addRow("next from idle plays the second")
+            << QStringList {"playnext"} << "fresh:1@0" << 0;
+        QTest::addRow("previous from idle plays the last")
+            << QStringList {"playprev"} << "fresh:3@0" << 0;
+        QTest::addRow("next on the last plays the first")
+            << QStringList {"open:3", "play", "playnext"} << "fresh:0@0" << 3;
+        QTest::addRow("next while paused starts the next from 0")
+            << QStringList {"open:1", "play", "advance:900", "pause", "playnext"} << "fresh:2@0"
+            << 1;
+        QTest::addRow("previous back onto a paused entry starts it from 0")
+            << QStringList {"open:1", "play", "advance:900", "pause", "playnext", "playprev"}
+            << "fresh:1@0" << 1;
+    }
+    void remote()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, lastPlay);
+        QFETCH(int, view);
+        const int *ids = PlaybackRows::IDS;
+        build({ids[0], ids[1], ids[2], ids[3]});
+        for (const QString &step : std::as_const(steps))
+            run(step, ids);
+        QCOMPARE(describeLastPlay(ids, 4), lastPlay);
+        QCOMPARE(m_music->viewIndex(), qsizetype(view));
+        QVERIFY(!m_music->isPaused());
+        QCOMPARE(m_lastMusic, QStringLiteral("AUDIO_PLAY"));
+    }
+
+    // A track listed twice: a request for its id shows its first entry, and previous, next and
+    // the end of a track go on from the entry shown or played, not from another with that id.
+    void repeatedTrack_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("lastPlay"); // entries by their first id's place
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("playIndex");
+        QTest::addRow("a request for the id shows its first entry")
+            << QStringList {"openid:11"} << "" << 0 << 0;
+        QTest::addRow("next from the first entry of the id")
+            << QStringList {"openid:11", "next"} << "" << 1 << 0;
+        QTest::addRow("previous from the first entry of the id")
+            << QStringList {"openid:11", "prev"} << "" << 3 << 0;
+        QTest::addRow("the end of its first entry plays the entry after it")
+            << QStringList {"openid:11", "play", "end"} << "fresh:1@0" << 0 << 1;
+        QTest::addRow("its second entry, reached by next, plays on to the last")
+            << QStringList {"openid:11", "next", "next", "play", "end"} << "fresh:3@0" << 2 << 3;
+    }
+    void repeatedTrack()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, lastPlay);
+        QFETCH(int, view);
+        QFETCH(int, playIndex);
+        static constexpr int ids[] = {11, 12, 11, 13};
+        build({11, 12, 11, 13});
+        for (const QString &step : std::as_const(steps))
+            run(step, ids);
+        QCOMPARE(describeLastPlay(ids, 4), lastPlay);
+        QCOMPARE(m_music->viewIndex(), qsizetype(view));
+        QCOMPARE(m_music->viewTrack(), ids[view]);
+        QCOMPARE(m_music->playIndex(), qsizetype(playIndex));
+    }
+
+    // One failure, one alert, however often the player reports it before the alert is closed;
+    // a closed alert leaves the music paused at the beginning of the track.
+    void failure()
+    {
+        build({11, 12});
+        open(11);
+        m_music->play();
+        m_player->advance(700);
+        m_player->fail();
+        QVERIFY(m_music->hasFailed());
+        QCOMPARE(m_alerts.size(), 1);
+        // Until it is closed the page still offers pause.
+        QVERIFY(m_music->isViewPlaying());
+        m_alerts.last()();
+        QVERIFY(m_music->isPaused());
+        QVERIFY(!m_player->isPlaying());
+        QCOMPARE(m_music->resumePosition(), 0);
+        QCOMPARE(m_lastMusic, QStringLiteral("AUDIO_PAUSE"));
+        QCOMPARE(m_lastMusicTrack, 11);
+        // A closed alert whose controller has gone does nothing.
+        m_player->fail();
+        const std::function<void()> late = m_alerts.last();
+        m_music.reset();
+        late();
+    }
+
+    // An empty list plays nothing and shows nothing.
+    void emptyList()
+    {
+        build({});
+        QSignalSpy views(m_music.get(), &PlayerController::viewChanged);
+        for (const char *step : {"play", "next", "prev", "playall", "playnext", "playprev"})
+            run(QString::fromLatin1(step), nullptr);
+        m_player->finish();
+        QVERIFY(m_player->plays.isEmpty());
+        QVERIFY(views.isEmpty());
+        QVERIFY(m_music->isPaused());
+    }
+
+    // The shell's warm-up reaches the player and plays nothing.
+    void warmUp()
+    {
+        build({11});
+        m_music->warmUp();
+        QCOMPARE(m_player->prepares, 1);
+        QVERIFY(m_player->plays.isEmpty());
+        QVERIFY(m_player->source().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPlayerController)
+#include "tst_playercontroller.moc"
