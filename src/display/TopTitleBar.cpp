@@ -274,8 +274,7 @@ void TopTitleBar::focusTitle()
     // The new page is read from its title on; the keyboard goes on from there.
     if (Stage *screen = stage()) {
         Accessibility::treeChanged(screen);
-        if (!screen->modal())
-            screen->setFocusView(m_txtPageTitle);
+        screen->setFocusView(m_txtPageTitle);
     }
 }
 

@@ -21,6 +21,11 @@ void PhotosPage::load(const QVariant &)
     collection->loadMeta();
 }
 
+bool PhotosPage::showsPlaceholder() const
+{
+    return m_placeholder && m_placeholder->isVisibleTo(this);
+}
+
 void PhotosPage::showAlbums()
 {
     qsizetype listed = 0;

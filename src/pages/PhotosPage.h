@@ -13,6 +13,8 @@ public:
     PhotosPage(Model *model, const QString &pageName, quint32 index = 0);
 
     void load(const QVariant &params) override;
+    // No album could be listed: the page shows its placeholder.
+    [[nodiscard]] bool showsPlaceholder() const;
 
 private:
     void showAlbums();

@@ -99,6 +99,11 @@ void VideosPage::onFeaturedEnded()
     finishList();
 }
 
+bool VideosPage::showsPlaceholder() const
+{
+    return m_placeholder && m_placeholder->isVisibleTo(this);
+}
+
 void VideosPage::finishList()
 {
     // Nothing arrived and nothing else is listed: the page says so.

@@ -25,6 +25,8 @@ public:
     VideosPage(Model *model, const QString &pageName, quint32 index = 0);
 
     void load(const QVariant &params) override;
+    // Nothing could be listed: the page shows its placeholder.
+    [[nodiscard]] bool showsPlaceholder() const;
 
     // The featured videos shown, in the order of the module's featuredVideos.
     [[nodiscard]] QList<std::shared_ptr<YouTubeVideo>> featured() const;

@@ -18,6 +18,9 @@ bool isLeaf(const View *view)
     const QAccessible::Role role = view->accessibleRole();
     if (role == QAccessible::ListItem)
         return !view->mouseChildren();
+    // A text shows its links.
+    if (role == QAccessible::StaticText)
+        return view->children().isEmpty();
     switch (role) {
     case QAccessible::Button:
     case QAccessible::PageTab:

@@ -29,7 +29,6 @@ struct Queue
     QList<Entry> entries; // the first shows while view is set
     QPointer<AlertView> view;
     QPointer<Stage> stage;
-    QPointer<View> focusBefore;
     bool showing = false; // the first entry has a view, or had one on a stage now gone
 };
 
@@ -70,13 +69,9 @@ void finish()
             parent->removeChild(view);
         view->deleteLater();
     }
-    if (Stage *stage = q.stage) {
+    if (Stage *stage = q.stage)
         stage->setModal(nullptr);
-        if (q.focusBefore && stage->reaches(q.focusBefore))
-            stage->setFocusView(q.focusBefore);
-    }
     q.stage = nullptr;
-    q.focusBefore = nullptr;
     for (const auto &callback : done.onClosed) {
         if (callback)
             callback();
@@ -122,7 +117,6 @@ void present()
     q.view = view;
     q.showing = true;
     q.stage = stage;
-    q.focusBefore = stage->focusView();
     stage->overlay()->addChild(view);
     stage->setModal(view);
     if (QAccessible::isActive()) {

@@ -137,9 +137,20 @@ bool Stage::showsAlerts() const
 
 void Stage::setModal(View *modal)
 {
-    m_modal = modal;
-    if (modal && m_focus && !modal->contains(m_focus))
-        setFocusView(nullptr);
+    if (modal == m_modal)
+        return;
+    if (modal) {
+        // The focus under the modal view comes back when it goes.
+        if (!m_modal)
+            m_focusUnderModal = m_focus;
+        m_modal = modal;
+        if (m_focus && !modal->contains(m_focus))
+            setFocusView(nullptr);
+        return;
+    }
+    m_modal = nullptr;
+    const QPointer<View> back = std::exchange(m_focusUnderModal, nullptr);
+    setFocusView(back && Accessibility::isShown(back) ? back.data() : nullptr);
 }
 
 bool Stage::reaches(const View *view) const
@@ -156,6 +167,11 @@ bool Stage::tapView(View *view)
 
 void Stage::setFocusView(View *view, FocusReason reason)
 {
+    if (view && m_modal && !m_modal->contains(view) && view->stage() == this) {
+        // Under a modal view: the focus goes there once it has gone.
+        m_focusUnderModal = view;
+        return;
+    }
     if (view && !reaches(view))
         return;
     if (reason != FocusReason::Program)

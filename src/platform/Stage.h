@@ -36,7 +36,8 @@ public:
     [[nodiscard]] View *root() const { return m_root; }
     // Above the root: what shows over every page.
     [[nodiscard]] View *overlay() const { return m_overlay; }
-    // While a modal view is set, touches, presses and the focus reach only its subtree.
+    // While a modal view is set, touches, presses and the focus reach only its subtree; the
+    // focus outside it, or one asked for meanwhile, comes back when it goes.
     void setModal(View *modal);
     [[nodiscard]] View *modal() const { return m_modal; }
     // Whether a touch or a press may reach the view now.
@@ -88,6 +89,7 @@ private:
     View *m_overlay = nullptr;
     QPointer<View> m_modal;
     QPointer<View> m_focus;
+    QPointer<View> m_focusUnderModal;
     FocusRing *m_ring = nullptr;
     bool m_keyboardUsed = false;
     int m_showsAlerts = -1; // -1: as the platform goes

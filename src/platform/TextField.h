@@ -5,6 +5,7 @@
 #include <QFont>
 
 class InertTextDocument;
+class TextLink;
 class QGraphicsTextItem;
 class QTextDocument;
 
@@ -72,8 +73,10 @@ public:
     [[nodiscard]] bool linksActive() const { return m_linksActive; }
     // The address of the link at a point in own coordinates; empty where there is none.
     [[nodiscard]] QString linkAt(const QPointF &point) const;
-    // The addresses of the links, in reading order.
+    // The addresses of the links, in reading order, while they are active; each has an
+    // accessible link object (TextLink) among the field's children.
     [[nodiscard]] QStringList links() const;
+    [[nodiscard]] QList<TextLink *> linkViews() const { return m_links; }
 
     // Static text unless another role was set; named by its text.
     [[nodiscard]] QAccessible::Role accessibleRole() const override;
@@ -96,6 +99,7 @@ private:
     void updateInteraction();
     void makeInteractive();
     void watchDocument();
+    void updateLinks();
 
     InertTextDocument *m_document = nullptr;
     QGraphicsTextItem *m_item = nullptr; // only once the text takes selection or typing
@@ -116,6 +120,7 @@ private:
     QString m_source; // the HTML as given, to lay out again under a new style sheet
     bool m_enforcing = false;
     bool m_linksActive = false;
+    QList<TextLink *> m_links;
     QPointF m_pressAt; // where the current touch began, in own coordinates
     QPointF m_pressStage; // ... and on the screen
 };

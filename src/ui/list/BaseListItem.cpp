@@ -56,7 +56,7 @@ QString BaseListItem::accessibleName() const
 {
     // A row named by its texts draws them when first asked.
     if (accessibleNameSet().isEmpty())
-        drawn();
+        static_cast<void>(drawn());
     return ScrollFriendlyButton::accessibleName();
 }
 
