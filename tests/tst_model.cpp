@@ -1,14 +1,18 @@
 #include "FaultServer.h"
 #include "SyncFixture.h"
+#include "model/ModuleSync.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/LoaderQueue.h"
 
+#include <QNetworkAccessManager>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FaultServer::Fault)
 
 namespace {
+
+using Outcome = SyncReport::Outcome;
 
 QString md5(const QByteArray &bytes)
 {
@@ -227,9 +231,12 @@ private Q_SLOTS:
         m_fx->clearLog();
         QVERIFY(m_fx->start());
         QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + "QXHome.json"), before);
-        QCOMPARE(m_fx->logTexts().contains("Error parsing: home"), body.startsWith("{\"nav"));
+        const SyncReport report = m_fx->model->syncReport();
+        QCOMPARE(report.module("QXHome")->outcome,
+                 body.startsWith("{\"nav") ? Outcome::Refused : Outcome::Failed);
+        QVERIFY(!report.module("QXHome")->reason.isEmpty());
         // The package is written all the same, and the old home module is read again.
-        QVERIFY(m_fx->logTexts().contains("updating: " + m_fx->storageAssets() + "QXPackage.json"));
+        QCOMPARE(report.module("QXPackage")->outcome, Outcome::Fetched);
         QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
                  QStringLiteral("Home"));
     }
@@ -258,7 +265,10 @@ private Q_SLOTS:
         QVERIFY(m_fx->start());
         QCOMPARE(m_server->requests("/42/QXHome-backgroundImage.png"), 1);
         QCOMPARE(SyncFixture::readFile(file), before);
-        QVERIFY(m_fx->logStartingWith("New Content: ").isEmpty());
+        const SyncReport::Entry *asset
+            = m_fx->model->syncReport().asset("qxconfig:///QXHome-backgroundImage.png");
+        QVERIFY(asset);
+        QVERIFY(asset->outcome == Outcome::Failed || asset->outcome == Outcome::Refused);
         QVERIFY(!QFile::exists(file + ".part~"));
     }
 
@@ -331,8 +341,8 @@ private Q_SLOTS:
             // A failed check takes nothing from the shows module's answer.
             QCOMPARE(SyncFixture::readFile(stored),
                      SyncFixture::readFile(m_fx->installDir() + "/assets/QXShows.json"));
-            QVERIFY(m_fx->logStartingWith("updating: ").isEmpty());
-            QVERIFY(m_fx->logStartingWith("-- Loading remote data").isEmpty());
+            QVERIFY(model->syncReport().serverUnavailable);
+            QCOMPARE(model->syncReport().modules, QList<SyncReport::Entry>());
             return;
         }
         // Asked for once, and the lines of the check in their order.
@@ -372,11 +382,9 @@ private Q_SLOTS:
         m_fx->setServerStamp("../../QXEscape", 300);
         SyncFixture::writeFile(m_fx->wwwDir() + "/content/escaped.png", "outside");
         QVERIFY(m_fx->start());
-        QVERIFY(m_fx->logTexts().contains("Refused a name outside application storage: " + evil));
-        m_fx->clearLog();
+        QCOMPARE(m_fx->model->syncReport().asset(evil)->outcome, Outcome::Refused);
         QVERIFY(m_fx->start());
-        QVERIFY(m_fx->logTexts().contains(
-            "Refused a name outside application storage: ../../QXEscape"));
+        QCOMPARE(m_fx->model->syncReport().module("../../QXEscape")->outcome, Outcome::Refused);
         QVERIFY(!QFile::exists(m_fx->root() + "/escaped.png"));
         QVERIFY(!QFile::exists(m_fx->root() + "/QXEscape.json"));
         QCOMPARE(m_server->requests("/escaped.png"), 0);
@@ -387,7 +395,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addRow("asset damaged on disk") << "damaged";
+        QTest::addRow("asset damaged on disk, same size") << "damaged same size";
         QTest::addRow("asset deleted from disk") << "deleted";
+        QTest::addRow("upper-case digest of the same file") << "upper-case same";
+        QTest::addRow("upper-case digest of a new file") << "upper-case new";
+        QTest::addRow("module file not writable") << "module write";
         QTest::addRow("error page served for an asset") << "error page";
         QTest::addRow("another file's bytes served") << "other bytes";
         QTest::addRow("stopped after the modules were written") << "stopped";
@@ -405,15 +417,52 @@ private Q_SLOTS:
         const QString served = "/42/" + background;
         const QByteArray before = SyncFixture::readFile(m_fx->storageAssets() + background);
         // A new background published: new bytes, digest and timestamp.
-        auto publish = [&] {
+        auto publish = [&](bool upperCase = false) {
             const QByteArray fresh("a new background");
             SyncFixture::writeFile(m_fx->serverDir() + u'/' + background, fresh);
-            m_fx->editServerModule(
-                "QXHome", [&](QJsonObject &o) { o.insert("backgroundImageMD5", md5(fresh)); });
+            const QString digest = md5(fresh);
+            m_fx->editServerModule("QXHome", [&](QJsonObject &o) {
+                o.insert("backgroundImageMD5", upperCase ? digest.toUpper() : digest);
+            });
             m_fx->setServerStamp("QXHome", 200);
         };
         if (fault == "damaged") {
             SyncFixture::writeFile(m_fx->storageAssets() + background, "garbage");
+        } else if (fault == "damaged same size") {
+            // Same size, later time: the digest on record no longer vouches for the file.
+            const QString file = m_fx->storageAssets() + background;
+            QByteArray damaged = before;
+            damaged[0] = char(damaged.at(0) ^ 0x55);
+            SyncFixture::writeFile(file, damaged);
+            QFile touched(file);
+            QVERIFY(touched.open(QIODevice::ReadWrite));
+            QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                        QFileDevice::FileModificationTime));
+        } else if (fault == "upper-case same") {
+            m_fx->editServerModule("QXHome", [&](QJsonObject &o) {
+                o.insert("backgroundImageMD5", md5(before).toUpper());
+            });
+            m_fx->setServerStamp("QXHome", 200);
+            QVERIFY(m_fx->start());
+            QVERIFY(m_fx->start());
+            QCOMPARE(m_server->requests(served), 0);
+        } else if (fault == "upper-case new") {
+            publish(true);
+            QVERIFY(m_fx->start());
+            QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + background), "a new background");
+            QVERIFY(m_fx->start());
+            QCOMPARE(m_server->requests(served), 1);
+        } else if (fault == "module write") {
+            m_fx->editServerModule("QXBiography",
+                                   [](QJsonObject &o) { o.insert("navigationBarTitle", "New"); });
+            m_fx->setServerStamp("QXBiography", 200);
+            // A folder where the new copy would be staged: the write fails, the old file stays.
+            const QString staging = m_fx->storageAssets() + "QXBiography.json.part~";
+            QVERIFY(QDir().mkpath(staging));
+            QVERIFY(m_fx->start());
+            QCOMPARE(m_fx->model->biography().value("navigationBarTitle").toString(),
+                     QStringLiteral("Bio"));
+            QVERIFY(QDir(staging).removeRecursively());
         } else if (fault == "deleted") {
             QFile::remove(m_fx->storageAssets() + background);
         } else if (fault == "error page" || fault == "other bytes") {
@@ -425,7 +474,8 @@ private Q_SLOTS:
                     : SyncFixture::readFile(m_fx->serverDir() + "/albums/7-cover.png"));
             QVERIFY(m_fx->start());
             QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + background), before);
-            QCOMPARE(m_fx->logStartingWith("Refused qxconfig:///" + background).size(), 1);
+            QCOMPARE(m_fx->model->syncReport().asset("qxconfig:///" + background)->outcome,
+                     Outcome::Refused);
         } else if (fault == "stopped") {
             publish();
             m_fx->makeModel();
@@ -484,7 +534,11 @@ private Q_SLOTS:
         }
         m_fx->clearLog();
         QVERIFY(m_fx->start());
-        QCOMPARE(m_fx->logStartingWith("Start-up deadline of 1200 ms passed").size(), 1);
+        const SyncReport report = m_fx->model->syncReport();
+        QVERIFY(report.pastDeadline);
+        QCOMPARE(report.modulesWith(Outcome::Failed),
+                 QStringList({"QXAlbums", "QXBiography", "QXHome"}));
+        // What the maker reads of it.
         QVERIFY(m_fx->logTexts().contains(
             "Could not download QXHome: stopped at the start-up deadline"));
         QCOMPARE(m_server->requests("/42/" + background), 0);
@@ -492,6 +546,26 @@ private Q_SLOTS:
         m_server->clearFaults();
         QVERIFY(m_fx->start());
         QCOMPARE(m_fx->differingFromServer(), QStringList());
+    }
+
+    // A deadline that passes before the first local read ends leaves the server alone: no
+    // package check goes out afterwards, so a stalled server raises no alert in that start.
+    void deadlineBeforeTheFirstLocalReadSkipsTheServer()
+    {
+        m_server->setFault("/42/QXPackage.json", FaultServer::Fault::Stall);
+        m_fx->settings.packageTimeoutMs = 200;
+        Model *model = m_fx->makeModel();
+        QNetworkAccessManager network;
+        ModuleSync sync(*model, &network);
+        QSignalSpy unavailable(&sync, &ModuleSync::serverUnavailable);
+        QSignalSpy loaded(&sync, &ModuleSync::dataLoaded);
+        sync.start();
+        sync.stopWaiting();
+        QVERIFY(loaded.wait());
+        QTest::qWait(400);
+        QCOMPARE(unavailable.size(), 0);
+        QCOMPARE(m_server->requests("/42/QXPackage.json"), 0);
+        QVERIFY(sync.modules().contains("home"));
     }
 
     // A module answer that breaks once is asked for again on a fresh connection.
@@ -518,7 +592,9 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests("/42/QXHome.json"), 2);
         QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
                  twice ? QStringLiteral("Home") : QStringLiteral("New"));
-        QCOMPARE(m_fx->logStartingWith("Could not download QXHome: ").size(), twice ? 1 : 0);
+        const SyncReport::Entry *home = m_fx->model->syncReport().module("QXHome");
+        QCOMPARE(home->outcome, twice ? Outcome::Failed : Outcome::Fetched);
+        QVERIFY(home->retried);
     }
 
 private:

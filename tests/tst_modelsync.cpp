@@ -21,6 +21,7 @@ const QString kLocal = Model::LOCAL_DATA_LOADED;
 const QString kData = Model::DATA_LOADED;
 const QString kRemote = Model::REMOTE_CONTENT_LOADED;
 const QString kContent = Model::CONTENT_LOADED;
+using Outcome = SyncReport::Outcome;
 
 } // namespace
 
@@ -51,16 +52,15 @@ private Q_SLOTS:
         QCOMPARE(log.mid(0, 3), QStringList({"", "----------------------------", "Starting App"}));
         QCOMPARE(log.at(3), "--- First Run - copying to " + m_fx->storageAssets());
         QVERIFY(QFile::exists(m_fx->storageAssets() + "albums/7-cover.png"));
+        const SyncReport report = m_fx->model->syncReport();
+        QVERIFY(report.firstRun);
+        QCOMPARE(report.serverChecks, 1);
         // The shows module and the package are fetched and written on every check.
-        QCOMPARE(m_fx->logStartingWith("updating: "),
-                 QStringList({"updating: " + m_fx->storageAssets() + "QXShows.json",
-                              "updating: " + m_fx->storageAssets() + "QXPackage.json"}));
-        QVERIFY(log.contains("QXShows has been updated or is missing"));
-        // Both loads read the package and the six modules it lists.
-        QCOMPARE(log.count("processing local JSON FILE..."), 14);
+        QCOMPARE(report.modulesWith(Outcome::Fetched), QStringList({"QXShows", "QXPackage"}));
+        QCOMPARE(report.modulesWith(Outcome::Kept).size(), 5);
         QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kContent}));
         // Every asset was compared and none changed.
-        QVERIFY(m_fx->logStartingWith("Adding ").isEmpty());
+        QCOMPARE(report.assets, QList<SyncReport::Entry>());
         QCOMPARE(m_fx->model->oldModules().keys(), m_fx->model->modules().keys());
         QCOMPARE(m_fx->model->app().value("longName").toString(), QStringLiteral("Nova Vale"));
 
@@ -68,6 +68,7 @@ private Q_SLOTS:
         m_fx->clearLog();
         QVERIFY(m_fx->start());
         QVERIFY(m_fx->logStartingWith("--- First Run").isEmpty());
+        QVERIFY(!m_fx->model->syncReport().firstRun);
     }
 
     void writtenModulesAreAsciiAndKeepEveryCharacter()
@@ -101,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(m_fx->start());
         QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(),
                  fetched ? QStringLiteral("New") : QStringLiteral("Home"));
-        QCOMPARE(m_fx->logTexts().contains("QXHome has been updated or is missing"), fetched);
+        QCOMPARE(m_fx->model->syncReport().module("QXHome")->outcome,
+                 fetched ? Outcome::Fetched : Outcome::Kept);
     }
 
     void missingModuleFileIsFetched()
@@ -110,11 +112,8 @@ private Q_SLOTS:
         QFile::remove(m_fx->storageAssets() + "QXBiography.json");
         m_fx->editServerModule("QXBiography",
                                [](QJsonObject &o) { o.insert("navigationBarTitle", "Served"); });
-        m_fx->clearLog();
         QVERIFY(m_fx->start());
-        QVERIFY(m_fx->logTexts().contains("Local data does not exist: " + m_fx->storageAssets()
-                                          + "QXBiography.json"));
-        QVERIFY(m_fx->logTexts().contains("QXBiography has been updated or is missing"));
+        QCOMPARE(m_fx->model->syncReport().module("QXBiography")->outcome, Outcome::Fetched);
         QCOMPARE(m_fx->model->biography().value("navigationBarTitle").toString(),
                  QStringLiteral("Served"));
         // The first load was abandoned, so one "localDataLoaded" only.
@@ -127,7 +126,8 @@ private Q_SLOTS:
         SyncFixture::writeFile(m_fx->serverDir() + "/QXMusic.json", R"({"playableTrackIDs":[1]})");
         m_fx->makeModel();
         QVERIFY(m_fx->runData());
-        QCOMPARE(m_fx->logStartingWith("loading remote medata data at URL: ").size(), 2);
+        QCOMPARE(m_fx->model->syncReport().serverChecks, 2);
+        QCOMPARE(m_fx->model->syncReport().module("QXMusic")->outcome, Outcome::Fetched);
         QCOMPARE(m_fx->model->music().value("playableTrackIDs").toList().size(), 1);
         QCOMPARE(m_fx->events.count(kData), 1);
         QTest::qWait(50);
@@ -152,7 +152,13 @@ private Q_SLOTS:
                  QStringLiteral("An internet connection is not available. Some features may not be "
                                 "accessible and content may be stale."));
         QVERIFY(m_fx->logTexts().contains("no net connection"));
-        QVERIFY(m_fx->logStartingWith("updating: ").isEmpty());
+        const SyncReport report = m_fx->model->syncReport();
+        QVERIFY(report.serverUnavailable);
+        QCOMPARE(report.modules, QList<SyncReport::Entry>());
+        QCOMPARE(report.assets,
+                 QList<SyncReport::Entry>({{"qxconfig:///gone.png", Outcome::Failed,
+                                            report.assets.value(0).reason, false}}));
+        QVERIFY(!report.assets.value(0).reason.isEmpty());
         // The missing file was still asked for, and failed.
         QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
         QVERIFY(m_fx->model->holdsModule("home"));
@@ -229,12 +235,9 @@ private Q_SLOTS:
         }
         m_fx->clearLog();
         QVERIFY(m_fx->start());
-        if (!twoModules) {
-            QCOMPARE(m_fx->logStartingWith(path),
-                     QStringList({path + " is out of date. Adding to remote content queue."}));
-        }
-        QCOMPARE(m_fx->logStartingWith("Adding "),
-                 QStringList({"Adding " + path + " to remote content queue."}));
+        QCOMPARE(m_fx->model->syncReport().assets,
+                 QList<SyncReport::Entry>({{path, Outcome::Fetched, {}, false}}));
+        // The line a maker looks for when a picture did not change.
         QCOMPARE(
             m_fx->logStartingWith("New Content: "),
             QStringList({"New Content: " + m_fx->storageAssets() + "QXHome-backgroundImage.png"}));
@@ -282,10 +285,9 @@ private Q_SLOTS:
                 key,
                 QJsonObject {{"name", "New"}, {field + "URL", path}, {field + "MD5", md5(fresh)}});
         });
-        m_fx->clearLog();
         QVERIFY(m_fx->start());
-        QCOMPARE(m_fx->logStartingWith(path),
-                 QStringList({path + " is out of date. Adding to remote content queue."}));
+        QCOMPARE(m_fx->model->syncReport().assets,
+                 QList<SyncReport::Entry>({{path, Outcome::Fetched, {}, false}}));
         QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + name), fresh);
         QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kRemote, kContent}));
     }
@@ -315,8 +317,12 @@ private Q_SLOTS:
         QVERIFY(absent->hasFailed());
         QVERIFY(!QFile::exists(m_fx->storageAssets() + "albums/404-cover.png"));
         QCOMPARE(present->text(), QStringLiteral("<p>Nova Vale, caf\u00e9 singer.</p>\n"));
-        QVERIFY(m_fx->logTexts().contains(m_fx->storageAssets() + "albums/9-cover.png"));
-        QCOMPARE(m_fx->logStartingWith("New Content: ").size(), 1);
+        const SyncReport report = m_fx->model->syncReport();
+        QCOMPARE(
+            report.assetsWith(Outcome::Fetched),
+            QStringList({"qxconfig:///albums/9-cover.png", "qxconfig:////albums/9-cover.png"}));
+        QCOMPARE(report.assetsWith(Outcome::Failed),
+                 QStringList({"qxconfig:///albums/404-cover.png"}));
         QCOMPARE(m_fx->events.mid(3), QStringList({kRemote, kContent}));
     }
 

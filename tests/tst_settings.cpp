@@ -94,35 +94,59 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<bool>("fromEnvironment");
+        QTest::addColumn<QString>("source"); // "line", "environment" or "file"
         QTest::addRow("package timeout zero") << "package-timeout"
-                                              << "0" << false;
+                                              << "0"
+                                              << "line";
         QTest::addRow("package timeout zero, environment") << "package-timeout"
-                                                           << "0" << true;
+                                                           << "0"
+                                                           << "environment";
         QTest::addRow("package timeout negative") << "package-timeout"
-                                                  << "-5" << false;
+                                                  << "-5"
+                                                  << "line";
         QTest::addRow("package timeout under a millisecond") << "package-timeout"
-                                                             << "0.0001" << false;
+                                                             << "0.0001"
+                                                             << "line";
         QTest::addRow("package timeout over an hour") << "package-timeout"
-                                                      << "3601" << false;
+                                                      << "3601"
+                                                      << "line";
         QTest::addRow("package timeout not a number") << "package-timeout"
-                                                      << "ten" << false;
+                                                      << "ten"
+                                                      << "line";
         QTest::addRow("download timeout zero") << "download-timeout"
-                                               << "0" << false;
+                                               << "0"
+                                               << "line";
+        // "nan" reads as a number that fails neither range check.
+        QTest::addRow("download timeout nan") << "download-timeout"
+                                              << "nan"
+                                              << "line";
+        QTest::addRow("download timeout nan, environment") << "download-timeout"
+                                                           << "NaN"
+                                                           << "environment";
+        QTest::addRow("package timeout nan, file") << "package-timeout"
+                                                   << "nan"
+                                                   << "file";
+        QTest::addRow("download timeout infinite") << "download-timeout"
+                                                   << "inf"
+                                                   << "line";
         QTest::addRow("screen without height") << "screen"
-                                               << "480" << false;
+                                               << "480"
+                                               << "line";
         QTest::addRow("screen zero wide") << "screen"
-                                          << "00x800" << true;
+                                          << "00x800"
+                                          << "environment";
     }
     void rejectedValues()
     {
         QFETCH(QString, option);
         QFETCH(QString, value);
-        QFETCH(bool, fromEnvironment);
+        QFETCH(QString, source);
         QStringList arguments;
         QProcessEnvironment env;
-        if (fromEnvironment)
+        if (source == QLatin1String("environment"))
             env.insert(envName(option), value);
+        else if (source == QLatin1String("file"))
+            arguments << QStringLiteral("--settings") << writeIni(option + '=' + value);
         else
             arguments << "--" + option << value;
         Settings settings;

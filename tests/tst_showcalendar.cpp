@@ -100,6 +100,7 @@ void TestShowCalendar::longLinesFoldAt75Octets()
 
 void TestShowCalendar::fileParsesBackWithTheUtcStart_data()
 {
+    QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("wallClock");
     QTest::addColumn<qint64>("startDate");
     QTest::addColumn<QString>("utc");
@@ -115,26 +116,32 @@ void TestShowCalendar::fileParsesBackWithTheUtcStart_data()
     };
     // Summer time: seven hours behind UTC, the evening show starts after midnight UTC.
     QTest::addRow("daylight saving")
-        << QStringLiteral("2029-07-08 20:00:00") << at(QStringLiteral("2029-07-08 20:00:00"))
-        << QStringLiteral("2029-07-09T03:00:00+00:00");
+        << QStringLiteral("9104") << QStringLiteral("2029-07-08 20:00:00")
+        << at(QStringLiteral("2029-07-08 20:00:00")) << QStringLiteral("2029-07-09T03:00:00+00:00");
     QTest::addRow("standard time")
-        << QStringLiteral("2029-01-08 20:00:00") << at(QStringLiteral("2029-01-08 20:00:00"))
-        << QStringLiteral("2029-01-09T04:00:00+00:00");
+        << QStringLiteral("9104") << QStringLiteral("2029-01-08 20:00:00")
+        << at(QStringLiteral("2029-01-08 20:00:00")) << QStringLiteral("2029-01-09T04:00:00+00:00");
+    // Feeds number their shows past 32 bits.
+    QTest::addRow("id of 18 digits")
+        << QStringLiteral("910400000000000123") << QStringLiteral("2029-07-08 20:00:00")
+        << at(QStringLiteral("2029-07-08 20:00:00")) << QStringLiteral("2029-07-09T03:00:00+00:00");
 }
 
 void TestShowCalendar::fileParsesBackWithTheUtcStart()
 {
+    QFETCH(QString, id);
     QFETCH(QString, wallClock);
     QFETCH(qint64, startDate);
     QFETCH(QString, utc);
     QTemporaryDir storage;
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1861920000, QTimeZone::utc());
+    const Show show(record(id, wallClock, startDate));
+    QVERIFY(ShowCalendar::canAdd(show));
     const ShowCalendar::Entry entry = ShowCalendar::fromShow(
-        Show(record(QStringLiteral("9104"), wallClock, startDate)),
-        QStringLiteral("Isla Verrin, the \\ band with a very long name that folds the line"),
+        show, QStringLiteral("Isla Verrin, the \\ band with a very long name that folds the line"),
         QStringLiteral("4712"), now);
     QString error;
-    const QString path = ShowCalendar::write(storage.path(), QStringLiteral("9104"), entry, &error);
+    const QString path = ShowCalendar::write(storage.path(), id, entry, &error);
     QVERIFY2(!path.isEmpty(), qPrintable(error));
     QCOMPARE(QFileInfo(path).absolutePath(), QDir(storage.path()).filePath(ShowCalendar::DIR));
 
@@ -163,11 +170,11 @@ for key in ('uid', 'summary', 'location', 'url'):
     const QStringList lines
         = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines,
-             (QStringList {QStringLiteral("1"), utc, QStringLiteral("show-9104-4712@velmora"),
+             (QStringList {QStringLiteral("1"), utc, "show-" + id + "-4712@velmora",
                            QStringLiteral("Isla Verrin, the \\ band with a very long name that "
                                           "folds the line at The Lantern Room; Bar, Hall"),
                            QStringLiteral("88 Embarcadero Lane|San Francisco, CA|(415) 555-0178"),
-                           QStringLiteral("http://tickets.example/shows/9104?seat=a,b")}));
+                           "http://tickets.example/shows/" + id + "?seat=a,b"}));
 }
 
 void TestShowCalendar::recordsWithoutAStartOrIdGetNoEntry_data()

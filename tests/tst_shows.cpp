@@ -220,6 +220,9 @@ private Q_SLOTS:
         QTest::addRow("before clocks go forward") << QByteArray(CET) << "C"
                                                   << "2027-03-28 01:30:00"
                                                   << "Sun, Mar 28 1:30AM";
+        QTest::addRow("inside the skipped hour") << QByteArray(CET) << "C"
+                                                 << "2027-03-28 02:30:00"
+                                                 << "Sun, Mar 28 3:30AM";
         QTest::addRow("after clocks go forward") << QByteArray(CET) << "C"
                                                  << "2027-03-28 21:05:00"
                                                  << "Sun, Mar 28 9:05PM";

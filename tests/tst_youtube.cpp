@@ -116,7 +116,7 @@ private Q_SLOTS:
         VideoRecord record;
         record.uploaded = uploaded;
         const YouTubeVideo video(record);
-        QCOMPARE(video.date(QTimeZone(zone.toUtf8())), text);
+        QCOMPARE(video.date({}, QTimeZone(zone.toUtf8())), text);
     }
 
     // The thumbnail has its size before the picture is there, and a new view on every read.

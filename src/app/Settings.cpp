@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <cmath>
+
 namespace {
 
 struct Option
@@ -77,8 +79,9 @@ bool parseSeconds(const QString &text, int *milliseconds)
 {
     bool ok = false;
     const double seconds = text.trimmed().toDouble(&ok);
-    // Under a millisecond would become a zero transfer timeout, which means none at all.
-    if (!ok || seconds < 0.001 || seconds > 3600)
+    // Under a millisecond would become a zero transfer timeout, which means none at all; NaN
+    // fails every comparison, so it is refused by name.
+    if (!ok || !std::isfinite(seconds) || seconds < 0.001 || seconds > 3600)
         return false;
     *milliseconds = int(seconds * 1000);
     return true;

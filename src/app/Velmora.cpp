@@ -10,6 +10,7 @@
 #include "display/TopTitleBar.h"
 #include "events/GoBackEvent.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/TrackMetadata.h"
 #include "pages/abstract/BasePage.h"
 #include "platform/Alert.h"
@@ -215,6 +216,7 @@ void Velmora::showLaunchPicture()
 
 void Velmora::onDataLoaded()
 {
+    applyAlertLook();
     m_tabBar->requestUpdate();
     // The music list is known once the modules are: the player follows it from here on.
     m_player = new MediaAudioPlayer(this);
@@ -309,8 +311,13 @@ void Velmora::setUpKeyboardAndAlerts()
     m_keyboardStage = screen;
     // Escape and Backspace go back as the back key does, but never close the application.
     connect(screen, &Stage::backRequested, this, [this] { m_controller->back(); });
+    applyAlertLook();
+}
 
-    // The alerts in the application's own look: its font, its body text size and its accent.
+void Velmora::applyAlertLook()
+{
+    // The alerts in the application's own look: its font, its body text size, its accent and
+    // the maker's word for the button, once the app module is there.
     Alert::Look look;
     look.font = Style::FONT;
     look.titleSize = Style::FIELD_HEADING.value(QStringLiteral("size")).toReal();
@@ -321,6 +328,7 @@ void Velmora::setUpKeyboardAndAlerts()
     look.buttonHeight = ResizeUtil::getResizedHeightDimension(40);
     look.cornerRadius = ResizeUtil::getResizedWidthDimension(10);
     look.buttonColor = BaseListItem::ACTIVE_COLOR;
+    look.buttonLabel = TextTable(m_model->app()).text(QStringLiteral("OK"));
     Alert::setLook(look);
 }
 

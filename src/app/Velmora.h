@@ -81,6 +81,7 @@ private:
     void activateHome(const QString &page);
     void onBackKey();
     void setUpKeyboardAndAlerts();
+    void applyAlertLook();
     void fadeIn(View *view, double seconds);
     void fadeStepDone();
 

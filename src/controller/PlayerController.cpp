@@ -44,6 +44,8 @@ PlayerController::PlayerController(Model *model, AudioPlayer *player, QObject *p
                        model ? model->trackCatalog() : nullptr,
                        sourcesOf(model, model ? model->trackCatalog() : nullptr), player, parent)
 {
+    if (model)
+        m_texts = TextTable(model->app());
 }
 
 PlayerController::~PlayerController() = default;
@@ -222,7 +224,7 @@ void PlayerController::pause()
 void PlayerController::onFailed()
 {
     m_isIOError = true;
-    m_alertOpener(QString(), ALERT_TEXT, [self = QPointer<PlayerController>(this)] {
+    m_alertOpener(QString(), m_texts.text(ALERT_TEXT), [self = QPointer<PlayerController>(this)] {
         if (self)
             self->onAlertClosed();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TextTable.h"
 #include "model/music/TrackCatalog.h"
 
 #include <QObject>
@@ -103,6 +104,8 @@ private:
     SourceResolver m_sources;
     AudioPlayer *m_player = nullptr;
     AlertOpener m_alertOpener;
+    // The alert in the maker's words.
+    TextTable m_texts;
 
     qsizetype m_viewIndex = 0;
     int m_viewTrack = 0;

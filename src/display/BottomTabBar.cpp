@@ -4,6 +4,7 @@
 
 #include "controller/Controller.h"
 #include "events/TransitionEvent.h"
+#include "model/TextTable.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Shape.h"
@@ -110,7 +111,8 @@ void BottomTabBar::initTabBar()
     const qreal share = tabs.isEmpty() ? w : w / tabs.size();
     for (const QString &page : std::as_const(tabs)) {
         if (page.isEmpty())
-            addTab(PageTypes::MORE, {MORE_LABEL, MORE_ICON, nullptr}, share);
+            addTab(PageTypes::MORE,
+                   {TextTable(m_modules.app()).text(MORE_LABEL), MORE_ICON, nullptr}, share);
         else
             addTab(page, m_buttonData.value(page, {QString(), builtinIcon(page), nullptr}), share);
     }

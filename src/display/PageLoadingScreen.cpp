@@ -2,6 +2,7 @@
 
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "pages/abstract/BasePage.h"
 #include "platform/Shape.h"
 #include "platform/TextField.h"
@@ -19,7 +20,8 @@ PageLoadingScreen::PageLoadingScreen(Model *model, View *parent) : View(parent)
                          {QStringLiteral("color"),
                           ColorUtils::fromIPhoneRGBA(
                               model->app().value(QStringLiteral("subTextColor")).toString())}};
-    m_label = Style::instance()->field(LABEL, Style::FIELD_BODY, &options);
+    m_label = Style::instance()->field(TextTable(model->app()).text(LABEL), Style::FIELD_BODY,
+                                       &options);
     m_label->setPos(BasePage::currentWidth() / 2 - m_label->width() / 2, LABEL_TOP);
     addChild(m_label);
 

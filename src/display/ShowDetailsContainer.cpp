@@ -4,6 +4,7 @@
 #include "display/AppText.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/shows/ShowCalendar.h"
 #include "platform/TextField.h"
 #include "ui/GradientButton.h"
@@ -43,14 +44,20 @@ ShowDetailsContainer::~ShowDetailsContainer()
     qDeleteAll(m_listItems);
 }
 
+TextTable ShowDetailsContainer::textTable() const
+{
+    return m_model ? TextTable(m_model->app()) : TextTable();
+}
+
 void ShowDetailsContainer::buildListItems()
 {
     m_information = makeInformationRow();
     m_listItems.append(m_information);
     const QString mapsHost = m_model ? m_model->settings().mapsHost : QString();
+    const TextTable texts = textTable();
     for (TextItem *row :
-         {makeLinkRow(m_model, QStringLiteral("Show Map"), m_show.mapLink(mapsHost)),
-          makeLinkRow(m_model, QStringLiteral("Website"), m_show.venue().url())}) {
+         {makeLinkRow(m_model, texts.text(QStringLiteral("Show Map")), m_show.mapLink(mapsHost)),
+          makeLinkRow(m_model, texts.text(QStringLiteral("Website")), m_show.venue().url())}) {
         if (row)
             m_listItems.append(row);
     }
@@ -69,8 +76,8 @@ BaseListItem *ShowDetailsContainer::makeInformationRow()
     auto *block = new View;
     block->setX(TextItem::MARGIN_LEFT);
     qreal top = sh(8);
-    if (!m_show.date().isEmpty()) {
-        m_dateField = AppText::field(m_show.date(), Style::FIELD_TITLE, textColor, medium);
+    if (const QString date = m_show.date(textTable()); !date.isEmpty()) {
+        m_dateField = AppText::field(date, Style::FIELD_TITLE, textColor, medium);
         m_dateField->setY(top);
         block->addChild(m_dateField);
         top = bottom(m_dateField) + sh(8);
@@ -108,7 +115,7 @@ BaseListItem *ShowDetailsContainer::makeInformationRow()
 
 void ShowDetailsContainer::addTicketButton(BaseListItem *row, const View *block)
 {
-    const QString label = QStringLiteral("Purchase Tickets");
+    const QString label = textTable().text(QStringLiteral("Purchase Tickets"));
     // The label wraps at the button's width and its size follows the screen's height: on a
     // screen taller than the reference shape it outgrows sw(125), so the button widens to
     // keep it on one line.

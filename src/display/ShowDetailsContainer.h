@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TextTable.h"
 #include "model/shows/Show.h"
 
 #include <QList>
@@ -38,6 +39,7 @@ public:
 private:
     void buildListItems();
     [[nodiscard]] BaseListItem *makeInformationRow();
+    [[nodiscard]] TextTable textTable() const;
     void addTicketButton(BaseListItem *row, const View *block);
     // A row opening an outside page; null without a link.
     [[nodiscard]] static TextItem *makeLinkRow(Model *model, const QString &title,

@@ -7,6 +7,7 @@
 #include "events/MusicEvent.h"
 #include "events/PageChangeEvent.h"
 #include "events/TransitionEvent.h"
+#include "model/TextTable.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/Accessibility.h"
@@ -102,11 +103,13 @@ void TopTitleBar::initTitleBar()
         && !playable.isEmpty();
 
     m_playButton = new PlayButton(centredArt(BarButtonArt::HEIGHT, 0));
+    m_playButton->setAccessibleName(TextTable(m_modules.app()).text(QStringLiteral("Play")));
     hold(m_btnPlay, m_playButton);
     m_btnPlay->setY((h - m_playButton->height()) / 2);
 
     m_nowPlayingButton = new NextButton(centredArt(RIMMED, 0));
-    m_nowPlayingButton->setLabel(NOW_PLAYING);
+    const TextTable texts(m_modules.app());
+    m_nowPlayingButton->setLabel(texts.text(NOW_PLAYING));
     // It leads to the playing track: a toggle that is on.
     m_nowPlayingButton->setAccessibleChecked(true);
     hold(m_btnCurrent, m_nowPlayingButton);
@@ -119,7 +122,7 @@ void TopTitleBar::initTitleBar()
     connect(m_playButton, &View::tap, this, &TopTitleBar::playerAction);
     connect(m_nowPlayingButton, &View::tap, this, &TopTitleBar::playerAction);
 
-    m_backButton->setLabel(BACK);
+    m_backButton->setLabel(texts.text(BACK));
     hold(m_btnBack, m_backButton);
     m_btnBack->setX(ResizeUtil::getResizedWidthDimension(EDGE_MARGIN));
     // The start page never has a back button; page changes show it where one belongs.
@@ -221,8 +224,10 @@ void TopTitleBar::onPageChange(const PageChangeEvent &event)
     if (show) {
         const QString previous = event.history.first()->title();
         m_backButton->setLabel(previous);
-        m_backButton->setAccessibleName(previous.isEmpty() ? BACK
-                                                           : QStringLiteral("Back to ") + previous);
+        const TextTable texts(m_modules.app());
+        m_backButton->setAccessibleName(previous.isEmpty()
+                                            ? texts.text(BACK)
+                                            : texts.text(QStringLiteral("Back to %1"), previous));
     }
     m_btnBack->setVisible(show);
     placeBackHolder(BACK_BUTTON_DROP);

@@ -4,6 +4,7 @@
 #include "display/Style.h"
 #include "events/VideoWindowEvent.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/abstract/BasePage.h"
 #include "platform/TextField.h"
@@ -35,7 +36,7 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
                      ResizeUtil::getResizedHeightDimension(8));
     addChild(m_button);
     connect(m_button, &View::tap, this, &VideoDetailsPageItem::play);
-    m_button->setAccessibleName(QStringLiteral("Play video"));
+    m_button->setAccessibleName(TextTable(m_model->app()).text(QStringLiteral("Play video")));
     connect(picture, &RemoteImage::complete, this, &VideoDetailsPageItem::addReflection);
 
     // One size smaller than the module's, across the page.
@@ -44,7 +45,7 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
                                   QStringLiteral("largeFontSize"), pageWidth - 4, -1);
     m_title->setPos(2, ResizeUtil::getResizedHeightDimension(180));
     addChild(m_title);
-    m_body = style.appSizedField(bodyText(*m_video), Style::FIELD_BODY,
+    m_body = style.appSizedField(bodyText(*m_video, TextTable(m_model->app())), Style::FIELD_BODY,
                                  QStringLiteral("tableSubTextColor"),
                                  QStringLiteral("mediumFontSize"), pageWidth - 4, -1);
     m_body->setPos(2,
@@ -52,11 +53,12 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
     addChild(m_body);
 }
 
-QString VideoDetailsPageItem::bodyText(const YouTubeVideo &video)
+QString VideoDetailsPageItem::bodyText(const YouTubeVideo &video, const TextTable &texts)
 {
-    return video.date() + u'\n' + plain(video.views()) + QStringLiteral(" views\n") + video.user()
-        + u'\n' + plain(video.rating()) + QStringLiteral(" stars ") + plain(video.ratingCount())
-        + QStringLiteral(" ratings");
+    return video.date(texts) + u'\n' + texts.text(QStringLiteral("%1 views"), plain(video.views()))
+        + u'\n' + video.user() + u'\n'
+        + texts.text(QStringLiteral("%1 stars"), plain(video.rating())) + u' '
+        + texts.text(QStringLiteral("%1 ratings"), plain(video.ratingCount()));
 }
 
 void VideoDetailsPageItem::addReflection()

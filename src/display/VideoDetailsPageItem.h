@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TextTable.h"
 #include "platform/View.h"
 
 #include <memory>
@@ -30,7 +31,7 @@ public:
     [[nodiscard]] TextField *bodyField() const { return m_body; }
 
     // Date, views, uploader and rating, one a line; a missing number reads 0.
-    [[nodiscard]] static QString bodyText(const YouTubeVideo &video);
+    [[nodiscard]] static QString bodyText(const YouTubeVideo &video, const TextTable &texts = {});
 
 private:
     void addReflection();

@@ -46,6 +46,8 @@ void ContentSync::queueRemote(LoaderItem *item)
     }
     if (m_store.localURL(name).isEmpty()) {
         m_store.logRefused(name);
+        reportAsset(name, SyncReport::Outcome::Refused,
+                    QStringLiteral("its file would lie outside application storage"));
         delete item;
         return;
     }
@@ -102,6 +104,8 @@ void ContentSync::checkMD5s(const ContentCheck::Result &check)
     for (const ContentCheck::Finding &finding : check.findings) {
         if (finding.refused) {
             m_store.logRefused(finding.entry.path);
+            reportAsset(finding.entry.path, SyncReport::Outcome::Refused,
+                        QStringLiteral("its file would lie outside application storage"));
             continue;
         }
         m_store.log(finding.entry.path
@@ -144,6 +148,7 @@ void ContentSync::updateContent()
     connect(m_remoteContent.get(), &LoaderQueue::itemFailed, this, [this](LoaderItem *item) {
         m_store.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
                     + item->errorString());
+        reportAsset(item->name(), SyncReport::Outcome::Failed, item->errorString());
     });
     m_remoteContent->start();
 }
@@ -155,11 +160,14 @@ void ContentSync::onDownloaded(LoaderItem *item)
     const QString expected = m_expected.value(file);
     // An error page, a cut-off body or another file's bytes: the old file stays.
     if (!expected.isEmpty() && digest != expected) {
-        m_store.log(QStringLiteral("Refused ") + item->name() + QStringLiteral(": its MD5 ")
-                    + digest + QStringLiteral(" is not ") + expected);
+        const QString reason
+            = QStringLiteral("its MD5 ") + digest + QStringLiteral(" is not ") + expected;
+        m_store.log(QStringLiteral("Refused ") + item->name() + QStringLiteral(": ") + reason);
+        reportAsset(item->name(), SyncReport::Outcome::Refused, reason);
         return;
     }
     m_downloaded.insert(file, digest);
+    m_namesOf[file].append(item->name());
     m_contentBatch->add(file, item->content());
 }
 
@@ -181,8 +189,29 @@ void ContentSync::saveNewContent()
     }
     for (const QString &path : std::as_const(failed))
         m_store.log(QStringLiteral("Could not write: ") + path);
+    for (const QString &path : written) {
+        for (const QString &name : m_namesOf.value(path))
+            reportAsset(name, SyncReport::Outcome::Fetched);
+    }
+    for (const QString &path : std::as_const(failed)) {
+        for (const QString &name : m_namesOf.value(path))
+            reportAsset(name, SyncReport::Outcome::Failed, QStringLiteral("could not be written"));
+    }
+    // Downloads the deadline cut off have no word of their own.
+    const QList<LoaderItem *> requested = m_remoteContent->items();
+    for (const LoaderItem *item : requested) {
+        if (!m_report.asset(item->name()))
+            reportAsset(item->name(), SyncReport::Outcome::Failed,
+                        QStringLiteral("stopped at the start-up deadline"));
+    }
     Q_EMIT remoteContentLoaded();
     m_localContent->start();
+}
+
+void ContentSync::reportAsset(const QString &name, SyncReport::Outcome outcome,
+                              const QString &reason)
+{
+    m_report.assets.append({name, outcome, reason});
 }
 
 void ContentSync::onLocalContentLoaded()

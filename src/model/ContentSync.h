@@ -3,6 +3,7 @@
 #include "model/BackgroundTask.h"
 #include "model/ContentCheck.h"
 #include "model/DigestManifest.h"
+#include "model/SyncReport.h"
 
 #include <QHash>
 #include <QObject>
@@ -38,6 +39,8 @@ public:
 
     [[nodiscard]] LoaderQueue *localQueue() const { return m_localContent.get(); }
     [[nodiscard]] LoaderQueue *remoteQueue() const { return m_remoteContent.get(); }
+    // What became of each asset found out of date or missing; only its assets are filled in.
+    [[nodiscard]] const SyncReport &report() const { return m_report; }
 
     void queueLocal(LoaderItem *item);
     void queueRemote(LoaderItem *item);
@@ -70,6 +73,7 @@ private:
     void onDownloaded(LoaderItem *item);
     void saveNewContent();
     void onLocalContentLoaded();
+    void reportAsset(const QString &name, SyncReport::Outcome outcome, const QString &reason = {});
 
     Model &m_store;
     const ModuleSync &m_modules;
@@ -81,6 +85,8 @@ private:
     // Digests the current modules give, and those of the downloads in the batch, by file.
     QHash<QString, QString> m_expected;
     QHash<QString, QString> m_downloaded;
+    QHash<QString, QStringList> m_namesOf; // content URLs of the downloads in the batch, by file
+    SyncReport m_report;
     bool m_started = false;
     bool m_loaded = false;
     bool m_pastDeadline = false;

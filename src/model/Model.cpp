@@ -7,6 +7,7 @@
 #include "model/FeedLoader.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleSync.h"
+#include "model/TextTable.h"
 #include "model/music/TrackCatalogCache.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/shows/ShowsFeedAhead.h"
@@ -76,6 +77,7 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
     if (!QFileInfo::exists(assets)) {
         log(QStringLiteral("--- First Run - copying to ") + assets);
+        m_firstRun = true;
         QString error;
         if (!Storage::copyDirectory(m_storage.installDir() + u'/' + ASSETS_DIR, assets, &error))
             log(QStringLiteral("First run copy failed: ") + error);
@@ -186,11 +188,16 @@ QString Model::localURL(const QString &contentUrl) const
 
 QString Model::localFile(const QString &storageDir, const QString &contentUrl)
 {
+    return fileInFolder(storageDir + u'/' + ASSETS_DIR, contentUrl);
+}
+
+QString Model::fileInFolder(const QString &moduleDir, const QString &contentUrl)
+{
     if (contentUrl.isEmpty())
         return {};
     QString rest = replaceFirst(contentUrl, CONTENT_PREFIX + u'/', CONTENT_PREFIX);
     rest = replaceFirst(rest, CONTENT_PREFIX, QString());
-    return Storage::confine(storageDir + u'/' + ASSETS_DIR, rest);
+    return Storage::confine(moduleDir, rest);
 }
 
 QString Model::remoteURL(const QString &contentUrl) const
@@ -286,6 +293,14 @@ void Model::loadData()
     m_moduleSync->start();
 }
 
+SyncReport Model::syncReport() const
+{
+    SyncReport report = m_moduleSync->report();
+    report.firstRun = m_firstRun;
+    report.assets = m_contentSync->report().assets;
+    return report;
+}
+
 void Model::onDeadline()
 {
     log(QStringLiteral("Start-up deadline of %1 ms passed; going on with what has arrived")
@@ -304,6 +319,9 @@ void Model::showNetworkAlert()
     if (m_alertShown)
         return;
     m_alertShown = true;
-    Alert::show(NETWORK_ALERT_TITLE, NETWORK_ALERT_TEXT);
-    Q_EMIT alertRaised(NETWORK_ALERT_TITLE, NETWORK_ALERT_TEXT);
+    const TextTable texts(app());
+    const QString title = texts.text(NETWORK_ALERT_TITLE);
+    const QString text = texts.text(NETWORK_ALERT_TEXT);
+    Alert::show(title, text);
+    Q_EMIT alertRaised(title, text);
 }

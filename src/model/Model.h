@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "model/SyncReport.h"
 #include "model/UpdateableContentVO.h"
 #include "platform/LogSink.h"
 #include "platform/Storage.h"
@@ -112,6 +113,8 @@ public:
     [[nodiscard]] QString localURL(const QString &contentUrl) const;
     // localURL() without the store, for a worker: the file in storageDir's module directory.
     [[nodiscard]] static QString localFile(const QString &storageDir, const QString &contentUrl);
+    // The file a content URL names in a module directory; empty when it would leave it.
+    [[nodiscard]] static QString fileInFolder(const QString &moduleDir, const QString &contentUrl);
     // The content server's URL of the file; empty while the app's identifier is not a decimal
     // number.
     [[nodiscard]] QString remoteURL(const QString &contentUrl) const;
@@ -135,6 +138,8 @@ public:
 
     void loadData();
     void loadContent();
+    // What this start's synchronisation did so far.
+    [[nodiscard]] SyncReport syncReport() const;
 
     void log(const QString &text);
     // Logs a name from a module or the server that would leave application storage.
@@ -174,4 +179,5 @@ private:
     // One limit for the whole start, however many requests stall.
     QTimer m_deadline;
     bool m_alertShown = false;
+    bool m_firstRun = false;
 };

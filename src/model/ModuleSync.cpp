@@ -38,6 +38,7 @@ void ModuleSync::start()
 void ModuleSync::stopWaiting()
 {
     m_pastDeadline = true;
+    m_report.pastDeadline = true;
     if (m_serverQueue)
         m_serverQueue->cancel();
     if (m_showsQueue)
@@ -106,6 +107,12 @@ void ModuleSync::logFailure(const LoaderItem *item)
                 + (item->errorString().isEmpty()
                        ? QStringLiteral("stopped at the start-up deadline")
                        : item->errorString()));
+}
+
+void ModuleSync::reportModule(const QString &name, SyncReport::Outcome outcome,
+                              const QString &reason, bool retried)
+{
+    m_report.modules.append({name, outcome, reason, retried});
 }
 
 void ModuleSync::loadLocalMetadata()
@@ -275,11 +282,13 @@ void ModuleSync::updateData()
 
 void ModuleSync::onRemoteMetadata(LoaderItem *item)
 {
+    ++m_report.serverChecks;
     if (!item->isLoaded()) {
         m_store.log(QStringLiteral("no net connection"));
         logFailure(item);
     }
     if (!item->isLoaded() || item->content().trimmed().isEmpty()) {
+        m_report.serverUnavailable = true;
         dropShowsRequest();
         Q_EMIT serverUnavailable();
         loadLocalData();
@@ -291,6 +300,7 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
     if (!error.isEmpty() || !m_fetchedPackage.isObject()
         || !m_fetchedPackage.object().value(kTimeStamps).isObject()) {
         m_store.log(QStringLiteral("Error parsing: package"));
+        m_report.serverUnavailable = true;
         m_fetchedPackage = {};
         dropShowsRequest();
         Q_EMIT serverUnavailable();
@@ -305,6 +315,8 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
         const QString path = moduleFile(name);
         if (path.isEmpty()) {
             m_store.logRefused(name);
+            reportModule(name, SyncReport::Outcome::Refused,
+                         QStringLiteral("its file would lie outside application storage"));
             continue;
         }
         const bool newer = fetched.value(name).toDouble() > it.value().toDouble();
@@ -312,6 +324,8 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
             m_store.log(path);
             m_store.log(name + QStringLiteral(" has been updated or is missing"));
             toFetch.append(name);
+        } else {
+            reportModule(name, SyncReport::Outcome::Kept);
         }
     }
     if (toFetch.isEmpty()) {
@@ -374,9 +388,16 @@ void ModuleSync::onRemoteDataLoaded()
                                                       : m_moduleQueue->getLoader(name));
     QStringList failedModules;
     QHash<QString, QString> moduleOf;
-    for (const LoaderItem *item : items) {
+    for (LoaderItem *item : std::as_const(items)) {
+        LoaderQueue *queue = item == m_fetchedShows ? m_showsQueue.get() : m_moduleQueue.get();
+        const bool retried = queue && queue->wasRetried(item);
         if (!item->isLoaded()) {
             logFailure(item);
+            reportModule(item->name(), SyncReport::Outcome::Failed,
+                         item->errorString().isEmpty()
+                             ? QStringLiteral("stopped at the start-up deadline")
+                             : item->errorString(),
+                         retried);
             failedModules.append(item->name());
             continue;
         }
@@ -385,16 +406,28 @@ void ModuleSync::onRemoteDataLoaded()
         if (!error.isEmpty() || !document.isObject()) {
             m_store.log(QStringLiteral("Error parsing: ")
                         + PageTypes::convertFromObjC(item->name()));
+            reportModule(item->name(), SyncReport::Outcome::Refused,
+                         QStringLiteral("not a valid JSON object"), retried);
             failedModules.append(item->name());
             continue;
         }
+        reportModule(item->name(), SyncReport::Outcome::Fetched, {}, retried);
         moduleOf.insert(moduleFile(item->name()), item->name());
         writes.append({moduleFile(item->name()), Json::toAscii(document)});
     }
     QStringList failed;
     const QStringList written = Storage::writeAll(writes, &failed);
-    for (const QString &path : std::as_const(failed))
-        failedModules.append(moduleOf.value(path));
+    for (const QString &path : std::as_const(failed)) {
+        const QString name = moduleOf.value(path);
+        failedModules.append(name);
+        for (auto entry = m_report.modules.rbegin(); entry != m_report.modules.rend(); ++entry) {
+            if (entry->name == name) {
+                entry->outcome = SyncReport::Outcome::Failed;
+                entry->reason = QStringLiteral("could not be written");
+                break;
+            }
+        }
+    }
     // The package is the record of what storage holds, written once the modules are: a
     // module that did not arrive keeps its old timestamp, so the next check asks again.
     QJsonObject package = m_fetchedPackage.object();
@@ -415,5 +448,9 @@ void ModuleSync::onRemoteDataLoaded()
         m_store.log(QStringLiteral("updating: ") + path);
     for (const QString &path : failed + packageFailed)
         m_store.log(QStringLiteral("Could not write: ") + path);
+    if (packageFailed.isEmpty())
+        reportModule(kPackage, SyncReport::Outcome::Fetched);
+    else
+        reportModule(kPackage, SyncReport::Outcome::Failed, QStringLiteral("could not be written"));
     loadLocalMetadata();
 }

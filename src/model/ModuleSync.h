@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QueuePtr.h"
+#include "model/SyncReport.h"
 #include "platform/LoaderItem.h"
 
 #include <QHash>
@@ -35,6 +36,8 @@ public:
 
     [[nodiscard]] const Modules &modules() const { return m_modules; }
     [[nodiscard]] const Modules &oldModules() const { return m_oldModules; }
+    // What the checks of this start did with each module; its assets are not in it.
+    [[nodiscard]] const SyncReport &report() const { return m_report; }
 
     void start();
     // The start-up deadline passed: requests still running count as failed and no more are
@@ -57,6 +60,8 @@ private:
     LoaderQueue *replaceQueue(QueuePtr &slot, const QString &name, int maxConnections);
 
     void logFailure(const LoaderItem *item);
+    void reportModule(const QString &name, SyncReport::Outcome outcome, const QString &reason = {},
+                      bool retried = false);
     void loadLocalMetadata();
     void onLocalMetadataRead();
     void loadLocalData();
@@ -77,6 +82,7 @@ private:
 
     Modules m_modules;
     Modules m_oldModules;
+    SyncReport m_report;
     QJsonDocument m_fetchedPackage;
     // What each module's bytes decoded to in this start, by module name (plain decodes apart).
     struct Decoded

@@ -14,11 +14,11 @@ FanVideosPage::FanVideosPage(Model *model, const QString &pageName, quint32 inde
     if (tags.isEmpty()) {
         m_placeholder = new EmptyPagePlaceholder(
             model, new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
-            QStringLiteral("No Videos"));
+            texts().text(QStringLiteral("No Videos")));
         addChild(m_placeholder);
         return;
     }
-    addToList(new Subheading(QStringLiteral("Tagged By Fans")));
+    addToList(new Subheading(texts().text(QStringLiteral("Tagged By Fans"))));
     for (const QVariant &tag : tags)
         addToList(new TextItem(model, tag.toString(), PageTypes::TAGGED_VIDEOS, 0, tag.toString()));
 }

@@ -48,7 +48,7 @@ void OfficialVideosPage::showPlaceholder()
     if (!m_placeholder)
         m_placeholder = new EmptyPagePlaceholder(
             model(), new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
-            QStringLiteral("No Videos"));
+            texts().text(QStringLiteral("No Videos")));
     addChild(m_placeholder);
     m_placeholder->setVisible(true);
     loaded();

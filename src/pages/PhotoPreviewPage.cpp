@@ -81,7 +81,7 @@ void PhotoPreviewPage::showPhoto(quint32 album, qint64 photo)
     removeChild(m_controls);
 
     m_album = album;
-    setTitle(TITLE);
+    setTitle(texts().text(TITLE));
 
     IPhotoAlbum *photoAlbum = m_collection ? m_collection->album(album) : nullptr;
     const QList<Photo *> photos = photoAlbum ? photoAlbum->photos() : QList<Photo *>();
@@ -97,7 +97,8 @@ void PhotoPreviewPage::showPhoto(quint32 album, qint64 photo)
     m_photo = photos.at(photo);
     Photo *shown = m_photo;
     shown->setAccessibleRole(QAccessible::Graphic);
-    shown->setAccessibleName(QStringLiteral("Photo %1 of %2").arg(photo + 1).arg(photos.size()));
+    shown->setAccessibleName(
+        texts().text(QStringLiteral("Photo %1 of %2")).arg(photo + 1).arg(photos.size()));
     m_photoLoaded = connect(shown, &Photo::doneLoading, this, [this, shown] { fit(shown); });
     shown->load();
     addChild(shown);

@@ -42,7 +42,7 @@ void PhotosPage::showAlbums()
         if (!m_placeholder) {
             m_placeholder = new EmptyPagePlaceholder(
                 model(), new LibBitmap(QStringLiteral("QXPhotosLargeIcon.png")),
-                QStringLiteral("No Photos"));
+                texts().text(QStringLiteral("No Photos")));
             addChild(m_placeholder);
         }
         m_placeholder->setVisible(true);

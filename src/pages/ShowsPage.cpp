@@ -15,9 +15,10 @@ ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show:
     : ScrollablePage(model, pageName, index),
       m_clock(clock ? std::move(clock) : Show::Clock(&Show::systemTime))
 {
-    m_placeholder = new EmptyPagePlaceholder(
-        model, new LibBitmap(QStringLiteral("QXShowsLargeIcon.png")), QStringLiteral("No Shows"),
-        QStringLiteral("No new shows have been posted."));
+    m_placeholder
+        = new EmptyPagePlaceholder(model, new LibBitmap(QStringLiteral("QXShowsLargeIcon.png")),
+                                   texts().text(QStringLiteral("No Shows")),
+                                   texts().text(QStringLiteral("No new shows have been posted.")));
     m_placeholder->setVisible(false);
     addChild(m_placeholder);
 

@@ -99,7 +99,7 @@ void SongDetailPage::buildLayout()
 
     m_coverHolder = new View;
     m_coverHolder->setAccessibleRole(QAccessible::Graphic);
-    m_coverHolder->setAccessibleName(QStringLiteral("Album cover"));
+    m_coverHolder->setAccessibleName(texts().text(QStringLiteral("Album cover")));
     m_coverHolder->setPos(sw(7), sh(14));
     addChild(m_coverHolder);
 
@@ -121,7 +121,7 @@ void SongDetailPage::buildLayout()
     m_albumTitle->setX(sw(127));
     addChild(m_albumTitle);
 
-    m_lyricsRow = new DisclosureTextItem(model(), QStringLiteral("Lyrics"));
+    m_lyricsRow = new DisclosureTextItem(model(), texts().text(QStringLiteral("Lyrics")));
     const qreal lyricsTop = h - m_lyricsRow->height();
     m_lyricsRow->setPos(0, lyricsTop);
     m_lyricsRow->setVisible(false);
@@ -188,8 +188,8 @@ void SongDetailPage::placeTransport(qreal width, qreal lyricsTop)
     enlarge(m_pause);
     m_pause->setVisible(false);
 
-    m_buyAlbum = new GradientButton(sw(100), sh(30), QStringLiteral("Buy Album"));
-    m_buySong = new GradientButton(sw(100), sh(30), QStringLiteral("Buy Song"));
+    m_buyAlbum = new GradientButton(sw(100), sh(30), texts().text(QStringLiteral("Buy Album")));
+    m_buySong = new GradientButton(sw(100), sh(30), texts().text(QStringLiteral("Buy Song")));
     const qreal gap = sw(10);
     m_buyAlbum->setPos(half - (m_buyAlbum->width() + m_buySong->width() + gap) / 2,
                        m_play->y() - m_buyAlbum->height() - sh(30));
@@ -209,13 +209,13 @@ void SongDetailPage::placeTransport(qreal width, qreal lyricsTop)
     // Read after the track's texts: the purchase links, then the transport from left to right.
     m_buyAlbum->setAccessibleOrder(1);
     m_buySong->setAccessibleOrder(2);
-    m_previous->setAccessibleName(QStringLiteral("Previous track"));
+    m_previous->setAccessibleName(texts().text(QStringLiteral("Previous track")));
     m_previous->setAccessibleOrder(3);
-    m_play->setAccessibleName(QStringLiteral("Play"));
+    m_play->setAccessibleName(texts().text(QStringLiteral("Play")));
     m_play->setAccessibleOrder(4);
-    m_pause->setAccessibleName(QStringLiteral("Pause"));
+    m_pause->setAccessibleName(texts().text(QStringLiteral("Pause")));
     m_pause->setAccessibleOrder(4);
-    m_next->setAccessibleName(QStringLiteral("Next track"));
+    m_next->setAccessibleName(texts().text(QStringLiteral("Next track")));
     m_next->setAccessibleOrder(5);
     m_lyricsRow->setAccessibleOrder(6);
 }

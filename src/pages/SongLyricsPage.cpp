@@ -70,7 +70,7 @@ void SongLyricsPage::onRead(LoaderItem *item, bool loaded)
     if (item != m_reading)
         return;
     Lyrics &entry = m_allLyrics[m_loadIndex];
-    entry.display = loaded ? prepare(item->text()) : UNAVAILABLE;
+    entry.display = loaded ? prepare(item->text()) : texts().text(UNAVAILABLE);
     entry.ready = true;
     item->deleteLater();
     m_reading = nullptr;

@@ -11,7 +11,7 @@ TaggedVideosPage::TaggedVideosPage(Model *model, const QString &pageName, quint3
       m_keptRows(new View),
       m_placeholder(new EmptyPagePlaceholder(model,
                                              new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
-                                             QStringLiteral("No Videos")))
+                                             texts().text(QStringLiteral("No Videos"))))
 {
     setRemote(true);
     m_keptRows->setVisible(false);

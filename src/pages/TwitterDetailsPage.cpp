@@ -19,7 +19,7 @@ TwitterDetailsPage::TwitterDetailsPage(Model *model, const QString &pageName, qu
     : ScrollablePage(model, pageName, index),
       m_placeholder(
           new EmptyPagePlaceholder(model, new LibBitmap(QStringLiteral("QXTwitterLargeIcon.png")),
-                                   QStringLiteral("No Tweets")))
+                                   texts().text(QStringLiteral("No Tweets"))))
 {
     setRemote(true);
     m_placeholder->setVisible(false);

@@ -90,7 +90,7 @@ void VideosPage::onFeaturedEnded()
         const QList<std::shared_ptr<YouTubeVideo>> videos = featured();
         if (videos.isEmpty())
             continue;
-        addToList(new Subheading(QStringLiteral("Featured Videos")));
+        addToList(new Subheading(texts().text(QStringLiteral("Featured Videos"))));
         for (const auto &video : videos)
             addToList(new VideoItem(video, model()));
         m_listed += videos.size();
@@ -111,7 +111,7 @@ void VideosPage::finishList()
         if (!m_placeholder) {
             m_placeholder = new EmptyPagePlaceholder(
                 model(), new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
-                QStringLiteral("No Videos"));
+                texts().text(QStringLiteral("No Videos")));
             addChild(m_placeholder);
         }
         m_placeholder->setVisible(true);
@@ -131,7 +131,7 @@ void VideosPage::buildOtherVideos()
         const QVariantMap section = entry.toMap();
         if (section.value(QStringLiteral("type")).toString() == FEATURED)
             continue;
-        addToList(new Subheading(QStringLiteral("Other Videos")));
+        addToList(new Subheading(texts().text(QStringLiteral("Other Videos"))));
         for (const QVariant &rowEntry : section.value(QStringLiteral("rows")).toList()) {
             const QVariantMap row = rowEntry.toMap();
             const QString type = row.value(QStringLiteral("type")).toString();

@@ -39,6 +39,8 @@ public:
     // A failed item is loaded once more, on a connection of its own, before it counts as
     // failed: one broken answer can fail the other requests that shared its connection.
     void setRetryOnFreshConnection(bool retry) { m_retry = retry; }
+    // The item's first load failed and it was loaded again.
+    [[nodiscard]] bool wasRetried(LoaderItem *item) const { return m_retried.contains(item); }
 
     // Loads every item not loaded yet; completed() follows from the event loop, also for an
     // empty queue.

@@ -109,6 +109,13 @@ QString Show::fullAddress() const
     return block;
 }
 
+QString Show::date(const TextTable &texts) const
+{
+    return texts.isEmpty()
+        ? m_date
+        : formatStartDate(m_record.value(QStringLiteral("startDateString")).toString(), texts);
+}
+
 bool Show::visible(qint64 nowMs) const
 {
     return std::isfinite(m_startDate)
@@ -125,7 +132,7 @@ QString Show::mapLink(const QString &mapsHost) const
         + QStringLiteral(",+") + shortest(lon);
 }
 
-QString Show::formatStartDate(const QString &startDateString)
+QString Show::formatStartDate(const QString &startDateString, const TextTable &texts)
 {
     // The first place that holds "yyyy-MM-dd HH:mm:ss", digits being 0 to 9 only.
     static constexpr char16_t PATTERN[] = u"0000-00-00 00:00:00";
@@ -154,21 +161,13 @@ QString Show::formatStartDate(const QString &startDateString)
     const QTime time(number(11, 2), number(14, 2), number(17, 2));
     if (!day.isValid() || !time.isValid())
         return {};
-    // Made in the zone, so that a wall-clock time the clocks skip shows as the time it becomes.
-    const QDateTime local(day, time, systemZone());
-    const QDate shownDay = local.date();
-    const QTime shownTime = local.time();
-    static constexpr const char *DAYS[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    static constexpr const char *MONTHS[]
-        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const auto twoDigits = [](int value) {
-        const QChar digits[] = {QChar(u'0' + value / 10), QChar(u'0' + value % 10)};
-        return QString(digits, 2);
-    };
-    if (!shownDay.isValid())
-        return {};
-    return QLatin1String(DAYS[shownDay.dayOfWeek() - 1]) + QStringLiteral(", ")
-        + QLatin1String(MONTHS[shownDay.month() - 1]) + u' ' + twoDigits(shownDay.day()) + u' '
-        + QString::number(shownTime.hour() % 12) + u':' + twoDigits(shownTime.minute())
-        + (shownTime.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"));
+    const QTimeZone zone = systemZone();
+    QDateTime local(day, time, zone);
+    if (!local.isValid()) {
+        // A wall-clock time the clocks skip is read with the offset in force before the skip,
+        // so that it shows as the time it becomes (02:30 in a gap from 02:00 to 03:00 is 03:30).
+        const QDateTime asUtc(day, time, QTimeZone::utc());
+        local = asUtc.addSecs(-zone.offsetFromUtc(asUtc.addDays(-1))).toTimeZone(zone);
+    }
+    return texts.shortDate(local, true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TextTable.h"
 #include "model/shows/Venue.h"
 
 #include <QMetaType>
@@ -24,8 +25,9 @@ public:
 
     [[nodiscard]] QString showID() const { return m_record.value(QStringLiteral("id")).toString(); }
     [[nodiscard]] const Venue &venue() const { return m_venue; }
-    // The start in the fixed form "Mon, Jul 04 9:05PM"; empty when the start text has no date.
-    [[nodiscard]] QString date() const { return m_date; }
+    // The start in the fixed form "Mon, Jul 04 9:05PM", in the table's names; empty when the
+    // start text has no date.
+    [[nodiscard]] QString date(const TextTable &texts = {}) const;
     // Not a number when absent or not numeric.
     [[nodiscard]] double latitude() const;
     [[nodiscard]] double longitude() const;
@@ -39,8 +41,10 @@ public:
     [[nodiscard]] QString mapLink(const QString &mapsHost) const;
 
     // The date text of a start text holding "yyyy-MM-dd HH:mm:ss" somewhere, read as a wall-clock
-    // time of the device's time zone; English whatever the locale.
-    [[nodiscard]] static QString formatStartDate(const QString &startDateString);
+    // time of the device's time zone; the names are the table's, English without one, whatever
+    // the locale.
+    [[nodiscard]] static QString formatStartDate(const QString &startDateString,
+                                                 const TextTable &texts = {});
 
 private:
     // What a list row needs is made with the show, the rest read when asked for: a long feed's

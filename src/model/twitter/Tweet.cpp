@@ -11,9 +11,9 @@ Tweet::Tweet(PostRecord post, LoaderQueue *pictures, QObject *parent)
 {
 }
 
-QString Tweet::date(const QDateTime &now) const
+QString Tweet::date(const TextTable &texts, const QDateTime &now) const
 {
-    return TwitterUtils::relativeTime(m_post.createdAt, now);
+    return TwitterUtils::relativeTime(m_post.createdAt, now, texts);
 }
 
 qreal Tweet::profileSize()

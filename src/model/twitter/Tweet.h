@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TextTable.h"
 #include "model/services/PostRecord.h"
 
 #include <QDateTime>
@@ -32,7 +33,8 @@ public:
     [[nodiscard]] QString url() const { return m_post.url; }
 
     // The age of the tweet in words, as of now.
-    [[nodiscard]] QString date(const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
+    [[nodiscard]] QString date(const TextTable &texts = {},
+                               const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
     // A new view on every call: the default picture, and above it the profile picture, which
     // is stretched to the profile size once it has arrived; then resized() goes out.
     [[nodiscard]] View *thumbnail();

@@ -9,23 +9,24 @@ QDateTime TwitterUtils::parseDate(const QString &date)
     return parsed;
 }
 
-QString TwitterUtils::relativeTime(const QString &date, const QDateTime &now)
+QString TwitterUtils::relativeTime(const QString &date, const QDateTime &now,
+                                   const TextTable &texts)
 {
     const QDateTime then = parseDate(date);
     // Whole seconds, the fraction cut toward zero.
     const qint64 s
         = then.isValid() ? (now.toMSecsSinceEpoch() - then.toMSecsSinceEpoch()) / 1000 : 0;
     if (s < 60)
-        return QStringLiteral("less than a minute ago");
+        return texts.text(QStringLiteral("less than a minute ago"));
     if (s < 120)
-        return QStringLiteral("about a minute ago");
+        return texts.text(QStringLiteral("about a minute ago"));
     if (s < 45 * 60)
-        return QString::number(s / 60) + QStringLiteral(" minutes ago");
+        return texts.text(QStringLiteral("%1 minutes ago"), s / 60);
     if (s < 90 * 60)
-        return QStringLiteral("about an hour ago");
+        return texts.text(QStringLiteral("about an hour ago"));
     if (s < 24 * 3600)
-        return QStringLiteral("about ") + QString::number(s / 3600) + QStringLiteral(" hours ago");
+        return texts.text(QStringLiteral("about %1 hours ago"), s / 3600);
     if (s < 48 * 3600)
-        return QStringLiteral("1 day ago");
-    return QString::number(s / 86400) + QStringLiteral(" days ago");
+        return texts.text(QStringLiteral("1 day ago"));
+    return texts.text(QStringLiteral("%1 days ago"), s / 86400);
 }

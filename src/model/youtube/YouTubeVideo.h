@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TextTable.h"
 #include "model/services/VideoRecord.h"
 
 #include <QString>
@@ -24,7 +25,8 @@ public:
     [[nodiscard]] QString title() const { return m_record.title; }
     [[nodiscard]] QString user() const { return m_record.user; }
     // The upload time in local time, as "Tue, Jun 14 2:05PM"; empty when unreadable.
-    [[nodiscard]] QString date(const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
+    [[nodiscard]] QString date(const TextTable &texts = {},
+                               const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
     [[nodiscard]] std::optional<double> rating() const { return m_record.rating; }
     [[nodiscard]] std::optional<double> ratingCount() const { return m_record.ratingCount; }
     [[nodiscard]] std::optional<double> views() const { return m_record.views; }

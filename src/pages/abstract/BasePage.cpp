@@ -3,6 +3,7 @@
 #include "controller/Controller.h"
 #include "display/PageLoadingScreen.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "platform/Shape.h"
 #include "platform/Tween.h"
 #include "utils/ColorUtils.h"
@@ -32,6 +33,11 @@ BasePage::BasePage(Model *model, const QString &pageName, quint32 index)
 }
 
 BasePage::~BasePage() = default;
+
+TextTable BasePage::texts() const
+{
+    return m_model ? TextTable(m_model->app()) : TextTable();
+}
 
 qreal BasePage::currentWidth()
 {
@@ -84,9 +90,9 @@ void BasePage::buildBackground()
         connect(image, &DynamicImage::complete, this,
                 [this, image] { placeBackgroundImage(image); });
     }
+    // The module's title is the maker's own; the built-in one is in the maker's words too.
     const QString title = module.value(QStringLiteral("navigationBarTitle")).toString();
-    if (!title.isEmpty())
-        m_metadata.title = title;
+    m_metadata.title = title.isEmpty() ? TextTable(m_model->app()).text(m_metadata.title) : title;
 }
 
 void BasePage::placeBackgroundImage(View *image)

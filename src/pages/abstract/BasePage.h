@@ -2,6 +2,7 @@
 
 #include "display/PageLoadingScreen.h"
 #include "model/PageMetadata.h"
+#include "model/TextTable.h"
 #include "platform/View.h"
 
 #include <QPointer>
@@ -48,6 +49,8 @@ public:
     [[nodiscard]] quint32 pageID() const { return m_index; }
     [[nodiscard]] const PageMetadata &metadata() const { return m_metadata; }
     [[nodiscard]] Model *model() const { return m_model; }
+    // The maker's words for the texts the page writes by itself.
+    [[nodiscard]] TextTable texts() const;
     // A transparent WIDTH x HEIGHT rectangle to lay things out against; made on first request.
     View *activeArea();
 

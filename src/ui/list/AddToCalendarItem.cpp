@@ -2,12 +2,13 @@
 
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/shows/ShowCalendar.h"
 
 #include <QTimeZone>
 
 AddToCalendarItem::AddToCalendarItem(Model *model, Show show, Show::Clock clock, View *parent)
-    : TextItem(model, TITLE, {}, 0, {}, parent),
+    : TextItem(model, model ? TextTable(model->app()).text(TITLE) : TITLE, {}, 0, {}, parent),
       m_model(model),
       m_show(std::move(show)),
       m_clock(std::move(clock))

@@ -3,6 +3,7 @@
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/photos/IPhotoAlbum.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/TextField.h"
@@ -50,9 +51,9 @@ void PhotoAlbumItem::draw()
     m_title->setPos(textX, marginY + 2);
     addChild(m_title);
 
-    m_count = makeField(QStringLiteral("(%1 photos)").arg(m_album->count()), Style::FIELD_NOTE,
-                        QStringLiteral("tableSubTextColor"), QStringLiteral("tableSmallFontSize"),
-                        false);
+    m_count = makeField(TextTable(m_app).text(QStringLiteral("(%1 photos)"), m_album->count()),
+                        Style::FIELD_NOTE, QStringLiteral("tableSubTextColor"),
+                        QStringLiteral("tableSmallFontSize"), false);
     m_count->setPos(textX, m_title->y() + m_title->textHeight());
     addChild(m_count);
 

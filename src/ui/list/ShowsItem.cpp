@@ -22,7 +22,8 @@ QVariantMap lineRecord(const Model *model, const char *colorKey, const char *siz
 ShowsItem::Looks::Looks(Model *model)
     : place(lineRecord(model, "tableTitleTextColor", "tableLargeFontSize", -1), Style::FIELD_TITLE),
       venue(lineRecord(model, "tableTitleTextColor", "tableMediumFontSize"), Style::FIELD_BODY),
-      date(lineRecord(model, "tableSubTextColor", "tableSmallFontSize"), Style::FIELD_NOTE)
+      date(lineRecord(model, "tableSubTextColor", "tableSmallFontSize"), Style::FIELD_NOTE),
+      texts(model ? TextTable(model->app()) : TextTable())
 {
 }
 
@@ -50,8 +51,8 @@ ShowsItem::ShowsItem(Show show, Model *model, std::shared_ptr<Looks> looks, View
     };
     line(m_looks->place, m_show.venue().place());
     line(m_looks->venue, m_show.venue().name());
-    if (!m_show.date().isEmpty())
-        line(m_looks->date, m_show.date());
+    if (const QString date = m_show.date(m_looks->texts); !date.isEmpty())
+        line(m_looks->date, date);
     deferDrawing(content, m_looks->arrow);
 }
 
@@ -84,8 +85,8 @@ void ShowsItem::draw()
     m_venue = m_looks->venue.field(m_show.venue().name());
     m_venue->setY(m_place->y() + m_place->height());
     block->addChild(m_venue);
-    if (!m_show.date().isEmpty()) {
-        m_date = m_looks->date.field(m_show.date());
+    if (const QString date = m_show.date(m_looks->texts); !date.isEmpty()) {
+        m_date = m_looks->date.field(date);
         m_date->setY(m_venue->y() + m_venue->height());
         block->addChild(m_date);
     }

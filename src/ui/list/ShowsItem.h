@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TextTable.h"
 #include "model/shows/Show.h"
 #include "ui/list/BaseListItem.h"
 #include "ui/list/TextMeasure.h"
@@ -26,6 +27,7 @@ public:
         TextMeasure place;
         TextMeasure venue;
         TextMeasure date;
+        TextTable texts;
     };
 
     // Drawn at once.

@@ -3,6 +3,7 @@
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/twitter/Tweet.h"
 #include "platform/TextField.h"
 #include "utils/AlignUtil.h"
@@ -19,7 +20,7 @@ void TwitterItem::draw()
     const QString titleColor = QStringLiteral("tableTitleTextColor");
     m_user = style.appSizedField(m_tweet->user(), Style::FIELD_TITLE, titleColor,
                                  QStringLiteral("tableLargeFontSize"));
-    m_date = style.appSizedField(m_tweet->date(), Style::FIELD_NOTE,
+    m_date = style.appSizedField(m_tweet->date(TextTable(m_model->app())), Style::FIELD_NOTE,
                                  QStringLiteral("tableSubTextColor"),
                                  QStringLiteral("tableSmallFontSize"));
     m_body = style.appSizedField(m_tweet->text(), Style::FIELD_BODY, titleColor,

@@ -3,6 +3,7 @@
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/TextTable.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/abstract/PageTypes.h"
 #include "platform/TextField.h"
@@ -25,7 +26,7 @@ void VideoItem::draw()
     m_title = style.appSizedField(m_video->title(), Style::FIELD_TITLE,
                                   QStringLiteral("tableTitleTextColor"),
                                   QStringLiteral("tableLargeFontSize"), width);
-    m_date = style.appSizedField(m_video->date(), Style::FIELD_NOTE,
+    m_date = style.appSizedField(m_video->date(TextTable(m_model->app())), Style::FIELD_NOTE,
                                  QStringLiteral("tableSubTextColor"),
                                  QStringLiteral("tableSmallFontSize"), width);
     layOut(m_thumbnail, QPointF(2, MARGIN_Y()), {m_title, m_date},
