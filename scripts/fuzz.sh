@@ -55,6 +55,11 @@ seeds() {
     fuzz_youtube_playlist) find server/www/youtube -type f ;;
     fuzz_flickr_answer) find server/www/flickr -type f ;;
     fuzz_picasa_answer) find server/www/picasa -type f ;;
+    fuzz_mastodon_answer) find server/www/mastodon -type f ;;
+    fuzz_bluesky_answer) find server/www/bluesky -type f ;;
+    fuzz_peertube_answer) find server/www/peertube -type f ;;
+    fuzz_youtubedata_answer) find server/www/youtubedata -type f ;;
+    fuzz_html_text) find server/www/mastodon -type f ;;
     esac
     find tests/fixtures -type f -name '*.json'
 }

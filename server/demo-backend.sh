@@ -78,6 +78,12 @@ youtube-video-host=$host
 flickr-host=$host
 picasa-host=$host
 maps-host=$host
+mastodon-host=http://$host
+bluesky-host=http://$host
+peertube-host=http://$host
+youtube-data-host=http://$host
+youtube-data-api-key=demo-key
+pixelfed-host=http://$host
 flickr-api-key=demo0000000000000000000000000000
 INI
             echo "settings: $state/velmora.ini"

@@ -286,6 +286,23 @@ private Q_SLOTS:
         QCOMPARE(line->tweets().size(), 1);
     }
 
+    // A service that accepts the connection and never answers: the timeline still completes,
+    // within the loader's timeout, without tweets.
+    void stalledRequestEnds()
+    {
+        m_server->setFault(QStringLiteral("/search.json"), FaultServer::Fault::Stall);
+        FeedLoader feeds(m_db.get(), nullptr, 300);
+        Timeline line(QStringLiteral("#x"),
+                      std::make_shared<TwitterSearchService>(host(), QStringLiteral("web"),
+                                                             QStringLiteral("#x")),
+                      &feeds);
+        QSignalSpy completed(&line, &Timeline::completed);
+        line.load();
+        QVERIFY(completed.wait(5000));
+        QVERIFY(line.tweets().isEmpty());
+        QCOMPARE(line.failure(), std::optional<FeedFailure>(FeedFailure::Unreachable));
+    }
+
     // Ids above 2^53 would lose digits as doubles.
     void idsKeepEveryDigit()
     {

@@ -5,6 +5,7 @@
 
 #include "model/DBProxy.h"
 #include "model/FeedLoader.h"
+#include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/ChannelPlaylist.h"
 #include "model/youtube/TagPlaylist.h"
 #include "model/youtube/YouTubeVideo.h"
@@ -170,6 +171,37 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), 1);
         QCOMPARE(ids(cached.videos()), ids(tag.videos()));
         QCOMPARE(again->feeds()->requestsSent(), 0);
+    }
+
+    // An id or a tag stays one path segment, whatever characters it holds.
+    void pathsArePercentEncoded_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("url");
+        const int tag = int(YouTubeJsonCService::Kind::Tag);
+        QTest::addRow("tag with a blank")
+            << tag << "live show"
+            << QByteArray("http://h/feeds/api/videos/-/live%20show?alt=jsonc&v=2&max-results=30");
+        QTest::addRow("tag with reserved characters")
+            << tag << "a/b?c#d&e"
+            << QByteArray(
+                   "http://h/feeds/api/videos/-/a%2Fb%3Fc%23d%26e?alt=jsonc&v=2&max-results=30");
+        QTest::addRow("user outside ASCII")
+            << int(YouTubeJsonCService::Kind::Channel) << "café"
+            << QByteArray(
+                   "http://h/feeds/api/users/caf%C3%A9/uploads?alt=jsonc&v=2&max-results=30");
+        QTest::addRow("video id climbing out")
+            << int(YouTubeJsonCService::Kind::Video) << "../x y"
+            << QByteArray("http://h/feeds/api/videos/..%2Fx%20y?alt=jsonc&v=2");
+    }
+    void pathsArePercentEncoded()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, id);
+        QFETCH(QByteArray, url);
+        const YouTubeJsonCService service(QStringLiteral("h"), YouTubeJsonCService::Kind(kind), id);
+        QCOMPARE(service.requests().value(0).url.toEncoded(), url);
     }
 
     void itemsWithoutThumbnailAreSkipped()

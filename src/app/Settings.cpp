@@ -33,6 +33,16 @@ const Option kTextOptions[] = {
     {"picasa-host", "HOST", "Picasa feed host", &Settings::picasaHost},
     {"maps-host", "HOST", "maps host", &Settings::mapsHost},
     {"flickr-api-key", "KEY", "the application's Flickr key", &Settings::flickrApiKey},
+    {"mastodon-host", "URL", "Mastodon instance of entries that name none",
+     &Settings::mastodonHost},
+    {"bluesky-host", "URL", "Bluesky AppView", &Settings::blueskyHost},
+    {"peertube-host", "URL", "PeerTube instance of entries that name none",
+     &Settings::peertubeHost},
+    {"youtube-data-host", "URL", "YouTube Data API v3 host", &Settings::youtubeDataHost},
+    {"youtube-data-api-key", "KEY", "the application's YouTube Data API key",
+     &Settings::youtubeDataApiKey},
+    {"pixelfed-host", "URL", "Pixelfed instance of entries that name none",
+     &Settings::pixelfedHost},
     {"arch", "NAME", "processor architecture to assume (ARM: back key, keep awake)",
      &Settings::arch},
     {"log-file", "PATH", "log sink, appended to (default: standard error)", &Settings::logFile},
@@ -105,6 +115,12 @@ Settings Settings::defaults()
     s.picasaHost = QString::fromUtf8(BuildDefaults::picasaHost);
     s.mapsHost = QString::fromUtf8(BuildDefaults::mapsHost);
     s.flickrApiKey = QString::fromUtf8(BuildDefaults::flickrApiKey);
+    s.mastodonHost = QString::fromUtf8(BuildDefaults::mastodonHost);
+    s.blueskyHost = QString::fromUtf8(BuildDefaults::blueskyHost);
+    s.peertubeHost = QString::fromUtf8(BuildDefaults::peertubeHost);
+    s.youtubeDataHost = QString::fromUtf8(BuildDefaults::youtubeDataHost);
+    s.youtubeDataApiKey = QString::fromUtf8(BuildDefaults::youtubeDataApiKey);
+    s.pixelfedHost = QString::fromUtf8(BuildDefaults::pixelfedHost);
     s.arch = QSysInfo::currentCpuArchitecture().startsWith(QLatin1String("arm"))
         ? QStringLiteral("ARM")
         : QSysInfo::currentCpuArchitecture();

@@ -21,6 +21,12 @@ public:
     QString picasaHost;
     QString mapsHost;
     QString flickrApiKey;
+    QString mastodonHost;
+    QString blueskyHost;
+    QString peertubeHost;
+    QString youtubeDataHost;
+    QString youtubeDataApiKey;
+    QString pixelfedHost;
     QSize screen {480, 800};
     QString arch;
     QString logFile;

@@ -10,6 +10,7 @@
 #include "model/TextTable.h"
 #include "model/music/TrackCatalogCache.h"
 #include "model/photos/AlbumCollection.h"
+#include "model/services/ServiceDirectory.h"
 #include "model/shows/ShowsFeedAhead.h"
 #include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
@@ -43,6 +44,7 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
       m_sink(settings.logFile)
 {
     m_sink.addSecret(m_settings.flickrApiKey);
+    m_sink.addSecret(m_settings.youtubeDataApiKey);
 
     log(QString());
     log(QStringLiteral("----------------------------"));
@@ -250,7 +252,18 @@ ServiceHosts Model::serviceHosts() const
     hosts.flickr = m_settings.flickrHost;
     hosts.flickrApiKey = m_settings.flickrApiKey;
     hosts.picasa = m_settings.picasaHost;
+    hosts.mastodon = m_settings.mastodonHost;
+    hosts.bluesky = m_settings.blueskyHost;
+    hosts.peertube = m_settings.peertubeHost;
+    hosts.youtubeData = m_settings.youtubeDataHost;
+    hosts.youtubeDataApiKey = m_settings.youtubeDataApiKey;
+    hosts.pixelfed = m_settings.pixelfedHost;
     return hosts;
+}
+
+ServiceDirectory Model::serviceDirectory()
+{
+    return ServiceDirectory(serviceHosts(), [this](const QString &line) { log(line); });
 }
 
 TimelineCollection *Model::timelines()

@@ -39,6 +39,7 @@ class PictureNetwork;
 class QNetworkAccessManager;
 class TimelineCollection;
 struct ServiceHosts;
+class ServiceDirectory;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
@@ -103,6 +104,8 @@ public:
     [[nodiscard]] TimelineCollection *timelines();
     // Where the outside services are, from the settings.
     [[nodiscard]] ServiceHosts serviceHosts() const;
+    // The services module entries name, logging the entries it refuses.
+    [[nodiscard]] ServiceDirectory serviceDirectory();
     // The playable tracks of the music, albums and tracks modules as they are now; made again
     // only once one of them changed, so the pages that list them share one.
     [[nodiscard]] std::shared_ptr<const TrackCatalog> trackCatalog() const;

@@ -2,6 +2,7 @@
 
 #include "display/EmptyPagePlaceholder.h"
 #include "model/Model.h"
+#include "model/youtube/TagPlaylist.h"
 #include "pages/abstract/PageTypes.h"
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
@@ -19,6 +20,8 @@ FanVideosPage::FanVideosPage(Model *model, const QString &pageName, quint32 inde
         return;
     }
     addToList(new Subheading(texts().text(QStringLiteral("Tagged By Fans"))));
-    for (const QVariant &tag : tags)
-        addToList(new TextItem(model, tag.toString(), PageTypes::TAGGED_VIDEOS, 0, tag.toString()));
+    for (const QVariant &tag : tags) {
+        const QString label = TagPlaylist::label(tag);
+        addToList(new TextItem(model, label, PageTypes::TAGGED_VIDEOS, 0, label));
+    }
 }

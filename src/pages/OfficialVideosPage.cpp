@@ -19,9 +19,8 @@ bool OfficialVideosPage::showsPlaceholder() const
 
 void OfficialVideosPage::load(const QVariant &)
 {
-    const QStringList users
-        = model()->videos().value(QStringLiteral("officialVideos")).toStringList();
-    if (users.isEmpty() || users.first().isEmpty()) {
+    const QVariantList users = model()->videos().value(QStringLiteral("officialVideos")).toList();
+    if (users.isEmpty() || ChannelPlaylist::label(users.first()).isEmpty()) {
         showPlaceholder();
         return;
     }

@@ -1,6 +1,7 @@
 #include "pages/TwitterPage.h"
 
 #include "model/Model.h"
+#include "model/twitter/TimelineCollection.h"
 #include "pages/abstract/PageTypes.h"
 #include "ui/list/DisclosureTextItem.h"
 #include "ui/list/Subheading.h"
@@ -54,7 +55,9 @@ void TwitterPage::build()
     if (hashtags.isEmpty())
         return;
     addToList(new Subheading(titleAt(sections, 1)));
-    for (const QVariant &tag : hashtags)
-        addToList(new DisclosureTextItem(model(), tag.toString(), PageTypes::TWITTER_DETAILS, 0,
-                                         typeParams(tag.toString())));
+    for (const QVariant &tag : hashtags) {
+        const QString label = TimelineCollection::hashtagLabel(tag);
+        addToList(new DisclosureTextItem(model(), label, PageTypes::TWITTER_DETAILS, 0,
+                                         typeParams(label)));
+    }
 }

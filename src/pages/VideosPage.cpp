@@ -3,6 +3,7 @@
 #include "display/EmptyPagePlaceholder.h"
 #include "model/FeedLoader.h"
 #include "model/Model.h"
+#include "model/services/ServiceDirectory.h"
 #include "model/services/ServiceHosts.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
@@ -31,7 +32,10 @@ QList<std::shared_ptr<YouTubeVideo>> VideosPage::featured() const
 void VideosPage::load(const QVariant &)
 {
     m_module = model()->videos();
-    const QStringList ids = m_module.value(QStringLiteral("featuredVideos")).toStringList();
+    const QVariant entry = m_module.value(QStringLiteral("featuredVideos"));
+    const QStringList ids = entry.typeId() == QMetaType::QVariantMap
+        ? entry.toMap().value(QStringLiteral("ids")).toStringList()
+        : entry.toStringList();
     bool featured = false;
     for (const QVariant &section : m_module.value(QStringLiteral("sections")).toList()) {
         if (section.toMap().value(QStringLiteral("type")).toString() == FEATURED && !ids.isEmpty())
@@ -42,7 +46,35 @@ void VideosPage::load(const QVariant &)
         finishList();
         return;
     }
-    loadFeatured(ids);
+    if (entry.typeId() == QMetaType::QVariantMap)
+        loadFeatured(ids, entry.toMap());
+    else
+        loadFeatured(ids);
+}
+
+void VideosPage::loadFeatured(const QStringList &ids, const QVariantMap &entry)
+{
+    m_featured = QList<std::optional<std::shared_ptr<YouTubeVideo>>>(ids.size());
+    m_outstanding = 1;
+    const FeedServicePtr<VideoRecord> service
+        = model()->serviceDirectory().videos(entry.value(QStringLiteral("service")).toString(),
+                                             entry.value(QStringLiteral("host")).toString(), ids);
+    const auto done = [this, ids](FeedLoader::Outcome<VideoRecord> outcome) {
+        // In the configured order, whatever order the answer has.
+        if (const auto *videos = std::get_if<QList<VideoRecord>>(&outcome)) {
+            for (const VideoRecord &video : *videos) {
+                const qsizetype at = ids.indexOf(video.id);
+                if (at >= 0 && !m_featured.at(at))
+                    m_featured[at] = enter(video);
+            }
+        }
+        m_outstanding = 0;
+        onFeaturedEnded();
+    };
+    if (service)
+        model()->feeds()->run<VideoRecord>(service, this, done);
+    else
+        done(FeedFailure::Unsupported);
 }
 
 std::shared_ptr<YouTubeVideo> VideosPage::enter(const VideoRecord &record)

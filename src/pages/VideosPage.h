@@ -34,6 +34,8 @@ public:
 private:
     // Takes every featured video from the feed cache or the service, then fills the section.
     void loadFeatured(const QStringList &ids);
+    // All in one request of the service the entry names.
+    void loadFeatured(const QStringList &ids, const QVariantMap &entry);
     void onFeaturedEnded();
     void buildOtherVideos();
     // Shows the placeholder when nothing is listed, then reports the page loaded.

@@ -62,6 +62,10 @@ public:
                  {&settings.twitterSearchHost, &settings.twitterWebHost, &settings.youtubeApiHost,
                   &settings.youtubeVideoHost, &settings.flickrHost, &settings.picasaHost})
                 *host = m_serviceHost;
+            for (QString *host :
+                 {&settings.mastodonHost, &settings.blueskyHost, &settings.peertubeHost,
+                  &settings.youtubeDataHost, &settings.pixelfedHost})
+                *host = QStringLiteral("http://") + m_serviceHost;
         }
         return settings;
     }

@@ -107,6 +107,11 @@ perl -0pi -e 's{(\{"title": "newsletter".*?\})}{$1,\n  {"title": "tour diary", "
 for id in 37692 37693 37694 37695 37697 37698 37699; do
     cp "$work/audio/$id.mp3" "$content/tracks/"
 done
+# Entries of the live services beside the search and data API ones (answers in server/www).
+sed -i 's|^"statusAccounts": \["islaverrin", "tidewaterband"\]|"statusAccounts": ["islaverrin", "tidewaterband", {"account": "islaverrin", "service": "mastodon"}, {"account": "islaverrin.bsky.social", "service": "bluesky"}]|; s|^"hashtags": \["#IslaVerrin", "#TidewaterTour"\]|"hashtags": ["#IslaVerrin", "#TidewaterTour", {"service": "mastodon", "tag": "IslaVerrin", "title": "#IslaVerrin on Mastodon"}]|' \
+    "$content/QXTwitter.json"
+sed -i 's|^"videoTags": \["islaverrin", "tidewatertour", "lanternseason"\]|"videoTags": ["islaverrin", "tidewatertour", "lanternseason", {"service": "peertube", "tag": "lanternseason", "title": "lanternseason on PeerTube"}, {"service": "youtube-data", "tag": "islaverrin live", "title": "islaverrin live"}]|' \
+    "$content/QXVideos.json"
 "$publish" --timestamp "$RELEASE2" "$content" "$www/content"
 rm -rf "$www/stream"
 mkdir -p "$www/stream"

@@ -54,6 +54,8 @@ template<class Record>
 class FeedService
 {
 public:
+    using RecordType = Record;
+
     virtual ~FeedService() = default;
 
     // The requests of the first step, sent together. None: the entry cannot be asked for (the
@@ -77,4 +79,14 @@ using FeedServicePtr = std::shared_ptr<const FeedService<Record>>;
     if (reply.status == 429 || reply.status >= 500)
         return FeedFailure::Busy;
     return FeedFailure::Refused;
+}
+
+// The body of the one reply of a one-request step, or the failure that reply stands for.
+[[nodiscard]] inline std::variant<QByteArray, FeedFailure> onlyBody(const QList<FeedReply> &replies)
+{
+    if (replies.size() != 1)
+        return FeedFailure::Unsupported;
+    if (const auto failure = replyFailure(replies.first()))
+        return *failure;
+    return *replies.first().body;
 }

@@ -16,6 +16,11 @@ BaseYouTubePlaylist::BaseYouTubePlaylist(Model *model, QString type, QString id,
 
 void BaseYouTubePlaylist::load()
 {
+    if (!m_service) {
+        m_failure = FeedFailure::Unsupported;
+        Q_EMIT metadataError();
+        return;
+    }
     m_model->feeds()->run<VideoRecord>(
         m_service, this, [this](FeedLoader::Outcome<VideoRecord> outcome) {
             if (const auto *failure = std::get_if<FeedFailure>(&outcome)) {

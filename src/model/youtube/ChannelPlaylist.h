@@ -2,7 +2,10 @@
 
 #include "model/youtube/BaseYouTubePlaylist.h"
 
-// The uploads of one user.
+#include <QVariant>
+
+// The uploads of one user, or of the channel an entry that names its service gives
+// ({"service": "peertube", "channel": "name"}, {"service": "youtube-data", "channel": "@handle"}).
 class ChannelPlaylist : public BaseYouTubePlaylist
 {
     Q_OBJECT
@@ -10,5 +13,8 @@ class ChannelPlaylist : public BaseYouTubePlaylist
 public:
     static inline const QString TYPE = QStringLiteral("channel");
 
-    ChannelPlaylist(Model *model, const QString &id, QObject *parent = nullptr);
+    ChannelPlaylist(Model *model, const QVariant &entry, QObject *parent = nullptr);
+
+    // The user, or the channel of an entry that names its service.
+    [[nodiscard]] static QString label(const QVariant &entry);
 };

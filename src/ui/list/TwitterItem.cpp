@@ -8,6 +8,9 @@
 #include "platform/TextField.h"
 #include "utils/AlignUtil.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+
 TwitterItem::TwitterItem(Tweet *tweet, Model *model, View *parent)
     : FeedItem(model, false, parent), m_tweet(tweet)
 {
@@ -39,8 +42,31 @@ void TwitterItem::onTweetResized(const QString &width)
     m_column->setX(m_picture->x() + qFloor(width.toDouble()) + 2 * MARGIN_X());
 }
 
+void TwitterItem::upHandler(QPointF stagePos)
+{
+    m_lift = stagePos;
+    FeedItem::upHandler(stagePos);
+}
+
+QString TwitterItem::linkAt(QPointF stagePos) const
+{
+    if (!m_tweet || m_tweet->links().isEmpty() || !m_body)
+        return {};
+    const QPointF local
+        = m_body->mapFromScene(stagePos) - QPointF(TextField::GUTTER, TextField::GUTTER);
+    const int at = m_body->document()->documentLayout()->hitTest(local, Qt::ExactHit);
+    for (const PostLink &link : m_tweet->links()) {
+        if (at >= link.start && at < link.start + link.length)
+            return link.url;
+    }
+    return {};
+}
+
+// A tap on a link of the text opens it; anywhere else the post's own page opens.
 void TwitterItem::click()
 {
-    if (m_tweet)
-        m_model->controller()->link(m_tweet->url());
+    if (!m_tweet)
+        return;
+    const QString link = m_lift ? linkAt(*m_lift) : QString();
+    m_model->controller()->link(link.isEmpty() ? m_tweet->url() : link);
 }

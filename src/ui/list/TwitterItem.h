@@ -22,10 +22,13 @@ public:
     [[nodiscard]] TextField *userField() const { return m_user; }
     [[nodiscard]] TextField *dateField() const { return m_date; }
     [[nodiscard]] TextField *bodyField() const { return m_body; }
+    // The target of the link in the post's text at this stage position; empty off the links.
+    [[nodiscard]] QString linkAt(QPointF stagePos) const;
 
 protected:
     void draw() override;
     void click() override;
+    void upHandler(QPointF stagePos) override;
 
 private:
     void onTweetResized(const QString &width);
@@ -35,4 +38,5 @@ private:
     TextField *m_date = nullptr;
     TextField *m_body = nullptr;
     QMetaObject::Connection m_resizedConnection;
+    std::optional<QPointF> m_lift; // where the finger left the row
 };

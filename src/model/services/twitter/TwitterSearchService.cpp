@@ -40,11 +40,10 @@ QList<FeedRequest> TwitterSearchService::requests() const
 FeedStep<PostRecord> TwitterSearchService::read(const QList<FeedRequest> &,
                                                 const QList<FeedReply> &replies) const
 {
-    if (replies.size() != 1)
-        return FeedFailure::Unsupported;
-    if (const auto failure = replyFailure(replies.first()))
+    const std::variant<QByteArray, FeedFailure> reply = onlyBody(replies);
+    if (const auto *failure = std::get_if<FeedFailure>(&reply))
         return *failure;
-    if (auto posts = records(*replies.first().body, m_webHost))
+    if (auto posts = records(std::get<QByteArray>(reply), m_webHost))
         return std::move(*posts);
     return FeedFailure::Unreadable;
 }

@@ -37,11 +37,10 @@ QList<FeedRequest> YouTubeJsonCService::requests() const
 FeedStep<VideoRecord> YouTubeJsonCService::read(const QList<FeedRequest> &,
                                                 const QList<FeedReply> &replies) const
 {
-    if (replies.size() != 1)
-        return FeedFailure::Unsupported;
-    if (const auto failure = replyFailure(replies.first()))
+    const std::variant<QByteArray, FeedFailure> reply = onlyBody(replies);
+    if (const auto *failure = std::get_if<FeedFailure>(&reply))
         return *failure;
-    if (auto videos = records(m_kind, *replies.first().body))
+    if (auto videos = records(m_kind, std::get<QByteArray>(reply)))
         return std::move(*videos);
     return FeedFailure::Unreadable;
 }
