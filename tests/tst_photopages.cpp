@@ -146,7 +146,7 @@ private Q_SLOTS:
         PhotosPage page(model, PageTypes::PHOTOS);
         QVERIFY(page.isRemote());
         QVERIFY(open(&page));
-        QVERIFY(!page.showsPlaceholder());
+        QVERIFY(!page.showsEmptyPlaceholder());
         const QList<PhotoAlbumItem *> rows = viewsOf<PhotoAlbumItem>(page.scrollArea());
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0)->album()->index(), 0u);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(open(&page));
         QVERIFY(viewsOf<PhotoAlbumItem>(page.scrollArea()).isEmpty());
         QVERIFY(model->albumCollection()->isDataLoaded());
-        QVERIFY(page.showsPlaceholder());
+        QVERIFY(page.showsEmptyPlaceholder());
     }
     void gridPlacesFourToARow()
     {

@@ -196,7 +196,7 @@ private Q_SLOTS:
         page->inject({});
         QTRY_VERIFY(page->isLoaded());
         QCOMPARE(titles(page), shown);
-        QCOMPARE(page->showsPlaceholder(), shown.isEmpty());
+        QCOMPARE(page->showsEmptyPlaceholder(), shown.isEmpty());
         QVERIFY(m_fx->store.model()->db()->get(QStringLiteral("youtube_featured_bad")).isNull());
     }
 

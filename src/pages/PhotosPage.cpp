@@ -1,11 +1,9 @@
 #include "pages/PhotosPage.h"
 
-#include "display/EmptyPagePlaceholder.h"
 #include "model/Model.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/photos/IPhotoAlbum.h"
 #include "ui/list/PhotoAlbumItem.h"
-#include "utils/LibBitmap.h"
 
 PhotosPage::PhotosPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
@@ -21,11 +19,6 @@ void PhotosPage::load(const QVariant &)
     collection->loadMeta();
 }
 
-bool PhotosPage::showsPlaceholder() const
-{
-    return m_placeholder && m_placeholder->isVisibleTo(this);
-}
-
 void PhotosPage::showAlbums()
 {
     qsizetype listed = 0;
@@ -38,16 +31,7 @@ void PhotosPage::showAlbums()
     }
     refreshScroller();
     // None could be had: the page says so rather than show nothing.
-    if (listed == 0) {
-        if (!m_placeholder) {
-            m_placeholder = new EmptyPagePlaceholder(
-                model(), new LibBitmap(QStringLiteral("QXPhotosLargeIcon.png")),
-                texts().text(QStringLiteral("No Photos")));
-            addChild(m_placeholder);
-        }
-        m_placeholder->setVisible(true);
-    } else if (m_placeholder) {
-        m_placeholder->setVisible(false);
-    }
+    showEmptyPlaceholder(listed == 0, QStringLiteral("QXPhotosLargeIcon.png"),
+                         texts().text(QStringLiteral("No Photos")));
     loaded();
 }

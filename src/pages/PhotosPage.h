@@ -2,8 +2,6 @@
 
 #include "pages/abstract/ScrollablePage.h"
 
-class EmptyPagePlaceholder;
-
 // The photo albums, one row each with thumbnail, title, count and description.
 class PhotosPage : public ScrollablePage
 {
@@ -13,11 +11,7 @@ public:
     PhotosPage(Model *model, const QString &pageName, quint32 index = 0);
 
     void load(const QVariant &params) override;
-    // No album could be listed: the page shows its placeholder.
-    [[nodiscard]] bool showsPlaceholder() const;
 
 private:
     void showAlbums();
-
-    EmptyPagePlaceholder *m_placeholder = nullptr;
 };

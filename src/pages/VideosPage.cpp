@@ -1,6 +1,5 @@
 #include "pages/VideosPage.h"
 
-#include "display/EmptyPagePlaceholder.h"
 #include "model/FeedLoader.h"
 #include "model/Model.h"
 #include "model/services/ServiceDirectory.h"
@@ -11,7 +10,6 @@
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
 #include "ui/list/VideoItem.h"
-#include "utils/LibBitmap.h"
 
 VideosPage::VideosPage(Model *model, const QString &pageName, quint32 index)
     : ScrollablePage(model, pageName, index)
@@ -131,25 +129,11 @@ void VideosPage::onFeaturedEnded()
     finishList();
 }
 
-bool VideosPage::showsPlaceholder() const
-{
-    return m_placeholder && m_placeholder->isVisibleTo(this);
-}
-
 void VideosPage::finishList()
 {
     // Nothing arrived and nothing else is listed: the page says so.
-    if (m_listed == 0) {
-        if (!m_placeholder) {
-            m_placeholder = new EmptyPagePlaceholder(
-                model(), new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
-                texts().text(QStringLiteral("No Videos")));
-            addChild(m_placeholder);
-        }
-        m_placeholder->setVisible(true);
-    } else if (m_placeholder) {
-        m_placeholder->setVisible(false);
-    }
+    showEmptyPlaceholder(m_listed == 0, QStringLiteral("QXVideosLargeIcon.png"),
+                         texts().text(QStringLiteral("No Videos")));
     loaded();
 }
 

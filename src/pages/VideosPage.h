@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class EmptyPagePlaceholder;
 class YouTubeVideo;
 
 // The featured videos and the rows that lead to the official and fan videos.
@@ -25,8 +24,6 @@ public:
     VideosPage(Model *model, const QString &pageName, quint32 index = 0);
 
     void load(const QVariant &params) override;
-    // Nothing could be listed: the page shows its placeholder.
-    [[nodiscard]] bool showsPlaceholder() const;
 
     // The featured videos shown, in the order of the module's featuredVideos.
     [[nodiscard]] QList<std::shared_ptr<YouTubeVideo>> featured() const;
@@ -47,5 +44,4 @@ private:
     QList<std::optional<std::shared_ptr<YouTubeVideo>>> m_featured;
     int m_outstanding = 0;
     qsizetype m_listed = 0; // rows listed under the headings
-    EmptyPagePlaceholder *m_placeholder = nullptr;
 };

@@ -471,29 +471,27 @@ QString View::accessibleDescription() const
 
 void View::setAccessibleSelected(bool selected)
 {
-    if (!m_access)
-        m_access = std::make_unique<ViewAccessibility>();
-    if (m_access->selected == selected)
-        return;
-    m_access->selected = selected;
-    if (m_onStage && QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.selected = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    setAccessibleFlag(&ViewAccessibility::selected, selected);
 }
 
 void View::setAccessibleChecked(bool checked)
 {
+    setAccessibleFlag(&ViewAccessibility::checked, checked);
+}
+
+void View::setAccessibleFlag(bool ViewAccessibility::*flag, bool on)
+{
     if (!m_access)
         m_access = std::make_unique<ViewAccessibility>();
-    if (m_access->checked == checked)
+    if (m_access.get()->*flag == on)
         return;
-    m_access->checked = checked;
+    m_access.get()->*flag = on;
     if (m_onStage && QAccessible::isActive()) {
         QAccessible::State changed;
-        changed.checked = true;
+        if (flag == &ViewAccessibility::selected)
+            changed.selected = true;
+        else
+            changed.checked = true;
         QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
     }

@@ -157,6 +157,7 @@ protected:
 
 private:
     void applyTransform();
+    void setAccessibleFlag(bool ViewAccessibility::*flag, bool on);
     void invalidateBounds();
     void computeBounds() const;
     void restack(int from);

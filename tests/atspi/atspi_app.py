@@ -336,7 +336,8 @@ def case_tree(app):
 
     # The song page: the track's texts, the purchase link, the transport, the back button.
     first = rows[0]
-    track = name(first).split(",")[0]
+    first_name = name(first)
+    track = first_name.split(",")[0]
     press(first)
     app.page_in("Song Details")
     for label in ("Back to Music", "Previous track", "Play", "Next track", "Buy Song"):
@@ -350,6 +351,12 @@ def case_tree(app):
     hears(app)
     app.one("push button", "Pause")
     log("song page: Play pressed through AT-SPI; the null sink hears the track")
+    # Back on the list, the playing track's row is checked.
+    press(app.one("push button", "Back to Music"))
+    app.page_in("Music")
+    playing = wait_for("the playing row", lambda: [
+        r for r in app.nodes("list item", shown=False) if has(r, pyatspi.STATE_CHECKED)])
+    check([name(r) for r in playing] == [first_name], "checked rows: %r" % [name(r) for r in playing])
 
 
 def case_keyboard(app):

@@ -1,5 +1,8 @@
 #include "pages/abstract/ScrollablePage.h"
 
+#include "display/EmptyPagePlaceholder.h"
+#include "utils/LibBitmap.h"
+
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/Tween.h"
@@ -196,6 +199,22 @@ void ScrollablePage::sizeListBackground(qreal height)
     // Transparent, so that touches between and below the rows still scroll.
     m_listBackground->clear();
     m_listBackground->drawRect(QRectF(0, 0, currentWidth(), height), Shape::color(0x000000, 0));
+}
+
+bool ScrollablePage::showsEmptyPlaceholder() const
+{
+    return m_emptyPlaceholder && m_emptyPlaceholder->isVisibleTo(this);
+}
+
+void ScrollablePage::showEmptyPlaceholder(bool empty, const QString &picture,
+                                          const QString &caption)
+{
+    if (empty && !m_emptyPlaceholder) {
+        m_emptyPlaceholder = new EmptyPagePlaceholder(model(), new LibBitmap(picture), caption);
+        addChild(m_emptyPlaceholder);
+    }
+    if (m_emptyPlaceholder)
+        m_emptyPlaceholder->setVisible(empty);
 }
 
 bool ScrollablePage::revealDescendant(View *descendant)
