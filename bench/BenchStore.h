@@ -3,9 +3,9 @@
 // The content store the list and page benchmarks build their rows on: asset files written into a
 // temporary install folder, and a model that has finished loading them.
 
-#include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -48,7 +48,7 @@ inline Settings settingsFor(const QString &install, const QString &storage)
 inline std::unique_ptr<Model> loaded(const Settings &settings,
                                      Controller *controller = Controller::instance())
 {
-    auto model = std::make_unique<Model>(settings, controller);
+    auto model = std::make_unique<Model>(settings, controller, controller);
     QEventLoop loop;
     controller->listenOnce(Model::DATA_LOADED, &loop, [&loop](Event &) { loop.quit(); });
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);

@@ -2,9 +2,9 @@
 #include "FrameClock.h"
 #include "ScrollFrames.h"
 
-#include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 #include "model/shows/Show.h"
 #include "pages/abstract/BasePage.h"
 #include "pages/abstract/ScrollablePage.h"

@@ -2,10 +2,10 @@
 // The music list and the song list for a small and a large catalogue, per row; and the time from
 // play to the first sound on the sink, for our player against GStreamer's own playbin.
 
-#include "app/Settings.h"
 #include "controller/Controller.h"
 #include "controller/PlayerController.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 #include "model/music/TrackCatalog.h"
 #include "pages/MusicPage.h"
 #include "pages/SongDetailPage.h"
@@ -136,7 +136,7 @@ Model *catalogue(int tracks)
     settings.storageDir = c->storage.path();
     settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
     settings.logFile = c->storage.path() + QStringLiteral("/log.txt");
-    c->model = std::make_unique<Model>(settings, c->controller.get());
+    c->model = std::make_unique<Model>(settings, c->controller.get(), c->controller.get());
     QEventLoop loop;
     c->controller->listenOnce(Model::DATA_LOADED, &loop, [&loop](Event &) { loop.quit(); });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);

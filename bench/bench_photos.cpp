@@ -1,9 +1,9 @@
 #include "BenchStore.h"
 #include "ScrollFrames.h"
-#include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/DBProxy.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/photos/FlickrAlbum.h"
 #include "model/photos/IPhotoAlbum.h"
@@ -74,7 +74,7 @@ struct ViewerFixture
             "backgroundColor":"(0,0,0,1)"})J"},
              {"QXPhotos.json", R"J({"photoAlbums":[{"service":"flickr","id":"1"}]})J"}});
         const Settings settings = BenchStore::settingsFor(install.path(), storage.path());
-        model = std::make_unique<Model>(settings, Controller::instance());
+        model = std::make_unique<Model>(settings, Controller::instance(), Controller::instance());
         wait(Controller::instance(), Model::DATA_LOADED, [this] { model->loadData(); });
 
         QJsonArray photos;

@@ -5,10 +5,10 @@
 
 #include "FrameClock.h"
 
-#include "app/Settings.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
 #include "display/PageContainer.h"
+#include "model/Settings.h"
 #include "platform/Device.h"
 #include "platform/Stage.h"
 #include "utils/ResizeUtil.h"

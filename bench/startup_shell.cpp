@@ -5,12 +5,12 @@
 // links what the application links, so that its memory is the application's.
 
 #include "app/ProcessMemory.h"
-#include "app/Settings.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
 #include "display/BottomTabBar.h"
 #include "display/TopTitleBar.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 #include "platform/Device.h"
 #include "platform/Fonts.h"
 #include "platform/Stage.h"

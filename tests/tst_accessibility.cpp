@@ -10,7 +10,7 @@
 #include "display/TopTitleBar.h"
 #include "model/Model.h"
 #include "pages/abstract/BasePage.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "platform/Accessibility.h"
 #include "platform/Alert.h"
 #include "platform/Device.h"

@@ -1,6 +1,6 @@
 #include "app/ContactSheet.h"
 #include "app/ScreenSetPreview.h"
-#include "app/Settings.h"
+#include "model/Settings.h"
 
 #include "DemoBackend.h"
 

@@ -4,9 +4,9 @@
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
 #include "events/VideoWindowEvent.h"
+#include "model/PageTypes.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
-#include "pages/abstract/PageTypes.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "app/Settings.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapSource.h"
 #include "platform/LoaderQueue.h"
@@ -61,7 +61,7 @@ private Q_SLOTS:
         settings.installDir = m_dir->path();
         settings.storageDir = m_dir->path();
         settings.logFile = m_dir->filePath(QStringLiteral("log.txt"));
-        m_model = std::make_unique<Model>(settings, nullptr);
+        m_model = std::make_unique<Model>(settings, nullptr, nullptr);
     }
     void cleanup()
     {

@@ -13,6 +13,7 @@
 #include "platform/Bitmap.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
+#include "ui/photos/AlbumCover.h"
 #include "ui/photos/PhotoThumb.h"
 #include "ui/photos/SquarePicture.h"
 #include "utils/TextUtils.h"
@@ -65,13 +66,11 @@ private:
     {
         PhotoServices s;
         s.db = m_db.get();
-        s.controller = m_controller.get();
         s.flickrBaseUrl = QStringLiteral("http://") + m_host;
         s.flickrApiKey = KEY;
         s.picasaBaseUrl = QStringLiteral("http://") + m_host;
         s.pictures = m_pictures.get();
         s.memory = memory;
-        s.thumbSize = 115;
         return s;
     }
 
@@ -255,9 +254,9 @@ private Q_SLOTS:
         QCOMPARE(albums.at(1)->count(), 7);
         QCOMPARE(albums.at(2)->count(), 0);
         QCOMPARE(albums.at(3)->count(), 0);
-        QVERIFY(albums.at(0)->thumbnail());
-        QVERIFY(!albums.at(2)->thumbnail());
-        QVERIFY(!albums.at(3)->thumbnail());
+        QVERIFY(albums.at(0)->hasThumbnail());
+        QVERIFY(!albums.at(2)->hasThumbnail());
+        QVERIFY(!albums.at(3)->hasThumbnail());
 
         // The error answers of the unknown set are not kept.
         QCOMPARE(
@@ -268,9 +267,10 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("{\"apiVersion\":\"1.0\",\"data\":{")));
         QVERIFY(QTest::qWaitFor([&] { return !collection.thumbnailQueue()->isRunning(); }, 10000));
         // The 144 x 96 picture, cut to its middle square, covers the thumbnail's square.
-        const auto *cover = static_cast<Bitmap *>(albums.at(1)->thumbnail());
-        QCOMPARE(cover->image().size(), QSize(115, 115));
-        QCOMPARE(cover->drawSize(), QSizeF(115, 115));
+        QCOMPARE(albums.at(1)->thumbnail().size(), QSize(144, 96));
+        const AlbumCover cover(albums.at(1), 115);
+        QCOMPARE(cover.image().size(), QSize(115, 115));
+        QCOMPARE(cover.drawSize(), QSizeF(115, 115));
 
         // Load names reach diagnostics: the key stays out of them.
         for (const LoaderItem *item : collection.metadataQueue()->items())
@@ -341,9 +341,9 @@ private Q_SLOTS:
                                    services());
         QVERIFY(loadMeta(collection));
         IPhotoAlbum *album = collection.album(1);
-        const QList<PhotoThumb *> thumbs = album->thumbnails();
+        const QList<PhotoThumb *> thumbs
+            = PhotoThumb::grid(album, m_controller.get(), m_pictures.get(), 115);
         QCOMPARE(thumbs.size(), 8);
-        QVERIFY(album->thumbnails().first() != thumbs.first());
         QVERIFY(waitForThumbnails(thumbs));
         // 75 x 75 pictures are scaled once to the 115 square they are shown in.
         QCOMPARE(static_cast<Bitmap *>(thumbs.first()->picture())->image().size(), QSize(115, 115));

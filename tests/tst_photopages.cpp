@@ -6,6 +6,7 @@
 
 #include "controller/WindowController.h"
 #include "model/DBProxy.h"
+#include "model/PageTypes.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/photos/FlickrAlbum.h"
 #include "model/photos/IPhotoAlbum.h"
@@ -13,12 +14,12 @@
 #include "pages/PhotoAlbumPage.h"
 #include "pages/PhotoPreviewPage.h"
 #include "pages/PhotosPage.h"
-#include "pages/abstract/PageTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "ui/GraphicButton.h"
 #include "ui/list/PhotoAlbumItem.h"
+#include "ui/photos/AlbumCover.h"
 #include "ui/photos/PhotoThumb.h"
 #include "ui/photos/SlideControls.h"
 #include "utils/LibBitmap.h"
@@ -74,7 +75,7 @@ private:
         settings.picasaHost = m_host;
         settings.flickrApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
         m_controller = std::make_unique<Controller>();
-        m_model = std::make_unique<Model>(settings, m_controller.get());
+        m_model = std::make_unique<Model>(settings, m_controller.get(), m_controller.get());
         ModuleFixture::waitFor(m_controller.get(), Model::DATA_LOADED,
                                [this] { m_model->loadData(); });
         return m_model.get();
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(row->descriptionField()->text(),
                  QStringLiteral("Opening night at the Boathouse. Photos by Priya Castell."));
         // Thumbnail, then the three fields stacked beside it.
-        const View *thumbnail = row->album()->thumbnail();
+        const View *thumbnail = row->thumbnail();
         QCOMPARE(thumbnail->pos(), QPointF(BaseListItem::MARGIN_X(), BaseListItem::MARGIN_Y()));
         QCOMPARE(thumbnail->width(), 115.0);
         QCOMPARE(row->titleField()->x(), 2 * BaseListItem::MARGIN_X() + 115);

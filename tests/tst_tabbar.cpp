@@ -5,7 +5,7 @@
 #include "display/BottomTabBar.h"
 #include "events/GotoEvent.h"
 #include "events/TransitionEvent.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Stage.h"
 #include "ui/TabBarButton.h"

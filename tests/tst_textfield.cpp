@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "app/Settings.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 #include "platform/Bitmap.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -432,7 +432,7 @@ private Q_SLOTS:
         settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
         settings.logFile = dir.filePath(QStringLiteral("log.txt"));
         settings.packageTimeoutMs = 100;
-        Model model(settings, nullptr);
+        Model model(settings, nullptr, nullptr);
         model.loadData();
         QTRY_VERIFY(!model.app().isEmpty());
         // The process-wide style reads the registered store; the first component is the blue byte.

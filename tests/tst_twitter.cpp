@@ -13,6 +13,7 @@
 #include "model/twitter/TwitterUtils.h"
 #include "platform/LoaderQueue.h"
 #include "platform/View.h"
+#include "ui/list/TweetThumbnail.h"
 #include "utils/ResizeUtil.h"
 
 #include <QtTest>
@@ -340,27 +341,28 @@ private Q_SLOTS:
                            answer({result("u", "1", picture), result("v", "2", picture + "x")}));
         auto line = timeline(QStringLiteral("#x"));
         QVERIFY(loadAndWait(line.get()));
-        Tweet *tweet = line->tweets().at(0);
-        QSignalSpy resized(tweet, &Tweet::resized);
-        std::unique_ptr<View> a(tweet->thumbnail());
-        std::unique_ptr<View> b(tweet->thumbnail());
-        QVERIFY(a != b);
-        QCOMPARE(a->width(), 50.0); // the default picture's size until the picture is there
-        QTRY_COMPARE(resized.size(), 2);
+        const Tweet *tweet = line->tweets().at(0);
+        TweetThumbnail a(*tweet, m_pictures.get());
+        TweetThumbnail b(*tweet, m_pictures.get());
+        QSignalSpy resizedA(&a, &TweetThumbnail::resized);
+        QSignalSpy resizedB(&b, &TweetThumbnail::resized);
+        QCOMPARE(a.width(), 50.0); // the default picture's size until the picture is there
+        QTRY_COMPARE(resizedA.size(), 1);
+        QTRY_COMPARE(resizedB.size(), 1);
         const qreal s = ResizeUtil::getResizedMinDimension(50);
-        QCOMPARE(resized.at(0).at(0).toString(), QString::number(s));
-        QCOMPARE(a->width(), s);
-        QCOMPARE(a->height(), s);
+        QCOMPARE(resizedA.at(0).at(0).toString(), QString::number(s));
+        QCOMPARE(a.width(), s);
+        QCOMPARE(a.height(), s);
         QCOMPARE(m_server->requests(QStringLiteral("/u.png")), 2);
 
         // A picture that never comes leaves the default one, without an announcement.
-        Tweet *missing = line->tweets().at(1);
-        QSignalSpy none(missing, &Tweet::resized);
-        std::unique_ptr<View> c(missing->thumbnail());
+        const Tweet *missing = line->tweets().at(1);
+        TweetThumbnail c(*missing, m_pictures.get());
+        QSignalSpy none(&c, &TweetThumbnail::resized);
         QTRY_COMPARE(m_server->requests(QStringLiteral("/u.pngx")), 1);
         QTest::qWait(50);
         QCOMPARE(none.size(), 0);
-        QCOMPARE(c->width(), 50.0);
+        QCOMPARE(c.width(), 50.0);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/TextField.h"
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
+#include "ui/list/TweetThumbnail.h"
 #include "ui/list/TwitterItem.h"
 #include "utils/ResizeUtil.h"
 

@@ -9,7 +9,7 @@
 #include "model/youtube/ChannelPlaylist.h"
 #include "model/youtube/TagPlaylist.h"
 #include "model/youtube/YouTubeVideo.h"
-#include "utils/RemoteImage.h"
+#include "ui/VideoPicture.h"
 #include "utils/ResizeUtil.h"
 
 #include <QtTest>
@@ -120,18 +120,17 @@ private Q_SLOTS:
         QCOMPARE(video.date({}, QTimeZone(zone.toUtf8())), text);
     }
 
-    // The thumbnail has its size before the picture is there, and a new view on every read.
+    // The thumbnail has its size before the picture is there.
     void thumbnailSize()
     {
         QVERIFY(store());
         VideoRecord record;
         record.thumbnailUrl = QStringLiteral("x");
         const YouTubeVideo video(record);
-        std::unique_ptr<View> a(video.thumb(m_store->model()->pictureQueue()));
-        std::unique_ptr<View> b(video.thumb(m_store->model()->pictureQueue()));
-        QVERIFY(a != b);
-        QCOMPARE(a->width(), 120.0);
-        QCOMPARE(a->height(), 90.0);
+        const VideoPicture picture(video, m_store->model()->pictureQueue());
+        QCOMPARE(picture.url(), QUrl(QStringLiteral("x")));
+        QCOMPARE(picture.width(), 120.0);
+        QCOMPARE(picture.height(), 90.0);
     }
 
     // Requests as nginx received them, keys in Velmora.db, then a second run from the cache.

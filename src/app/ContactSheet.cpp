@@ -1,6 +1,6 @@
 #include "app/ContactSheet.h"
 
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 
 #include <QDir>
 #include <QFileInfo>

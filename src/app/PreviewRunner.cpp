@@ -7,11 +7,11 @@
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
 #include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/photos/Photo.h"
 #include "model/shows/ShowsFeed.h"
 #include "pages/PhotoPreviewPage.h"
 #include "pages/abstract/BasePage.h"
-#include "pages/abstract/PageTypes.h"
 #include "platform/Stage.h"
 #include "ui/TabBarButton.h"
 

@@ -10,6 +10,7 @@
 #include "display/TopTitleBar.h"
 #include "events/GoBackEvent.h"
 #include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/TextTable.h"
 #include "model/TrackMetadata.h"
 #include "pages/abstract/BasePage.h"
@@ -112,7 +113,7 @@ void Velmora::initApp()
     area->drawRect(screenRect(), QColor(0, 0, 0, 0));
     m_mainContent->addChildAt(area, 0);
 
-    m_model = new Model(m_settings, m_controller, this);
+    m_model = new Model(m_settings, m_controller, m_controller, this);
     m_model->registerAsInstance();
 
     const BarModules modules(m_model);

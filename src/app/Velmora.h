@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "platform/View.h"
 #include "utils/LibBitmap.h"
 

@@ -4,7 +4,7 @@
 #include "model/ModuleDecoder.h"
 #include "model/ModuleLists.h"
 #include "model/ModuleSync.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "platform/Json.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "check/PictureCheck.h"
 #include "check/ServiceCheck.h"
 #include "check/ShowsCheck.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "check/CheckOptions.h"
 #include "check/CheckReport.h"
 #include "check/ContentFolder.h"
+#include "model/PageTypes.h"
 #include "pages/abstract/BasePage.h"
-#include "pages/abstract/PageTypes.h"
 #include "ui/HomeButton.h"
 #include "utils/ResizeUtil.h"
 

@@ -3,7 +3,7 @@
 #include "events/LogEvent.h"
 #include "events/MusicEvent.h"
 #include "events/TransitionEvent.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 
 MusicRemote::MusicRemote(Controller *controller, QObject *parent)
-    : QObject(parent), m_controller(controller)
+    : MediaRemote(parent), m_controller(controller)
 {
     m_controller->listen<MusicEvent>(MusicEvent::AUDIO_PLAY, this,
                                      [this](MusicEvent &e) { follow(true, e.trackID); });

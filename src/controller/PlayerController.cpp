@@ -4,7 +4,7 @@
 #include "events/GotoEvent.h"
 #include "events/MusicEvent.h"
 #include "model/Model.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "platform/Alert.h"
 #include "platform/AudioPlayer.h"
 

@@ -3,8 +3,8 @@
 #include "controller/Controller.h"
 #include "events/PhotoWindowEvent.h"
 #include "events/VideoWindowEvent.h"
+#include "model/PageTypes.h"
 #include "model/youtube/YouTubeVideo.h"
-#include "pages/abstract/PageTypes.h"
 
 #include <QUrl>
 

@@ -4,8 +4,9 @@
 
 #include "controller/Controller.h"
 #include "events/TransitionEvent.h"
+#include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/TextTable.h"
-#include "pages/abstract/PageTypes.h"
 #include "platform/Bitmap.h"
 #include "platform/Shape.h"
 #include "ui/TabBarButton.h"

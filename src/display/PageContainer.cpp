@@ -5,6 +5,7 @@
 #include "events/PageChangeEvent.h"
 #include "model/Model.h"
 #include "model/PageMetadata.h"
+#include "model/PageTypes.h"
 #include "pages/BioPage.h"
 #include "pages/FanVideosPage.h"
 #include "pages/HomePage.h"
@@ -24,7 +25,6 @@
 #include "pages/TwitterPage.h"
 #include "pages/VideoDetailsPage.h"
 #include "pages/VideosPage.h"
-#include "pages/abstract/PageTypes.h"
 
 #include <QLoggingCategory>
 

@@ -14,8 +14,6 @@ class Style
 {
 public:
     static inline const QString FONT = QStringLiteral("Droid Sans");
-    static constexpr int MAX_PHOTO_WIDTH = 800;
-    static constexpr int MAX_PHOTO_HEIGHT = 600;
 
     static constexpr TextStyle FIELD_HEADING {{16, 0xFFFFFF, true, false, 0}};
     static constexpr TextStyle FIELD_TITLE {{14, 0xFFFFFF, true, true, 260}};

@@ -10,6 +10,7 @@
 #include "platform/TextField.h"
 #include "ui/FancyThumbnail.h"
 #include "ui/GenericButton.h"
+#include "ui/VideoPicture.h"
 #include "utils/Reflection.h"
 #include "utils/RemoteImage.h"
 #include "utils/ResizeUtil.h"
@@ -28,7 +29,7 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
     const Style style(m_model);
     const qreal pageWidth = BasePage::currentWidth();
 
-    RemoteImage *picture = m_video->thumb(m_model->pictureQueue());
+    auto *picture = new VideoPicture(*m_video, m_model->pictureQueue());
     m_thumbnail = new FancyThumbnail(picture, true);
     m_button = new GenericButton;
     m_button->addChild(m_thumbnail);

@@ -1,6 +1,7 @@
 #include "model/ContentSync.h"
 
-#include "controller/Controller.h"
+#include "events/EventDispatcher.h"
+#include "events/LogEvent.h"
 #include "model/DigestManifest.h"
 #include "model/Model.h"
 #include "model/ModuleSync.h"
@@ -182,10 +183,12 @@ void ContentSync::saveNewContent()
         m_onDisk->record(path, m_downloaded.value(path));
     m_onDisk->save();
     for (const QString &path : written) {
-        if (Controller *controller = m_store.controller())
-            controller->log(QStringLiteral("New Content: ") + path);
-        else
+        if (EventDispatcher *bus = m_store.bus()) {
+            LogEvent event(QStringLiteral("New Content: ") + path);
+            bus->dispatchEvent(event);
+        } else {
             m_store.log(QStringLiteral("New Content: ") + path);
+        }
     }
     for (const QString &path : std::as_const(failed))
         m_store.log(QStringLiteral("Could not write: ") + path);

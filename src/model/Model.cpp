@@ -1,6 +1,6 @@
 #include "model/Model.h"
 
-#include "controller/Controller.h"
+#include "events/EventDispatcher.h"
 #include "events/LogEvent.h"
 #include "model/ContentSync.h"
 #include "model/DBProxy.h"
@@ -36,9 +36,11 @@ QString replaceFirst(QString text, const QString &what, const QString &with)
 
 } // namespace
 
-Model::Model(const Settings &settings, Controller *controller, QObject *parent)
+Model::Model(const Settings &settings, EventDispatcher *bus, Controller *controller,
+             QObject *parent)
     : QObject(parent),
       m_settings(settings),
+      m_bus(bus),
       m_controller(controller),
       m_storage(settings.installDir, settings.storageDir),
       m_sink(settings.logFile)
@@ -95,8 +97,8 @@ Model::Model(const Settings &settings, Controller *controller, QObject *parent)
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });
     m_feeds = std::make_unique<FeedLoader>(m_db.get(), m_pictures, m_settings.downloadTimeoutMs);
-    if (m_controller)
-        m_controller->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
+    if (m_bus)
+        m_bus->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }
 
 Model::~Model()
@@ -287,10 +289,10 @@ void Model::addVideo(std::shared_ptr<YouTubeVideo> video)
 
 void Model::dispatch(const QString &type)
 {
-    if (!m_controller)
+    if (!m_bus)
         return;
     Event event(type);
-    m_controller->dispatchEvent(event);
+    m_bus->dispatchEvent(event);
 }
 
 void Model::logRefused(const QString &name)

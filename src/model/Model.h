@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "model/LocalContent.h"
+#include "model/Settings.h"
 #include "model/SyncReport.h"
 #include "model/UpdateableContentVO.h"
 #include "platform/LogSink.h"
@@ -31,6 +32,7 @@ class TrackCatalogCache;
 class ContentSync;
 class Controller;
 class DBProxy;
+class EventDispatcher;
 class FeedLoader;
 class LoaderItem;
 class LoaderQueue;
@@ -43,8 +45,8 @@ class ServiceDirectory;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
-// with the content server once per start, and announces its milestones on the controller.
-class Model : public QObject
+// with the content server once per start, and announces its milestones on its bus.
+class Model : public QObject, public LocalContent
 {
     Q_OBJECT
 
@@ -60,7 +62,11 @@ public:
         "An internet connection is not available. Some features may not be accessible and "
         "content may be stale.");
 
-    Model(const Settings &settings, Controller *controller, QObject *parent = nullptr);
+    // bus: where the store announces its milestones and hears log lines. controller: only handed
+    // on to the views, through controller(). The application passes its controller as both;
+    // either may be null.
+    Model(const Settings &settings, EventDispatcher *bus, Controller *controller,
+          QObject *parent = nullptr);
     ~Model() override;
 
     // The process-wide store: the one the application shell registered, nullptr before and once
@@ -69,6 +75,7 @@ public:
     void registerAsInstance();
 
     [[nodiscard]] const Settings &settings() const { return m_settings; }
+    [[nodiscard]] EventDispatcher *bus() const { return m_bus; }
     [[nodiscard]] Controller *controller() const { return m_controller; }
     [[nodiscard]] const Storage &storage() const { return m_storage; }
     // NODE_URL: the content server's base URL, ending in "/".
@@ -112,8 +119,7 @@ public:
     // The shows feed, read ahead from the first local load on.
     [[nodiscard]] ShowsFeedAhead &showsFeedAhead();
 
-    // The file in the storage module directory; empty when there is none to name.
-    [[nodiscard]] QString localURL(const QString &contentUrl) const;
+    [[nodiscard]] QString localURL(const QString &contentUrl) const override;
     // localURL() without the store, for a worker: the file in storageDir's module directory.
     [[nodiscard]] static QString localFile(const QString &storageDir, const QString &contentUrl);
     // The file a content URL names in a module directory; empty when it would leave it.
@@ -122,7 +128,7 @@ public:
     // number.
     [[nodiscard]] QString remoteURL(const QString &contentUrl) const;
 
-    void queueLocalContent(LoaderItem *item);
+    void queueLocalContent(LoaderItem *item) override;
     void queueRemoteContent(LoaderItem *item);
     [[nodiscard]] LoaderQueue *localContentQueue() const;
     [[nodiscard]] LoaderQueue *remoteContentQueue() const;
@@ -162,6 +168,7 @@ private:
     void onDeadline();
 
     Settings m_settings;
+    EventDispatcher *m_bus = nullptr;
     Controller *m_controller = nullptr;
     Storage m_storage;
     LogSink m_sink;

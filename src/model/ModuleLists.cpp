@@ -1,6 +1,6 @@
 #include "model/ModuleLists.h"
 
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 
 QVariantList ModuleLists::filterPageTypes(const QVariantList &entries)
 {

@@ -3,7 +3,7 @@
 #include "model/Model.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleLists.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "platform/Json.h"
 #include "platform/LoaderItem.h"
 #include "platform/Storage.h"

@@ -1,6 +1,6 @@
 #include "model/PageMetadata.h"
 
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 
 #include "display/EmptyPagePlaceholder.h"
 #include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/youtube/TagPlaylist.h"
-#include "pages/abstract/PageTypes.h"
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
 #include "utils/LibBitmap.h"

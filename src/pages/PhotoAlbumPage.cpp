@@ -3,6 +3,7 @@
 #include "model/Model.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/photos/IPhotoAlbum.h"
+#include "platform/PictureNetwork.h"
 #include "ui/photos/PhotoThumb.h"
 #include "utils/ResizeUtil.h"
 
@@ -38,7 +39,8 @@ void PhotoAlbumPage::showAlbum()
         const int width = int(ResizeUtil::getScreenWidth());
         const int size = PhotoThumb::THUMB_SIZE(width);
         const int spacing = PhotoThumb::SPACING(width);
-        const QList<PhotoThumb *> thumbs = m_album->thumbnails();
+        const QList<PhotoThumb *> thumbs
+            = PhotoThumb::grid(m_album, model()->controller(), model()->pictureNetwork(), size);
         for (qsizetype i = 0; i < thumbs.size(); ++i) {
             thumbs.at(i)->setPos(thumbnailPosition(i, size, spacing));
             addChildWithScroll(thumbs.at(i));

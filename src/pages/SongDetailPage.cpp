@@ -4,7 +4,7 @@
 #include "controller/PlayerController.h"
 #include "display/Style.h"
 #include "model/Model.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"

@@ -4,7 +4,7 @@
 #include "display/Style.h"
 #include "events/GotoEvent.h"
 #include "model/Model.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "platform/LoaderItem.h"
 #include "platform/TextField.h"
 #include "utils/ColorUtils.h"

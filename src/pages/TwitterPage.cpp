@@ -1,8 +1,8 @@
 #include "pages/TwitterPage.h"
 
 #include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/twitter/TimelineCollection.h"
-#include "pages/abstract/PageTypes.h"
 #include "ui/list/DisclosureTextItem.h"
 #include "ui/list/Subheading.h"
 

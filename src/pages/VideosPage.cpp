@@ -2,11 +2,11 @@
 
 #include "model/FeedLoader.h"
 #include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/services/ServiceDirectory.h"
 #include "model/services/ServiceHosts.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
-#include "pages/abstract/PageTypes.h"
 #include "ui/list/Subheading.h"
 #include "ui/list/TextItem.h"
 #include "ui/list/VideoItem.h"

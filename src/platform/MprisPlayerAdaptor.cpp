@@ -1,6 +1,6 @@
 #include "platform/MprisPlayerAdaptor.h"
 
-#include "controller/MusicRemote.h"
+#include "platform/MediaRemote.h"
 #include "platform/MprisService.h"
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService *service)

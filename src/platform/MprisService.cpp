@@ -1,6 +1,6 @@
 #include "platform/MprisService.h"
 
-#include "controller/MusicRemote.h"
+#include "platform/MediaRemote.h"
 #include "platform/MprisPlayerAdaptor.h"
 #include "platform/MprisRootAdaptor.h"
 
@@ -8,13 +8,13 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
-MprisService::MprisService(MusicRemote *remote, MetadataSource metadata, QString identity,
+MprisService::MprisService(MediaRemote *remote, MetadataSource metadata, QString identity,
                            QObject *parent)
     : QObject(parent), m_remote(remote), m_metadata(std::move(metadata))
 {
     new MprisRootAdaptor(this, std::move(identity));
     new MprisPlayerAdaptor(this);
-    connect(m_remote, &MusicRemote::changed, this, &MprisService::announceChanges);
+    connect(m_remote, &MediaRemote::changed, this, &MprisService::announceChanges);
 }
 
 MprisService::~MprisService()

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class MusicRemote;
+class MediaRemote;
 
 // The application as a media player on the desktop's session bus (MPRIS 2), so media keys, the
 // lock screen and panels drive the music. It only forwards to the music remote and reports what
@@ -24,7 +24,7 @@ public:
     // The MPRIS metadata of a track ("xesam:title", "mpris:length", ...); empty when unknown.
     using MetadataSource = std::function<QVariantMap(int trackID)>;
 
-    MprisService(MusicRemote *remote, MetadataSource metadata, QString identity,
+    MprisService(MediaRemote *remote, MetadataSource metadata, QString identity,
                  QObject *parent = nullptr);
     ~MprisService() override;
 
@@ -35,7 +35,7 @@ public:
     // The bus name taken: SERVICE, or its per-instance form when another copy holds it.
     [[nodiscard]] QString serviceName() const { return m_serviceName; }
 
-    [[nodiscard]] MusicRemote *remote() const { return m_remote; }
+    [[nodiscard]] MediaRemote *remote() const { return m_remote; }
     // "Playing", "Paused" or, before any track, "Stopped".
     [[nodiscard]] QString playbackStatus() const;
     [[nodiscard]] QVariantMap metadata() const;
@@ -43,7 +43,7 @@ public:
 private:
     void announceChanges();
 
-    MusicRemote *m_remote = nullptr;
+    MediaRemote *m_remote = nullptr;
     MetadataSource m_metadata;
     QDBusConnection m_connection {QString()};
     QString m_serviceName;

@@ -1,6 +1,6 @@
 #include "utils/DynamicImage.h"
 
-#include "model/Model.h"
+#include "model/LocalContent.h"
 #include "platform/Bitmap.h"
 #include "platform/BitmapSource.h"
 #include "platform/LoaderItem.h"
@@ -9,7 +9,7 @@
 
 Q_LOGGING_CATEGORY(lcDynamicImage, "velmora.dynamicimage", QtInfoMsg)
 
-DynamicImage::DynamicImage(Model *store, const QString &contentUrl, QVariantMap options,
+DynamicImage::DynamicImage(LocalContent *store, const QString &contentUrl, QVariantMap options,
                            std::function<void()> onComplete, View *parent)
     : View(parent),
       m_contentUrl(contentUrl),

@@ -9,7 +9,7 @@
 
 class Bitmap;
 class BitmapSource;
-class Model;
+class LocalContent;
 
 // Shows the picture named by a qxconfig:/// content URL. The picture is loaded by the content
 // store's local content queue, so it shows once the store loads its content; until then, and
@@ -23,7 +23,7 @@ public:
     // options: "width" and "height" draw the picture into a box of that size (one alone keeps
     // the picture's proportions), "smoothing" smooths it when stretched. onComplete runs once the
     // picture has arrived, before complete() goes out.
-    DynamicImage(Model *store, const QString &contentUrl, QVariantMap options = {},
+    DynamicImage(LocalContent *store, const QString &contentUrl, QVariantMap options = {},
                  std::function<void()> onComplete = {}, View *parent = nullptr);
     // Shows lead's picture, with lead's options: at once if it has arrived, else when it does.
     // Many views of one picture then cost one queued load and one decode.

@@ -3,9 +3,9 @@
 // A content store over hand-written modules in a temporary install dir. The content server is a
 // closed loopback port, so the server check fails at once and the local modules are used.
 
-#include "app/Settings.h"
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +78,7 @@ public:
     // content is true).
     std::unique_ptr<Model> load(Controller *controller, bool content = false) const
     {
-        auto model = std::make_unique<Model>(settings(), controller);
+        auto model = std::make_unique<Model>(settings(), controller, controller);
         waitFor(controller, Model::DATA_LOADED, [&] { model->loadData(); });
         if (content)
             waitFor(controller, Model::CONTENT_LOADED, [&] { model->loadContent(); });
@@ -90,7 +90,7 @@ public:
     {
         m_model.reset();
         m_controller = std::make_unique<Controller>();
-        m_model = std::make_unique<Model>(settings(), m_controller.get());
+        m_model = std::make_unique<Model>(settings(), m_controller.get(), m_controller.get());
         const bool ok = announced(Model::DATA_LOADED, [this] { m_model->loadData(); });
         return ok ? m_model.get() : nullptr;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "controller/Controller.h"
 #include "events/Event.h"
 #include "model/Model.h"
+#include "model/Settings.h"
 #include "platform/Json.h"
 
 #include <QDirIterator>
@@ -55,7 +55,7 @@ public:
         events.clear();
         for (const QString &type : kEvents)
             controller->listen(type, &m_listening, [this](Event &e) { events << e.type(); });
-        model = std::make_unique<Model>(settings, controller.get());
+        model = std::make_unique<Model>(settings, controller.get(), controller.get());
         return model.get();
     }
 

@@ -7,8 +7,6 @@
 #include "model/photos/UnsupportedAlbum.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
-#include "ui/photos/PhotoThumb.h"
-#include "utils/ResizeUtil.h"
 
 #include <QVariantMap>
 
@@ -40,12 +38,10 @@ AlbumCollection *AlbumCollection::forStore(Model *model)
     const Settings &settings = model->settings();
     PhotoServices services;
     services.db = model->db();
-    services.controller = model->controller();
     services.flickrBaseUrl = Settings::serviceBaseUrl(settings.flickrHost);
     services.flickrApiKey = settings.flickrApiKey;
     services.picasaBaseUrl = Settings::serviceBaseUrl(settings.picasaHost);
     services.pictures = model->pictureNetwork();
-    services.thumbSize = PhotoThumb::THUMB_SIZE(int(ResizeUtil::getScreenWidth()));
     return new AlbumCollection(model->photos().value(QStringLiteral("photoAlbums")).toList(),
                                services, model);
 }

@@ -1,6 +1,5 @@
 #include "model/photos/FlickrAnswer.h"
 
-#include "display/Style.h"
 #include "platform/Json.h"
 
 namespace {
@@ -62,7 +61,6 @@ QString FlickrAnswer::photoUrl(const QJsonObject &photo)
 {
     const std::optional<double> width = number(photo.value(QStringLiteral("width_o")));
     const std::optional<double> height = number(photo.value(QStringLiteral("height_o")));
-    const bool fits
-        = width && height && *width <= Style::MAX_PHOTO_WIDTH && *height <= Style::MAX_PHOTO_HEIGHT;
+    const bool fits = width && height && *width <= MAX_PHOTO_WIDTH && *height <= MAX_PHOTO_HEIGHT;
     return photo.value(fits ? QStringLiteral("url_o") : QStringLiteral("url_m")).toString();
 }

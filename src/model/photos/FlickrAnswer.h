@@ -11,6 +11,10 @@
 class FlickrAnswer
 {
 public:
+    // The largest photo shown; an original that fits is asked for instead of the medium size.
+    static constexpr int MAX_PHOTO_WIDTH = 800;
+    static constexpr int MAX_PHOTO_HEIGHT = 600;
+
     // The photoset object of a body; none when the body is not JSON or holds no photoset (the
     // service's error answers).
     [[nodiscard]] static std::optional<QJsonObject> photoset(const QByteArray &body);
@@ -24,6 +28,6 @@ public:
                                    const std::optional<QJsonArray> &photos);
 
     [[nodiscard]] static QString thumbnailUrl(const QJsonObject &photo);
-    // The original when it fits the largest photo shown (800 x 600), else the medium size.
+    // The original when it fits the largest photo shown, else the medium size.
     [[nodiscard]] static QString photoUrl(const QJsonObject &photo);
 };

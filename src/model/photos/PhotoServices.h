@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class Controller;
 class DBProxy;
 class PhotoMemory;
 class QNetworkAccessManager;
@@ -11,8 +10,6 @@ class QNetworkAccessManager;
 struct PhotoServices
 {
     DBProxy *db = nullptr;
-    // Thumbnails announce their taps on it.
-    Controller *controller = nullptr;
     // "http://" + host (or the host as given when it starts with "https://").
     QString flickrBaseUrl;
     QString flickrApiKey;
@@ -22,6 +19,4 @@ struct PhotoServices
     // Thumbnails and photos, through the disk cache of pictures.
     QNetworkAccessManager *pictures = nullptr;
     PhotoMemory *memory = nullptr;
-    // Side of a square thumbnail, in pixels.
-    int thumbSize = 0;
 };

@@ -1,6 +1,6 @@
 #include "model/shows/Show.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -77,6 +77,6 @@ void Timeline::onOutcomes()
 void Timeline::setPosts(const QList<PostRecord> &posts)
 {
     for (const PostRecord &post : posts)
-        m_tweets.append(new Tweet(post, m_feeds ? m_feeds->pictures() : nullptr, this));
+        m_tweets.append(new Tweet(post, this));
     Q_EMIT completed();
 }

@@ -1,7 +1,5 @@
 #include "model/youtube/YouTubeVideo.h"
 
-#include "utils/RemoteImage.h"
-
 #include <QDateTime>
 #include <QUrl>
 
@@ -11,10 +9,4 @@ QString YouTubeVideo::date(const TextTable &texts, const QTimeZone &zone) const
     if (!uploaded.isValid())
         return {};
     return texts.shortDate(uploaded.toTimeZone(zone), false);
-}
-
-RemoteImage *YouTubeVideo::thumb(LoaderQueue *pictures) const
-{
-    return new RemoteImage(pictures, QUrl(m_record.thumbnailUrl),
-                           QSizeF(THUMB_WIDTH, THUMB_HEIGHT));
 }

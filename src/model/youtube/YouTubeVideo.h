@@ -8,17 +8,10 @@
 
 #include <optional>
 
-class LoaderQueue;
-class RemoteImage;
-
 // One video of a list or a single-video answer, as the rows and the details page show it.
 class YouTubeVideo
 {
 public:
-    // The thumbnail's box, in pixels, on every screen.
-    static constexpr int THUMB_WIDTH = 120;
-    static constexpr int THUMB_HEIGHT = 90;
-
     explicit YouTubeVideo(VideoRecord record) : m_record(std::move(record)) { }
 
     [[nodiscard]] QString id() const { return m_record.id; }
@@ -33,9 +26,6 @@ public:
     [[nodiscard]] QString thumbnailUrl() const { return m_record.thumbnailUrl; }
     // The page that plays it; empty when the video host's player page is meant.
     [[nodiscard]] QString watchUrl() const { return m_record.watchUrl; }
-    // A new THUMB_WIDTH x THUMB_HEIGHT view on every call, the picture stretched into it once
-    // it has arrived through the queue.
-    [[nodiscard]] RemoteImage *thumb(LoaderQueue *pictures) const;
     [[nodiscard]] const VideoRecord &record() const { return m_record; }
 
 private:

@@ -3,10 +3,12 @@
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/TextTable.h"
 #include "model/photos/IPhotoAlbum.h"
-#include "pages/abstract/PageTypes.h"
 #include "platform/TextField.h"
+#include "ui/photos/AlbumCover.h"
+#include "ui/photos/PhotoThumb.h"
 #include "utils/ColorUtils.h"
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
@@ -40,10 +42,12 @@ void PhotoAlbumItem::draw()
     const qreal marginX = MARGIN_X();
     const qreal marginY = MARGIN_Y();
     qreal textX = marginX;
-    if (View *thumbnail = m_album->thumbnail()) {
-        thumbnail->setPos(marginX, marginY);
-        addChild(thumbnail);
-        textX = thumbnail->x() + thumbnail->width() + marginX;
+    if (m_album->hasThumbnail()) {
+        m_thumbnail
+            = new AlbumCover(m_album, PhotoThumb::THUMB_SIZE(int(ResizeUtil::getScreenWidth())));
+        m_thumbnail->setPos(marginX, marginY);
+        addChild(m_thumbnail);
+        textX = m_thumbnail->x() + m_thumbnail->width() + marginX;
     }
 
     m_title = makeField(m_album->title(), Style::FIELD_TITLE, QStringLiteral("tableTitleTextColor"),

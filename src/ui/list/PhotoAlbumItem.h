@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+class AlbumCover;
 class IPhotoAlbum;
 class TextField;
 
@@ -21,6 +22,8 @@ public:
     PhotoAlbumItem(Model *model, IPhotoAlbum *album, View *parent = nullptr);
 
     [[nodiscard]] IPhotoAlbum *album() const { return m_album; }
+    // The album's thumbnail; nullptr for an album without one.
+    [[nodiscard]] AlbumCover *thumbnail() const { return m_thumbnail; }
     [[nodiscard]] TextField *titleField() const { return m_title; }
     [[nodiscard]] TextField *countField() const { return m_count; }
     [[nodiscard]] TextField *descriptionField() const { return m_description; }
@@ -36,6 +39,7 @@ private:
 
     IPhotoAlbum *m_album = nullptr;
     QVariantMap m_app;
+    AlbumCover *m_thumbnail = nullptr;
     TextField *m_title = nullptr;
     TextField *m_count = nullptr;
     TextField *m_description = nullptr;

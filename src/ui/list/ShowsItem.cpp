@@ -4,7 +4,7 @@
 #include "display/AppText.h"
 #include "display/Style.h"
 #include "model/Model.h"
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 #include "platform/TextField.h"
 #include "ui/list/TextItem.h"
 

@@ -6,6 +6,7 @@
 #include "model/TextTable.h"
 #include "model/twitter/Tweet.h"
 #include "platform/TextField.h"
+#include "ui/list/TweetThumbnail.h"
 #include "utils/AlignUtil.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,17 +29,18 @@ void TwitterItem::draw()
                                  QStringLiteral("tableSmallFontSize"));
     m_body = style.appSizedField(m_tweet->text(), Style::FIELD_BODY, titleColor,
                                  QStringLiteral("tableMediumFontSize"));
-    layOut(m_tweet->thumbnail(), QPointF(MARGIN_X(), 0), {m_user, m_date, m_body}, 4);
+    m_thumbnail = new TweetThumbnail(*m_tweet, m_model->pictureQueue());
+    layOut(m_thumbnail, QPointF(MARGIN_X(), 0), {m_user, m_date, m_body}, 4);
 
     AlignUtil::alignY(m_picture, this, 4);
     BaseListItem::draw();
 
-    m_resizedConnection = connect(m_tweet, &Tweet::resized, this, &TwitterItem::onTweetResized);
+    connect(m_thumbnail, &TweetThumbnail::resized, this, &TwitterItem::onThumbnailResized,
+            Qt::SingleShotConnection);
 }
 
-void TwitterItem::onTweetResized(const QString &width)
+void TwitterItem::onThumbnailResized(const QString &width)
 {
-    disconnect(m_resizedConnection);
     m_column->setX(m_picture->x() + qFloor(width.toDouble()) + 2 * MARGIN_X());
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "model/twitter/Tweet.h"
 #include "ui/list/FeedItem.h"
 
 #include <QPointer>
 
 class Model;
 class TextField;
-class Tweet;
+class TweetThumbnail;
 
 // A post in a list: the sender's picture, then name, age and text; a tap opens the post's page
 // in the browser.
@@ -18,7 +19,7 @@ public:
     TwitterItem(Tweet *tweet, Model *model, View *parent = nullptr);
 
     [[nodiscard]] Tweet *tweet() const { return m_tweet; }
-    [[nodiscard]] View *thumbnail() const { return m_picture; }
+    [[nodiscard]] TweetThumbnail *thumbnail() const { return m_thumbnail; }
     [[nodiscard]] TextField *userField() const { return m_user; }
     [[nodiscard]] TextField *dateField() const { return m_date; }
     [[nodiscard]] TextField *bodyField() const { return m_body; }
@@ -31,12 +32,12 @@ protected:
     void upHandler(QPointF stagePos) override;
 
 private:
-    void onTweetResized(const QString &width);
+    void onThumbnailResized(const QString &width);
 
     QPointer<Tweet> m_tweet;
+    TweetThumbnail *m_thumbnail = nullptr;
     TextField *m_user = nullptr;
     TextField *m_date = nullptr;
     TextField *m_body = nullptr;
-    QMetaObject::Connection m_resizedConnection;
     std::optional<QPointF> m_lift; // where the finger left the row
 };

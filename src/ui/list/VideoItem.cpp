@@ -3,11 +3,12 @@
 #include "controller/Controller.h"
 #include "display/Style.h"
 #include "model/Model.h"
+#include "model/PageTypes.h"
 #include "model/TextTable.h"
 #include "model/youtube/YouTubeVideo.h"
-#include "pages/abstract/PageTypes.h"
 #include "platform/TextField.h"
 #include "ui/FancyThumbnail.h"
+#include "ui/VideoPicture.h"
 #include "utils/RemoteImage.h"
 #include "utils/ResizeUtil.h"
 
@@ -22,7 +23,7 @@ void VideoItem::draw()
     const Style style(m_model);
     const qreal width = ResizeUtil::getResizedWidthDimension(180);
 
-    m_thumbnail = new FancyThumbnail(m_video->thumb(m_model->pictureQueue()));
+    m_thumbnail = new FancyThumbnail(new VideoPicture(*m_video, m_model->pictureQueue()));
     m_title = style.appSizedField(m_video->title(), Style::FIELD_TITLE,
                                   QStringLiteral("tableTitleTextColor"),
                                   QStringLiteral("tableLargeFontSize"), width);

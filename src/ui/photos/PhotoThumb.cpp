@@ -2,7 +2,18 @@
 
 #include "controller/Controller.h"
 #include "events/PhotoWindowEvent.h"
+#include "model/photos/IPhotoAlbum.h"
+#include "platform/LoaderItem.h"
+#include "platform/LoaderQueue.h"
 #include "platform/Shape.h"
+#include "ui/photos/SquarePicture.h"
+
+namespace {
+
+// Pictures of one grid at once: one network manager's worth of connections.
+constexpr int GRID_LOADS = 6;
+
+} // namespace
 
 PhotoThumb::PhotoThumb(Controller *controller, View *picture, quint32 albumIndex,
                        quint32 photoIndex, int side, View *parent)
@@ -17,6 +28,26 @@ PhotoThumb::PhotoThumb(Controller *controller, View *picture, quint32 albumIndex
     addChild(m_square);
     if (m_picture)
         addChild(m_picture);
+}
+
+QList<PhotoThumb *> PhotoThumb::grid(IPhotoAlbum *album, Controller *controller,
+                                     QNetworkAccessManager *pictures, int side)
+{
+    // The album keeps the queue until its loads are done, whatever becomes of the grid.
+    auto *queue = new LoaderQueue(QStringLiteral("thumbnails"), GRID_LOADS, pictures, album);
+    connect(queue, &LoaderQueue::completed, queue, &QObject::deleteLater);
+    QList<PhotoThumb *> list;
+    const QStringList urls = album->thumbnailUrls();
+    for (qsizetype i = 0; i < urls.size(); ++i) {
+        auto *picture = new SquarePicture(side);
+        auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl(urls.at(i)), urls.at(i));
+        connect(item, &LoaderItem::completed, picture,
+                [picture](LoaderItem *loaded) { picture->showPicture(loaded->image()); });
+        queue->append(item);
+        list.append(new PhotoThumb(controller, picture, album->index(), quint32(i), side));
+    }
+    queue->start();
+    return list;
 }
 
 void PhotoThumb::click()

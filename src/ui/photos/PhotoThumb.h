@@ -3,6 +3,8 @@
 #include "ui/ScrollFriendlyButton.h"
 
 class Controller;
+class IPhotoAlbum;
+class QNetworkAccessManager;
 class Shape;
 
 // A square thumbnail of the album grid: a white square with the picture above it. A tap asks
@@ -18,6 +20,10 @@ public:
 
     PhotoThumb(Controller *controller, View *picture, quint32 albumIndex, quint32 photoIndex,
                int side, View *parent = nullptr);
+    // A new side x side thumbnail per photo of the album, every call; their pictures load
+    // through one new queue on the pictures network.
+    [[nodiscard]] static QList<PhotoThumb *> grid(IPhotoAlbum *album, Controller *controller,
+                                                  QNetworkAccessManager *pictures, int side);
 
     [[nodiscard]] View *picture() const { return m_picture; }
     [[nodiscard]] quint32 albumIndex() const { return m_albumIndex; }

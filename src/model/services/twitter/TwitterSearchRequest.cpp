@@ -1,6 +1,6 @@
 #include "model/services/twitter/TwitterSearchRequest.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 
 QString TwitterSearchRequest::cacheKey(const QString &query)
 {

@@ -1,6 +1,6 @@
 #include "model/services/twitter/TwitterSearchService.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 #include "model/services/twitter/TwitterSearchReader.h"
 #include "model/services/twitter/TwitterSearchRequest.h"
 

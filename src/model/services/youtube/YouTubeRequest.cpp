@@ -1,6 +1,6 @@
 #include "model/services/youtube/YouTubeRequest.h"
 
-#include "app/Settings.h"
+#include "model/Settings.h"
 
 QString YouTubeRequest::url(const QString &host, const QString &pathTemplate, const QString &id,
                             const QString &params)

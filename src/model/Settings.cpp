@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "model/Settings.h"
 
-#include "app/BuildDefaults.h"
+#include "model/BuildDefaults.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "pages/abstract/PageTypes.h"
+#include "model/PageTypes.h"
 
 const QStringList &PageTypes::mainPageTypes()
 {

@@ -1,0 +1,24 @@
+# The files of check/, one a line.
+set(SOURCES
+  AssetCheck.cpp
+  AssetCheck.h
+  CheckOptions.h
+  CheckReport.cpp
+  CheckReport.h
+  ContentFolder.cpp
+  ContentFolder.h
+  FolderCheck.cpp
+  FolderCheck.h
+  HomeButtonCheck.cpp
+  HomeButtonCheck.h
+  LinkCheck.cpp
+  LinkCheck.h
+  MusicCheck.cpp
+  MusicCheck.h
+  PictureCheck.cpp
+  PictureCheck.h
+  ServiceCheck.cpp
+  ServiceCheck.h
+  ShowsCheck.cpp
+  ShowsCheck.h
+)

@@ -1,0 +1,27 @@
+# The files of display/, one a line.
+set(SOURCES
+  AppText.cpp
+  AppText.h
+  BarFill.cpp
+  BarFill.h
+  BarModules.cpp
+  BarModules.h
+  BottomTabBar.cpp
+  BottomTabBar.h
+  EmptyPagePlaceholder.cpp
+  EmptyPagePlaceholder.h
+  PageContainer.cpp
+  PageContainer.h
+  PageLoadingScreen.cpp
+  PageLoadingScreen.h
+  ShowDetailsContainer.cpp
+  ShowDetailsContainer.h
+  Style.cpp
+  Style.h
+  TextStyle.cpp
+  TextStyle.h
+  TopTitleBar.cpp
+  TopTitleBar.h
+  VideoDetailsPageItem.cpp
+  VideoDetailsPageItem.h
+)

@@ -1,0 +1,47 @@
+# The files of pages/, one a line.
+set(SOURCES
+  BioPage.cpp
+  BioPage.h
+  FanVideosPage.cpp
+  FanVideosPage.h
+  HomePage.cpp
+  HomePage.h
+  MorePage.cpp
+  MorePage.h
+  MusicPage.cpp
+  MusicPage.h
+  OfficialVideosPage.cpp
+  OfficialVideosPage.h
+  PhotoAlbumPage.cpp
+  PhotoAlbumPage.h
+  PhotoPreviewPage.cpp
+  PhotoPreviewPage.h
+  PhotosPage.cpp
+  PhotosPage.h
+  ShowDetailsPage.cpp
+  ShowDetailsPage.h
+  ShowsPage.cpp
+  ShowsPage.h
+  SitesPage.cpp
+  SitesPage.h
+  SongDetailPage.cpp
+  SongDetailPage.h
+  SongLyricsPage.cpp
+  SongLyricsPage.h
+  TaggedVideosPage.cpp
+  TaggedVideosPage.h
+  TwitterDetailsPage.cpp
+  TwitterDetailsPage.h
+  TwitterPage.cpp
+  TwitterPage.h
+  VideoDetailsPage.cpp
+  VideoDetailsPage.h
+  VideosPage.cpp
+  VideosPage.h
+  abstract/BasePage.cpp
+  abstract/BasePage.h
+  abstract/ListCuller.cpp
+  abstract/ListCuller.h
+  abstract/ScrollablePage.cpp
+  abstract/ScrollablePage.h
+)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/photos/SquarePicture.h"
+
+#include <QPointer>
+
+class IPhotoAlbum;
+
+// An album's thumbnail in its row: the album's thumbnail picture in a square, shown as soon as
+// the album has it.
+class AlbumCover : public SquarePicture
+{
+    Q_OBJECT
+
+public:
+    AlbumCover(IPhotoAlbum *album, int side, View *parent = nullptr);
+
+private:
+    void showThumbnail();
+
+    QPointer<IPhotoAlbum> m_album;
+};

@@ -1,0 +1,23 @@
+# The files of utils/, one a line.
+set(SOURCES
+  AlignUtil.cpp
+  AlignUtil.h
+  ColorUtils.cpp
+  ColorUtils.h
+  DrawShape.cpp
+  DrawShape.h
+  DynamicImage.cpp
+  DynamicImage.h
+  LibBitmap.cpp
+  LibBitmap.h
+  RasterFile.cpp
+  RasterFile.h
+  Reflection.cpp
+  Reflection.h
+  RemoteImage.cpp
+  RemoteImage.h
+  ResizeUtil.cpp
+  ResizeUtil.h
+  TextUtils.cpp
+  TextUtils.h
+)
