@@ -3,9 +3,7 @@
 #include "display/TopTitleBar.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
-#include "ui/NextButton.h"
 #include "ui/PlayButton.h"
-#include "ui/PrevButton.h"
 #include "utils/ResizeUtil.h"
 
 #include <QApplication>

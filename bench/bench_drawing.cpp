@@ -58,16 +58,15 @@ TextField *makeField(int kind)
 {
     switch (kind) {
     case 0:
-        return Style::instance()->field(QStringLiteral("Lantern Season"), Style::FIELD_TITLE,
-                                        nullptr);
+        return Style::field(QStringLiteral("Lantern Season"), Style::FIELD_TITLE, nullptr);
     case 1:
-        return Style::instance()->field(
+        return Style::field(
             QStringLiteral("Recorded live to tape over six November nights with the band that "
                            "has toured with her ever since."),
             Style::FIELD_BODY, nullptr);
     default: {
         QVariantMap options {{QStringLiteral("html"), true}};
-        return Style::instance()->field(
+        return Style::field(
             QStringLiteral("<p>Her debut, <b>Lantern Season</b>, was recorded live.</p>"
                            "<p>Say hello at <a href=\"http://fans.test/\">the fan club</a>.</p>"),
             Style::FIELD_BODY, &options);

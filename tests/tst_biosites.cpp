@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(field->text().contains("Grew up by the harbour."));
         QVERIFY(formatAt(field, "fan club").fontUnderline());
         // The app's subTextColor, as colour strings are decoded.
-        const QColor sub = ColorUtils::toQColor(ColorUtils::fromIPhoneRGBA("(10,200,30,1)"));
+        const QColor sub = ColorUtils::toQColor(ColorUtils::fromModuleColor("(10,200,30,1)"));
         QCOMPARE(formatAt(field, "harbour").foreground().color(), sub);
         QCOMPARE(formatAt(field, "Grew").foreground().color(), sub);
     }

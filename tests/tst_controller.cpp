@@ -51,9 +51,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, module);
         QFETCH(QString, page);
-        QCOMPARE(PageTypes::convertFromObjC(module), page);
+        QCOMPARE(PageTypes::pageName(module), page);
         if (module.startsWith(QLatin1String("QX")))
-            QCOMPARE(PageTypes::convertToObjC(page), module);
+            QCOMPARE(PageTypes::moduleName(page), module);
         QVERIFY(PageTypes::isMainPageType(QStringLiteral("store")));
         QVERIFY(!PageTypes::isMainPageType(QStringLiteral("news")));
     }

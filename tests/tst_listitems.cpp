@@ -216,7 +216,8 @@ private Q_SLOTS:
             {"accents", QStringLiteral("Ça ira, señor Ærø")}};
         for (const char *kind : {"music", "shows"}) {
             for (const auto &[name, text] : texts)
-                QTest::addRow("%s, %s", kind, name) << QString::fromLatin1(kind) << text;
+                QTest::newRow(QByteArray(kind).append(", ").append(name).constData())
+                    << QString::fromLatin1(kind) << text;
         }
     }
     void deferredRowMeasuresAsDrawn()

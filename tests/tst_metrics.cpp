@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(quint32, colour);
-        QCOMPARE(ColorUtils::fromIPhoneRGBA(text), colour);
+        QCOMPARE(ColorUtils::fromModuleColor(text), colour);
     }
 
     void toQColor()

@@ -128,10 +128,6 @@ private Q_SLOTS:
     void lookupsAnswerOnlyForModulePages()
     {
         Model *model = m_fx->makeModel();
-        // Constructing a store does not make it the process-wide one; registering it does.
-        QCOMPARE(Model::instance(), nullptr);
-        model->registerAsInstance();
-        QCOMPARE(Model::instance(), model);
         QVERIFY(m_fx->runData());
         QVERIFY(model->holdsModule("home"));
         QVERIFY(!model->holdsModule("package"));
@@ -144,7 +140,6 @@ private Q_SLOTS:
                  QStringLiteral("7"));
         QVERIFY(model->db());
         m_fx->model.reset();
-        QCOMPARE(Model::instance(), nullptr);
     }
 
     void itemQueuedAfterContentLoadedStillLoads()

@@ -386,7 +386,7 @@ private Q_SLOTS:
     {
         QVariantMap options {{"size", 20}};
         std::unique_ptr<TextField> body(
-            Style::instance()->field(QStringLiteral("x"), Style::FIELD_BODY, &options));
+            Style::field(QStringLiteral("x"), Style::FIELD_BODY, &options));
         QCOMPARE(body->font().pixelSize(), 20);
         QCOMPARE(QFontInfo(body->font()).family(), QStringLiteral("Open Sans"));
         QCOMPARE(body->color(), 0xFFFFFFu);
@@ -396,26 +396,22 @@ private Q_SLOTS:
 
         // A record used with one style and then another keeps what the first filled in.
         QVariantMap record;
-        std::unique_ptr<TextField> first(
-            Style::instance()->field("a", Style::FIELD_TITLE, &record));
-        std::unique_ptr<TextField> second(
-            Style::instance()->field("b", Style::FIELD_BODY, &record));
+        std::unique_ptr<TextField> first(Style::field("a", Style::FIELD_TITLE, &record));
+        std::unique_ptr<TextField> second(Style::field("b", Style::FIELD_BODY, &record));
         QCOMPARE(record.value("bold").toBool(), true);
         QCOMPARE(record.value("size").toDouble(), ResizeUtil::getResizedFontSize(14));
         QVERIFY(second->font().bold());
 
         // A key the record holds wins even when it is false.
         QVariantMap plain {{"bold", false}, {"multiline", false}};
-        std::unique_ptr<TextField> heading(
-            Style::instance()->field("short", Style::FIELD_TITLE, &plain));
+        std::unique_ptr<TextField> heading(Style::field("short", Style::FIELD_TITLE, &plain));
         QVERIFY(!heading->font().bold());
         QVERIFY(heading->width() < ResizeUtil::getResizedWidthDimension(260));
     }
 
     void backgroundColourFromTheAppModule()
     {
-        QVERIFY(!Model::instance());
-        QCOMPARE(Style().bgColor(), 0u); // no content store yet
+        QCOMPARE(Style().bgColor(), 0u); // no content store
 
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("assets")));
@@ -435,10 +431,7 @@ private Q_SLOTS:
         Model model(settings, nullptr, nullptr);
         model.loadData();
         QTRY_VERIFY(!model.app().isEmpty());
-        // The process-wide style reads the registered store; the first component is the blue byte.
-        QCOMPARE(Style::instance()->bgColor(), 0u);
-        model.registerAsInstance();
-        QCOMPARE(Style::instance()->bgColor(), 0x40AFFAu);
+        // The first component is the blue byte.
         QCOMPARE(Style(&model).bgColor(), 0x40AFFAu);
     }
 

@@ -10,9 +10,8 @@
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
-#include "ui/NextButton.h"
+#include "ui/ArrowButton.h"
 #include "ui/PlayButton.h"
-#include "ui/PrevButton.h"
 #include "utils/ResizeUtil.h"
 
 #include <QtTest>
@@ -206,14 +205,14 @@ private Q_SLOTS:
         QFETCH(int, keep);
         QFETCH(QString, shown);
 
-        PrevButton button;
+        ArrowButton button(ArrowButton::Points::Back);
         button.setLabel(QStringLiteral("Back"));
         const qreal shortWidth = button.width();
         button.setLabel(label, keep);
         QCOMPARE(button.label(), shown);
         // The face stretches with the label and still holds it whole.
-        const QRectF text = button.txtLabel()->mapRectToParent(button.txtLabel()->bounds());
-        QVERIFY(button.innerRight()->x() + button.innerRight()->width() > text.right());
+        const QRectF text = button.labelField()->mapRectToParent(button.labelField()->bounds());
+        QVERIFY(button.endPiece()->x() + button.endPiece()->width() > text.right());
         QVERIFY(button.mcBg()->x() < text.left());
         if (shown.size() > 4)
             QVERIFY(button.width() > shortWidth);

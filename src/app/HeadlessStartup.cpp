@@ -7,7 +7,6 @@ HeadlessStartup::HeadlessStartup(const Settings &settings, Controller *controlle
     : QObject(parent), m_controller(controller)
 {
     m_model = std::make_unique<Model>(settings, controller, controller);
-    m_model->registerAsInstance();
 }
 
 HeadlessStartup::~HeadlessStartup() = default;

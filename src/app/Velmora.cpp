@@ -114,7 +114,6 @@ void Velmora::initApp()
     m_mainContent->addChildAt(area, 0);
 
     m_model = new Model(m_settings, m_controller, m_controller, this);
-    m_model->registerAsInstance();
 
     const BarModules modules(m_model);
     m_titleBar = new TopTitleBar(m_controller, modules);

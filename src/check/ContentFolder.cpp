@@ -111,7 +111,7 @@ void ContentFolder::readModule(const QString &name, CheckReport &report)
         return;
     }
     module.name = name;
-    module.page = PageTypes::convertFromObjC(name);
+    module.page = PageTypes::pageName(name);
     module.file = file;
     module.json = document.object();
     for (auto it = module.json.constBegin(); it != module.json.constEnd(); ++it)

@@ -6,7 +6,7 @@
 
 quint32 AppText::color(const QVariantMap &app, const QString &key)
 {
-    return ColorUtils::fromIPhoneRGBA(app.value(key).toString());
+    return ColorUtils::fromModuleColor(app.value(key).toString());
 }
 
 qreal AppText::fontSize(const QVariantMap &app, const QString &key, qreal delta)
@@ -19,5 +19,5 @@ TextField *AppText::field(const QString &text, const QVariantMap &style, quint32
 {
     options.insert(QStringLiteral("color"), color);
     options.insert(QStringLiteral("size"), size);
-    return Style::instance()->field(text, style, &options);
+    return Style::field(text, style, &options);
 }

@@ -48,7 +48,7 @@ QString BottomTabBar::builtinIcon(const QString &pageType)
            PageTypes::STORE,  PageTypes::BROWSER};
     if (!tabPages.contains(pageType))
         return {};
-    return PageTypes::convertToObjC(pageType) + QStringLiteral("TabBarIcon.png");
+    return PageTypes::moduleName(pageType) + QStringLiteral("TabBarIcon.png");
 }
 
 BottomTabBar::BottomTabBar(Controller *controller, BarModules modules, View *parent)

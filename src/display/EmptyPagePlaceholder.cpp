@@ -11,7 +11,7 @@
 namespace {
 quint32 appColor(const Model *model, const QString &key)
 {
-    return model ? ColorUtils::fromIPhoneRGBA(model->app().value(key).toString()) : 0;
+    return model ? ColorUtils::fromModuleColor(model->app().value(key).toString()) : 0;
 }
 } // namespace
 

@@ -18,10 +18,9 @@ PageLoadingScreen::PageLoadingScreen(Model *model, View *parent) : View(parent)
 
     QVariantMap options {{QStringLiteral("multiline"), false},
                          {QStringLiteral("color"),
-                          ColorUtils::fromIPhoneRGBA(
+                          ColorUtils::fromModuleColor(
                               model->app().value(QStringLiteral("subTextColor")).toString())}};
-    m_label = Style::instance()->field(TextTable(model->app()).text(LABEL), Style::FIELD_BODY,
-                                       &options);
+    m_label = Style::field(TextTable(model->app()).text(LABEL), Style::FIELD_BODY, &options);
     m_label->setPos(BasePage::currentWidth() / 2 - m_label->width() / 2, LABEL_TOP);
     addChild(m_label);
 

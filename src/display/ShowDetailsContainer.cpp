@@ -121,8 +121,7 @@ void ShowDetailsContainer::addTicketButton(BaseListItem *row, const View *block)
     // keep it on one line.
     QVariantMap oneLine {{QStringLiteral("size"), ResizeUtil::getResizedFontSize(14)},
                          {QStringLiteral("multiline"), false}};
-    const std::unique_ptr<TextField> probe(
-        Style::instance()->field(label, Style::FIELD_BODY, &oneLine));
+    const std::unique_ptr<TextField> probe(Style::field(label, Style::FIELD_BODY, &oneLine));
     m_ticketButton = new GradientButton(qMax(sw(125), probe->width() + sh(16)), sh(35), label);
     m_ticketButton->setPos((block->width() - m_ticketButton->width()) / 2 + TextItem::MARGIN_LEFT,
                            block->height() + BaseListItem::MARGIN_Y() + sh(10));

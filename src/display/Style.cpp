@@ -7,26 +7,16 @@
 
 Style::Style(Model *model) : m_model(model) { }
 
-Style *Style::instance()
-{
-    static Style style;
-    return &style;
-}
-
-Model *Style::model() const
-{
-    return m_model ? m_model.data() : Model::instance();
-}
-
 quint32 Style::bgColor() const
 {
-    const Model *m = model();
+    const Model *m = m_model;
     if (!m)
         return 0x000000;
-    return ColorUtils::fromIPhoneRGBA(m->app().value(QStringLiteral("backgroundColor")).toString());
+    return ColorUtils::fromModuleColor(
+        m->app().value(QStringLiteral("backgroundColor")).toString());
 }
 
-TextField *Style::field(const QString &text, const QVariantMap &style, QVariantMap *options) const
+TextField *Style::field(const QString &text, const QVariantMap &style, QVariantMap *options)
 {
     QVariantMap own;
     QVariantMap &record = options ? *options : own;
@@ -44,9 +34,9 @@ TextField *Style::field(const QString &text, const QVariantMap &style, QVariantM
 TextField *Style::appField(const QString &text, const QVariantMap &style, const QString &colorKey,
                            qreal size, qreal width) const
 {
-    const Model *m = model();
+    const Model *m = m_model;
     QVariantMap options {{QStringLiteral("color"),
-                          m ? ColorUtils::fromIPhoneRGBA(m->app().value(colorKey).toString()) : 0},
+                          m ? ColorUtils::fromModuleColor(m->app().value(colorKey).toString()) : 0},
                          {QStringLiteral("size"), size}};
     if (width > 0)
         options.insert(QStringLiteral("width"), width);
@@ -57,7 +47,7 @@ TextField *Style::appSizedField(const QString &text, const QVariantMap &style,
                                 const QString &colorKey, const QString &sizeKey, qreal width,
                                 qreal step) const
 {
-    const Model *m = model();
+    const Model *m = m_model;
     const qreal size = m ? m->app().value(sizeKey).toReal() : 0;
     return appField(text, style, colorKey, ResizeUtil::getResizedFontSize(size + step), width);
 }

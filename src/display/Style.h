@@ -20,17 +20,16 @@ public:
     static constexpr TextStyle FIELD_BODY {{12, 0xFFFFFF, false, true, 260}};
     static constexpr TextStyle FIELD_NOTE {{11, 0xCCCCCC, false, true, 260}};
 
-    // Reads module data from model, or from the current content store when none is given.
+    // Reads module data from model; without one the app module's colours and sizes are 0.
     explicit Style(Model *model = nullptr);
-    [[nodiscard]] static Style *instance();
 
     // The app module's backgroundColor, read afresh on every call.
     [[nodiscard]] quint32 bgColor() const;
 
     // Copies every key of the style that the record lacks into the caller's record (a key the
     // record holds wins, whatever its value), then makes the field from the text and the record.
-    [[nodiscard]] TextField *field(const QString &text, const QVariantMap &style,
-                                   QVariantMap *options = nullptr) const;
+    [[nodiscard]] static TextField *field(const QString &text, const QVariantMap &style,
+                                          QVariantMap *options = nullptr);
     // A field of the style in the app module's colour under colorKey, at the size, wrapped at
     // the width when one is given.
     [[nodiscard]] TextField *appField(const QString &text, const QVariantMap &style,
@@ -42,7 +41,5 @@ public:
                                            qreal width = 0, qreal step = 0) const;
 
 private:
-    [[nodiscard]] Model *model() const;
-
     QPointer<Model> m_model;
 };

@@ -15,9 +15,8 @@
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "platform/Tween.h"
-#include "ui/NextButton.h"
+#include "ui/ArrowButton.h"
 #include "ui/PlayButton.h"
-#include "ui/PrevButton.h"
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
@@ -67,7 +66,8 @@ TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *paren
       m_barImage(new View(this)),
       m_barColor(new Shape(this)),
       m_btnBack(new View(this)),
-      m_backButton(new PrevButton(centredArt(RIMMED, BACK_BUTTON_DROP))),
+      m_backButton(
+          new ArrowButton(ArrowButton::Points::Back, centredArt(RIMMED, BACK_BUTTON_DROP))),
       m_titleGroup(new View(this)),
       m_btnPlayer(new View(this)),
       m_btnPlay(new View(m_btnPlayer)),
@@ -107,7 +107,7 @@ void TopTitleBar::initTitleBar()
     hold(m_btnPlay, m_playButton);
     m_btnPlay->setY((h - m_playButton->height()) / 2);
 
-    m_nowPlayingButton = new NextButton(centredArt(RIMMED, 0));
+    m_nowPlayingButton = new ArrowButton(ArrowButton::Points::Forward, centredArt(RIMMED, 0));
     const TextTable texts(m_modules.app());
     m_nowPlayingButton->setLabel(texts.text(NOW_PLAYING));
     // It leads to the playing track: a toggle that is on.

@@ -6,11 +6,10 @@
 
 #include <QList>
 
+class ArrowButton;
 class Controller;
-class NextButton;
 class PageChangeEvent;
 class PlayButton;
-class PrevButton;
 class Shape;
 class TextField;
 
@@ -47,14 +46,14 @@ public:
     [[nodiscard]] View *barImage() const { return m_barImage; }
     [[nodiscard]] Shape *barColor() const { return m_barColor; }
     [[nodiscard]] View *btnBack() const { return m_btnBack; }
-    [[nodiscard]] PrevButton *backButton() const { return m_backButton; }
+    [[nodiscard]] ArrowButton *backButton() const { return m_backButton; }
     [[nodiscard]] View *titleGroup() const { return m_titleGroup; }
     [[nodiscard]] TextField *txtPageTitle() const { return m_txtPageTitle; }
     [[nodiscard]] View *btnPlayer() const { return m_btnPlayer; }
     [[nodiscard]] View *btnPlay() const { return m_btnPlay; }
     [[nodiscard]] View *btnCurrent() const { return m_btnCurrent; }
     [[nodiscard]] PlayButton *playButton() const { return m_playButton; }
-    [[nodiscard]] NextButton *nowPlayingButton() const { return m_nowPlayingButton; }
+    [[nodiscard]] ArrowButton *nowPlayingButton() const { return m_nowPlayingButton; }
     // The title area's extent across the bar, from its set-up.
     [[nodiscard]] qreal titleAreaWidth() const { return m_titleAreaWidth; }
     // The widest the title label may be: up to the player button's visible left edge.
@@ -84,12 +83,12 @@ private:
     View *m_barImage = nullptr;
     Shape *m_barColor = nullptr;
     View *m_btnBack = nullptr;
-    PrevButton *m_backButton = nullptr;
+    ArrowButton *m_backButton = nullptr;
     View *m_titleGroup = nullptr;
     TextField *m_txtPageTitle = nullptr;
     View *m_btnPlayer = nullptr;
     View *m_btnPlay = nullptr;
     View *m_btnCurrent = nullptr;
     PlayButton *m_playButton = nullptr;
-    NextButton *m_nowPlayingButton = nullptr;
+    ArrowButton *m_nowPlayingButton = nullptr;
 };

@@ -24,8 +24,6 @@
 
 namespace {
 
-Model *s_instance = nullptr;
-
 QString replaceFirst(QString text, const QString &what, const QString &with)
 {
     const qsizetype at = text.indexOf(what);
@@ -101,27 +99,13 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
         m_bus->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }
 
-Model::~Model()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
-
-Model *Model::instance()
-{
-    return s_instance;
-}
+Model::~Model() = default;
 
 AlbumCollection *Model::albumCollection()
 {
     if (!m_albumCollection)
         m_albumCollection = AlbumCollection::forStore(this);
     return m_albumCollection;
-}
-
-void Model::registerAsInstance()
-{
-    s_instance = this;
 }
 
 const QStringList &Model::pageModuleNames()

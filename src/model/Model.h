@@ -69,11 +69,6 @@ public:
           QObject *parent = nullptr);
     ~Model() override;
 
-    // The process-wide store: the one the application shell registered, nullptr before and once
-    // it is gone.
-    [[nodiscard]] static Model *instance();
-    void registerAsInstance();
-
     [[nodiscard]] const Settings &settings() const { return m_settings; }
     [[nodiscard]] EventDispatcher *bus() const { return m_bus; }
     [[nodiscard]] Controller *controller() const { return m_controller; }

@@ -11,7 +11,7 @@ QVariantList ModuleLists::filterPageTypes(const QVariantList &entries)
             out.append(QVariant::fromValue(nullptr));
             continue;
         }
-        const QString page = PageTypes::convertFromObjC(name);
+        const QString page = PageTypes::pageName(name);
         if (PageTypes::isMainPageType(page))
             out.append(page);
     }

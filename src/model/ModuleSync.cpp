@@ -74,7 +74,7 @@ bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text,
         m_decoded.insert(key, {text, *result});
         return true;
     }
-    m_store.log(QStringLiteral("Error parsing: ") + PageTypes::convertFromObjC(moduleName));
+    m_store.log(QStringLiteral("Error parsing: ") + PageTypes::pageName(moduleName));
     // The broken working copy would fail at every start; the shipped copy keeps the app usable.
     bool read = false;
     const QByteArray shipped = Storage::readFile(
@@ -139,7 +139,7 @@ void ModuleSync::onLocalMetadataRead()
         m_store.log(QStringLiteral("decoding json for local data..."));
         QVariantMap decoded;
         if (decodeModule(name, text, true, &decoded))
-            m_modules.insert(PageTypes::convertFromObjC(name), decoded);
+            m_modules.insert(PageTypes::pageName(name), decoded);
         m_store.log(QStringLiteral("done!"));
     }
     // The first check's request leaves now, while the local modules are read.
@@ -190,7 +190,7 @@ void ModuleSync::processLocalData()
         m_store.log(QStringLiteral("processing local JSON FILE..."));
         QVariantMap decoded;
         if (decodeModule(item->name(), item->content(), false, &decoded)) {
-            m_modules.insert(PageTypes::convertFromObjC(item->name()), decoded);
+            m_modules.insert(PageTypes::pageName(item->name()), decoded);
             m_store.log(QStringLiteral("done!"));
         }
     }
@@ -404,8 +404,7 @@ void ModuleSync::onRemoteDataLoaded()
         QString error;
         const QJsonDocument document = Json::parse(item->content(), &error);
         if (!error.isEmpty() || !document.isObject()) {
-            m_store.log(QStringLiteral("Error parsing: ")
-                        + PageTypes::convertFromObjC(item->name()));
+            m_store.log(QStringLiteral("Error parsing: ") + PageTypes::pageName(item->name()));
             reportModule(item->name(), SyncReport::Outcome::Refused,
                          QStringLiteral("not a valid JSON object"), retried);
             failedModules.append(item->name());

@@ -12,7 +12,7 @@ bool PageTypes::isMainPageType(const QString &pageName)
     return mainPageTypes().contains(pageName);
 }
 
-QString PageTypes::convertFromObjC(const QString &moduleName)
+QString PageTypes::pageName(const QString &moduleName)
 {
     QString name = moduleName;
     const qsizetype at = name.indexOf(QLatin1String("QX"));
@@ -23,7 +23,7 @@ QString PageTypes::convertFromObjC(const QString &moduleName)
     return name;
 }
 
-QString PageTypes::convertToObjC(const QString &pageName)
+QString PageTypes::moduleName(const QString &pageName)
 {
     QString name = pageName;
     if (!name.isEmpty())

@@ -39,7 +39,7 @@ public:
     [[nodiscard]] static bool isMainPageType(const QString &pageName);
 
     // "QXHome" -> "home": the first "QX" anywhere is removed, then the first letter lower-cased.
-    [[nodiscard]] static QString convertFromObjC(const QString &moduleName);
+    [[nodiscard]] static QString pageName(const QString &moduleName);
     // "home" -> "QXHome".
-    [[nodiscard]] static QString convertToObjC(const QString &pageName);
+    [[nodiscard]] static QString moduleName(const QString &pageName);
 };

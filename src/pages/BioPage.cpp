@@ -50,7 +50,7 @@ void BioPage::showContent()
                          {QStringLiteral("condenseWhite"), true},
                          {QStringLiteral("color"), color},
                          {QStringLiteral("styleSheet"), sheet}};
-    m_textField = Style::instance()->field(m_text, Style::FIELD_BODY, &options);
+    m_textField = Style::field(m_text, Style::FIELD_BODY, &options);
     m_textField->setX(10);
     // Its links open as every other link of the application does.
     m_textField->setLinksActive(true);

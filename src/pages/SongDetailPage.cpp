@@ -105,7 +105,7 @@ void SongDetailPage::buildLayout()
 
     QVariantMap titleOptions {
         {QStringLiteral("color"),
-         ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("tableTitleTextColor")).toString())},
+         ColorUtils::fromModuleColor(app.value(QStringLiteral("tableTitleTextColor")).toString())},
         {QStringLiteral("size"), sh(app.value(QStringLiteral("tableLargeFontSize")).toReal())},
         {QStringLiteral("width"), sw(185)}};
     m_trackTitle = style.field({}, Style::FIELD_TITLE, &titleOptions);
@@ -114,7 +114,7 @@ void SongDetailPage::buildLayout()
 
     QVariantMap bodyOptions {
         {QStringLiteral("color"),
-         ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("tableSubTextColor")).toString())},
+         ColorUtils::fromModuleColor(app.value(QStringLiteral("tableSubTextColor")).toString())},
         {QStringLiteral("size"), sh(app.value(QStringLiteral("tableSmallFontSize")).toReal())},
         {QStringLiteral("width"), sw(185)}};
     m_albumTitle = style.field({}, Style::FIELD_BODY, &bodyOptions);
@@ -140,7 +140,8 @@ void SongDetailPage::buildPanel(qreal width, qreal height)
     for (qsizetype i = 0; i < colors.size() && i < locations.size(); ++i) {
         // Ratios on a 0..255 scale that ends at 225: the last colour fills the panel below it.
         const qreal ratio = qRound(locations.at(i).toReal() * 225) / 255.0;
-        stops.append({ratio, Shape::color(ColorUtils::fromIPhoneRGBA(colors.at(i).toString()), 1)});
+        stops.append(
+            {ratio, Shape::color(ColorUtils::fromModuleColor(colors.at(i).toString()), 1)});
     }
     const qreal panelHeight = sh(170);
     m_panel = new Shape;

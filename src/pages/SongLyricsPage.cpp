@@ -112,7 +112,7 @@ void SongLyricsPage::showEntry(const Lyrics &entry)
     QVariantMap options {
         {QStringLiteral("html"), true},
         {QStringLiteral("color"),
-         ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("textColor")).toString())},
+         ColorUtils::fromModuleColor(app.value(QStringLiteral("textColor")).toString())},
         {QStringLiteral("width"), currentWidth() - 8}};
     clearList();
     m_shown = Style(model()).field(entry.display, Style::FIELD_BODY, &options);

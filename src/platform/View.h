@@ -66,8 +66,9 @@ public:
     [[nodiscard]] View *childAt(int index) const { return m_children.value(index); }
     [[nodiscard]] const QList<View *> &children() const { return m_children; }
     [[nodiscard]] View *parentView() const { return m_parent; }
-    // True for the view itself and any descendant.
+    // True for the view itself and any descendant. The item's point test stays beside it.
     [[nodiscard]] bool contains(View *view) const;
+    using QGraphicsObject::contains;
     [[nodiscard]] bool isOnStage() const;
     // The stage the view is shown on; nullptr while it is not on one.
     [[nodiscard]] Stage *stage() const;

@@ -36,7 +36,7 @@ GradientButton::GradientButton(qreal width, qreal height, const QString &text, q
     QVariantMap options {{QStringLiteral("align"), QStringLiteral("center")},
                          {QStringLiteral("width"), width},
                          {QStringLiteral("size"), ResizeUtil::getResizedFontSize(14)}};
-    label = Style::instance()->field(text, Style::FIELD_BODY, &options);
+    label = Style::field(text, Style::FIELD_BODY, &options);
     label->setY((height - label->height()) / 2);
     addChild(label);
 

@@ -98,7 +98,7 @@ void MoreItem::drawRow()
 
     auto *divider = new Shape;
     divider->drawLine(QPointF(0, rowHeight), QPointF(ResizeUtil::getScreenWidth(), rowHeight),
-                      Shape::color(ColorUtils::fromIPhoneRGBA(
+                      Shape::color(ColorUtils::fromModuleColor(
                           app.value(QStringLiteral("tableSeparatorColor")).toString())));
     addChild(divider);
 
@@ -118,9 +118,8 @@ void MoreItem::drawRow()
          ResizeUtil::getResizedHeightDimension(
              app.value(QStringLiteral("tableLargeFontSize")).toReal() - 1)},
         {QStringLiteral("color"),
-         ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("tableTitleTextColor")).toString())}};
-    m_titleField
-        = Style::instance()->field(TextUtils::ucWords(m_title), Style::FIELD_HEADING, &options);
+         ColorUtils::fromModuleColor(app.value(QStringLiteral("tableTitleTextColor")).toString())}};
+    m_titleField = Style::field(TextUtils::ucWords(m_title), Style::FIELD_HEADING, &options);
     m_titleField->setPos(50, (rowHeight - m_titleField->height()) / 2);
     addChild(m_titleField);
 }

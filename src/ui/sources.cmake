@@ -1,5 +1,7 @@
 # The files of ui/, one a line.
 set(SOURCES
+  ArrowButton.cpp
+  ArrowButton.h
   BarButtonArt.cpp
   BarButtonArt.h
   FancyThumbnail.cpp
@@ -16,12 +18,8 @@ set(SOURCES
   MoreIcon.h
   MoreItem.cpp
   MoreItem.h
-  NextButton.cpp
-  NextButton.h
   PlayButton.cpp
   PlayButton.h
-  PrevButton.cpp
-  PrevButton.h
   ScrollFriendlyButton.cpp
   ScrollFriendlyButton.h
   Spinner.cpp

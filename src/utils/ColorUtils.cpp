@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-quint32 ColorUtils::fromIPhoneRGBA(const QString &text)
+quint32 ColorUtils::fromModuleColor(const QString &text)
 {
     // Drop "(" and the one-character alpha with ")"; each component is then followed by a comma.
     const QString trimmed = text.trimmed();

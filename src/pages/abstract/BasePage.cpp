@@ -76,7 +76,7 @@ void BasePage::buildBackground()
     addChild(m_background);
     auto *fill = new Shape;
     fill->drawRect(QRectF(0, 0, currentWidth(), currentHeight()),
-                   ColorUtils::toQColor(ColorUtils::fromIPhoneRGBA(
+                   ColorUtils::toQColor(ColorUtils::fromModuleColor(
                        m_model->app().value(QStringLiteral("backgroundColor")).toString())));
     m_background->addChild(fill);
 

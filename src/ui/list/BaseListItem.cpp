@@ -19,7 +19,7 @@ Shape *rectangle(qreal width, qreal height, quint32 color, qreal alpha)
 
 quint32 separatorColor(const Model *model)
 {
-    return model ? ColorUtils::fromIPhoneRGBA(
+    return model ? ColorUtils::fromModuleColor(
                model->app().value(QStringLiteral("tableSeparatorColor")).toString())
                  : 0;
 }

@@ -17,7 +17,7 @@ QVariantMap fieldRecord(const Model *model, const char *colorKey, const char *si
 {
     const QVariantMap app = model ? model->app() : QVariantMap();
     return {{QStringLiteral("color"),
-             ColorUtils::fromIPhoneRGBA(app.value(QLatin1String(colorKey)).toString())},
+             ColorUtils::fromModuleColor(app.value(QLatin1String(colorKey)).toString())},
             {QStringLiteral("size"),
              ResizeUtil::getResizedHeightDimension(app.value(QLatin1String(sizeKey)).toReal())},
             {QStringLiteral("width"), ResizeUtil::getResizedWidthDimension(200)}};

@@ -29,12 +29,12 @@ TextField *PhotoAlbumItem::makeField(const QString &text, const QVariantMap &sty
     const qreal w = ResizeUtil::getScreenWidth();
     const qreal h = ResizeUtil::getScreenHeight();
     QVariantMap options {
-        {QStringLiteral("color"), ColorUtils::fromIPhoneRGBA(m_app.value(colorKey).toString())},
+        {QStringLiteral("color"), ColorUtils::fromModuleColor(m_app.value(colorKey).toString())},
         {QStringLiteral("size"), m_app.value(sizeKey).toReal() * h / 480},
         {QStringLiteral("width"), 210 * w / 360},
         {QStringLiteral("html"), html},
     };
-    return Style().field(text, style, &options);
+    return Style::field(text, style, &options);
 }
 
 void PhotoAlbumItem::draw()

@@ -33,8 +33,8 @@ void TextItem::draw()
          ResizeUtil::getResizedFontSize(app.value(QStringLiteral("tableLargeFontSize")).toReal()
                                         - 1)},
         {QStringLiteral("color"),
-         ColorUtils::fromIPhoneRGBA(app.value(QStringLiteral("tableTitleTextColor")).toString())}};
-    m_titleField = Style::instance()->field(m_title, Style::FIELD_TITLE, &options);
+         ColorUtils::fromModuleColor(app.value(QStringLiteral("tableTitleTextColor")).toString())}};
+    m_titleField = Style::field(m_title, Style::FIELD_TITLE, &options);
     m_titleField->setX(MARGIN_LEFT);
     addChild(m_titleField);
     m_titleField->setY((height() - m_titleField->height()) / 2 + 2);
