@@ -100,7 +100,8 @@ struct ViewerFixture
              [this] { model->albumCollection()->loadMeta(); });
     }
 
-    static void wait(EventDispatcher *source, const QString &type,
+    template<typename E>
+    static void wait(EventDispatcher *source, const EventType<E> &type,
                      const std::function<void()> &start)
     {
         QEventLoop loop;

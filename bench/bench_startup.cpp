@@ -1,10 +1,11 @@
 // Cold starts until the first frame that shows the home page with both bars (faded in past
-// opacity 0), against an empty Qt Widgets window of the same size from a separate program that
-// links nothing of ours (startup_reference.cpp) until its first frame. The shell runs as a
-// program of its own too (startup_shell.cpp), linking what the application links and nothing of
-// the benchmark's. The two alternate, each start in a fresh process, so a load on the machine
-// weighs on both alike; peak RSS as each child reports it. Offscreen by default; run with
-// QT_QPA_PLATFORM=xcb under Xvfb for a real window.
+// opacity 0), against two programs that link nothing of ours: the floor, a window that
+// initialises the libraries a start needs and waits one animation step (startup_floor.cpp), and
+// an empty Qt Widgets window of the same size (startup_reference.cpp), each until its first frame.
+// The shell runs as a program of its own too (startup_shell.cpp), linking what the application
+// links and nothing of the benchmark's. The two alternate, each start in a fresh process, so a load
+// on the machine weighs on both alike; peak RSS as each child reports it. Offscreen by default; run
+// with QT_QPA_PLATFORM=xcb under Xvfb for a real window.
 
 #include "Catalogue.h"
 #include "FrameClock.h"
@@ -247,12 +248,17 @@ void compare(benchmark::State &state, Backend &server, const std::function<void(
     std::vector<double> contentMs;
     std::vector<double> ratioMs; // each start against the empty window started just before it
     std::vector<double> ratioRss;
+    std::vector<double> floorMs;
+    std::vector<double> floorRss;
+    std::vector<double> floorRatioMs; // each start against the floor started just before it
+    std::vector<double> floorRatioRss;
     for (auto _ : state) {
         const Run empty = spawnChild(STARTUP_REFERENCE, {});
+        const Run floor = spawnChild(STARTUP_FLOOR, {});
         before();
         const DirtyData dirty(server.storage.path(), dirtyMegabytes);
         const Run run = spawnChild(shell(), server.args());
-        if (!empty.ok || !run.ok) {
+        if (!empty.ok || !floor.ok || !run.ok) {
             state.SkipWithError("a start did not reach its first frame");
             return;
         }
@@ -264,6 +270,10 @@ void compare(benchmark::State &state, Backend &server, const std::function<void(
         shellShownRss.push_back(run.shownRssMiB);
         ratioMs.push_back(run.shownMs / empty.shownMs);
         ratioRss.push_back(run.shownRssMiB / empty.peakRssMiB);
+        floorMs.push_back(floor.shownMs);
+        floorRss.push_back(floor.peakRssMiB);
+        floorRatioMs.push_back(run.shownMs / floor.shownMs);
+        floorRatioRss.push_back(run.shownRssMiB / floor.peakRssMiB);
         contentMs.push_back(run.contentMs);
     }
     put(state, "shell_ms", shellMs);
@@ -273,6 +283,15 @@ void compare(benchmark::State &state, Backend &server, const std::function<void(
     put(state, "shell_rss_at_frame_MiB", shellShownRss);
     put(state, "ratio_ms_each", ratioMs);
     put(state, "ratio_rss_at_frame_each", ratioRss);
+    put(state, "floor_ms", floorMs);
+    put(state, "floor_rss_MiB", floorRss);
+    put(state, "floor_ratio_ms_each", floorRatioMs);
+    put(state, "floor_ratio_rss_at_frame_each", floorRatioRss);
+    if (stats(floorMs).median > 0)
+        state.counters["floor_ratio_ms"] = stats(shellMs).median / stats(floorMs).median;
+    if (stats(floorRss).median > 0)
+        state.counters["floor_ratio_rss_at_frame"]
+            = stats(shellShownRss).median / stats(floorRss).median;
     state.counters["content_loaded_ms_median"] = stats(contentMs).median;
     if (stats(emptyMs).median > 0)
         state.counters["ratio_ms"] = stats(shellMs).median / stats(emptyMs).median;

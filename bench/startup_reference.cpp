@@ -3,22 +3,14 @@
 // "main <ns>" on entry and "shown <ns>" once its first paint is over (CLOCK_MONOTONIC), then quits
 // with "hwm <kB>", its own peak resident memory.
 
+#include "ChildReport.h"
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-#include <ctime>
-
 namespace {
-
-long long monotonicNs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000000000 + ts.tv_nsec;
-}
 
 class Window : public QWidget
 {
@@ -31,8 +23,7 @@ protected:
         m_painted = true;
         // Queued behind the flush of this paint to the window.
         QTimer::singleShot(0, this, [] {
-            std::printf("shown %lld\n", monotonicNs());
-            std::fflush(stdout);
+            ChildReport::moment("shown");
             QCoreApplication::exit(0);
         });
     }
@@ -45,24 +36,12 @@ private:
 
 int main(int argc, char **argv)
 {
-    std::printf("main %lld\n", monotonicNs());
-    std::fflush(stdout);
+    ChildReport::moment("main");
     QApplication app(argc, argv);
     Window window;
     window.resize(480, 800);
     window.show();
     const int code = app.exec();
-    // The kernel's count of the process's own memory: a spawned child's ru_maxrss starts from the
-    // spawning parent's.
-    std::FILE *status = std::fopen("/proc/self/status", "r");
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status)) {
-        long kb = 0;
-        if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
-            std::printf("hwm %ld\n", kb);
-    }
-    if (status)
-        std::fclose(status);
-    std::fflush(stdout);
+    ChildReport::peakMemory();
     return code;
 }

@@ -118,10 +118,10 @@ int main(int argc, char **argv)
     mark("app");
     auto *shell = new Velmora(settings, Controller::instance(), &device);
     // The milestones in between, for reading where a start spends its time.
-    for (const QString &milestone : {Model::LOCAL_DATA_LOADED, Model::DATA_LOADED,
-                                     Model::REMOTE_CONTENT_LOADED, Model::CONTENT_LOADED}) {
-        Controller::instance()->listen(milestone, shell,
-                                       [milestone](Event &) { mark(qPrintable(milestone)); });
+    for (const auto &milestone : {Model::LOCAL_DATA_LOADED, Model::DATA_LOADED,
+                                  Model::REMOTE_CONTENT_LOADED, Model::CONTENT_LOADED}) {
+        Controller::instance()->listen(
+            milestone, shell, [milestone](Event &) { mark(qPrintable(milestone.name())); });
     }
     stage.root()->addChild(shell);
     bool shown = false;

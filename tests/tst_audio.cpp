@@ -135,7 +135,7 @@ private Q_SLOTS:
         m_store = std::make_unique<MusicFixture>();
         m_alerts = 0;
         m_announced.clear();
-        for (const QString &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE})
+        for (const auto &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE})
             m_store->bus.listen(type, this, [this, type](Event &) { m_announced << type; });
     }
     void cleanup()

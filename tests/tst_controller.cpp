@@ -1,5 +1,6 @@
 #include "controller/Controller.h"
 #include "controller/WindowController.h"
+#include "events/LogEvent.h"
 #include "events/MusicEvent.h"
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
@@ -9,6 +10,20 @@
 #include "model/youtube/YouTubeVideo.h"
 
 #include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Whether a listener of this kind may be registered under a name of this kind.
+template<typename Name, typename Listener>
+concept Registrable = requires(EventDispatcher &bus, const Name &name, Listener listener)
+{
+    bus.listen(name, &bus, listener);
+    bus.listenOnce(name, &bus, listener);
+};
+
+} // namespace
 
 class TestController : public QObject
 {
@@ -90,7 +105,7 @@ private Q_SLOTS:
     {
         m_controller->gotoPage(PageTypes::MUSIC);
         QStringList transitions;
-        for (const QString &type : {TransitionEvent::PAGE_START, TransitionEvent::PAGE_END})
+        for (const auto &type : {TransitionEvent::PAGE_START, TransitionEvent::PAGE_END})
             m_controller->listen(type, this, [&](Event &e) { transitions << e.type(); });
         m_controller->startPageTransition();
         m_controller->gotoPage(PageTypes::SHOWS);
@@ -133,7 +148,7 @@ private Q_SLOTS:
 
     void dispatchOrderRules()
     {
-        const QString type = QStringLiteral("x");
+        const EventType<Event> type(QStringLiteral("x"));
         QStringList calls;
         Event event(type);
         // The first listener's owner goes while it runs, and it adds another listener.
@@ -153,7 +168,7 @@ private Q_SLOTS:
 
     void removingALaterListenerSkipsIt()
     {
-        const QString type = QStringLiteral("y");
+        const EventType<Event> type(QStringLiteral("y"));
         QStringList calls;
         auto second = std::make_unique<QObject>();
         m_controller->listen(type, this, [&](Event &) {
@@ -164,6 +179,31 @@ private Q_SLOTS:
         Event event(type);
         m_controller->dispatchEvent(event);
         QCOMPARE(calls, QStringList({"first"}));
+    }
+
+    // A name belongs to its event class: a listener of another class does not compile, nor does
+    // an event made under another class's name; a listener of a base class still hears it.
+    void namesBelongToTheirEventClass()
+    {
+        using MusicListener = std::function<void(MusicEvent &)>;
+        using LogListener = std::function<void(LogEvent &)>;
+        using AnyListener = std::function<void(Event &)>;
+        static_assert(Registrable<EventType<MusicEvent>, MusicListener>);
+        static_assert(Registrable<EventType<MusicEvent>, AnyListener>);
+        static_assert(!Registrable<EventType<MusicEvent>, LogListener>);
+        static_assert(!Registrable<EventType<Event>, MusicListener>);
+        static_assert(!Registrable<QString, AnyListener>);
+        static_assert(!std::is_constructible_v<Event, EventType<MusicEvent>>);
+        static_assert(!std::is_constructible_v<MusicEvent, EventType<LogEvent>>);
+        static_assert(!std::is_constructible_v<MusicEvent, QString>);
+
+        int heard = 0;
+        m_controller->listen(MusicEvent::AUDIO_PLAY, this, [&](Event &e) {
+            QCOMPARE(e.type(), QStringLiteral("AUDIO_PLAY"));
+            ++heard;
+        });
+        m_controller->audioPlay(3);
+        QCOMPARE(heard, 1);
     }
 
     void musicEventsCarryDefaultVolume()

@@ -272,16 +272,18 @@ private Q_SLOTS:
         QTest::addColumn<FaultServer::Fault>("fault");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("failed"); // no answer at all, rather than one without content
-        QTest::addRow("stall") << FaultServer::Fault::Stall << QByteArray() << true;
-        QTest::addRow("500") << FaultServer::Fault::ServerError << QByteArray("{}") << true;
-        QTest::addRow("empty") << FaultServer::Fault::None << QByteArray() << false;
-        QTest::addRow("blanks") << FaultServer::Fault::None << QByteArray(" \r\n\t ") << false;
+        QTest::addColumn<int>("requests"); // a broken answer is asked for again, a stall is not
+        QTest::addRow("stall") << FaultServer::Fault::Stall << QByteArray() << true << 1;
+        QTest::addRow("500") << FaultServer::Fault::ServerError << QByteArray("{}") << true << 2;
+        QTest::addRow("empty") << FaultServer::Fault::None << QByteArray() << false << 1;
+        QTest::addRow("blanks") << FaultServer::Fault::None << QByteArray(" \r\n\t ") << false << 1;
     }
     void packageWithoutContentCountsAsNoNetwork()
     {
         QFETCH(FaultServer::Fault, fault);
         QFETCH(QByteArray, body);
         QFETCH(bool, failed);
+        QFETCH(int, requests);
         // The package check has its own timeout: the stall must end long before a download's.
         m_fx->settings.packageTimeoutMs = 200;
         m_fx->settings.downloadTimeoutMs = 3600 * 1000;
@@ -291,6 +293,7 @@ private Q_SLOTS:
         QVERIFY(m_fx->runData());
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(m_fx->logTexts().contains("no net connection"), failed);
+        QCOMPARE(m_server->requests("/42/QXPackage.json"), requests);
         QCOMPARE(
             m_fx->events,
             QStringList({Model::LOCAL_DATA_LOADED, Model::LOCAL_DATA_LOADED, Model::DATA_LOADED}));
@@ -510,33 +513,34 @@ private Q_SLOTS:
         QCOMPARE(m_fx->differingFromServer(), QStringList());
     }
 
-    // Stalling module requests hold the start only until one deadline, the package timeout
-    // plus the download timeout, whatever their own timeouts and retries would allow; what did
-    // not arrive is asked for at the next start.
+    // A slow server holds the start only until one deadline, the package timeout plus the
+    // download timeout, however the phases add up; what did not arrive is asked for at the
+    // next start.
     void stalledStartGivesWayAtOneDeadline()
     {
         QVERIFY(m_fx->start());
-        m_fx->settings.packageTimeoutMs = 200;
+        m_fx->settings.packageTimeoutMs = 400;
         m_fx->settings.downloadTimeoutMs = 1000;
         const QString background = QStringLiteral("QXHome-backgroundImage.png");
         SyncFixture::writeFile(m_fx->serverDir() + u'/' + background, "a new background");
         m_fx->editServerModule("QXHome", [](QJsonObject &o) {
             o.insert("backgroundImageMD5", md5("a new background"));
         });
-        for (const QString module : {"QXHome", "QXBiography", "QXAlbums"}) {
-            m_fx->setServerStamp(module, 200);
-            m_server->setFault("/42/" + module + ".json", FaultServer::Fault::Stall);
+        m_fx->setServerStamp("QXHome", 200);
+        // Each phase within its own timeout, all of them together past the deadline.
+        for (const QString module : {"QXPackage", "QXHome"}) {
+            m_server->setFault("/42/" + module + ".json", FaultServer::Fault::Slow,
+                               SyncFixture::readFile(m_fx->serverDir() + u'/' + module + ".json"));
         }
+        m_server->setFault("/42/" + background, FaultServer::Fault::Stall);
         m_fx->clearLog();
         QVERIFY(m_fx->start());
         const SyncReport report = m_fx->model->syncReport();
         QVERIFY(report.pastDeadline);
-        QCOMPARE(report.modulesWith(Outcome::Failed),
-                 QStringList({"QXAlbums", "QXBiography", "QXHome"}));
+        QCOMPARE(report.module("QXHome")->outcome, Outcome::Fetched);
+        QCOMPARE(report.asset("qxconfig:///" + background)->outcome, Outcome::Failed);
         // What the maker reads of it.
-        QVERIFY(m_fx->logTexts().contains(
-            "Could not download QXHome: stopped at the start-up deadline"));
-        QCOMPARE(m_server->requests("/42/" + background), 0);
+        QCOMPARE(m_fx->logStartingWith("Start-up deadline of 1400 ms passed").size(), 1);
 
         m_server->clearFaults();
         QVERIFY(m_fx->start());
@@ -561,6 +565,67 @@ private Q_SLOTS:
         QCOMPARE(unavailable.size(), 0);
         QCOMPARE(m_server->requests("/42/QXPackage.json"), 0);
         QVERIFY(sync.modules().contains("home"));
+    }
+
+    // A server slower than the launch may wait: the pages go on with the modules held, which
+    // stay as they were while the synchronisation goes on behind them; what it fetched shows
+    // from the next start on, with its assets. The alert comes only if the server failed.
+    void launchGoesOnWithoutASlowServer_data()
+    {
+        QTest::addColumn<QString>("slow");
+        QTest::addColumn<int>("alerts");
+        QTest::addRow("module answers late") << "/42/QXHome.json" << 0;
+        QTest::addRow("package stalls") << "/42/QXPackage.json" << 1;
+    }
+    void launchGoesOnWithoutASlowServer()
+    {
+        QFETCH(QString, slow);
+        QFETCH(int, alerts);
+        QVERIFY(m_fx->start());
+        const QString background = QStringLiteral("QXHome-backgroundImage.png");
+        const QByteArray fresh("a new background");
+        SyncFixture::writeFile(m_fx->serverDir() + u'/' + background, fresh);
+        m_fx->editServerModule("QXHome", [&](QJsonObject &o) {
+            o.insert("navigationBarTitle", "New");
+            o.insert("backgroundImageMD5", md5(fresh));
+        });
+        m_fx->setServerStamp("QXHome", 200);
+        const QByteArray served = SyncFixture::readFile(m_fx->serverDir() + "/QXHome.json");
+        const bool stall = slow.endsWith("QXPackage.json");
+        m_server->setFault(slow, stall ? FaultServer::Fault::Stall : FaultServer::Fault::Slow,
+                           served);
+        m_fx->settings.launchWaitMs = 50;
+        m_fx->settings.packageTimeoutMs = 1000;
+        Model *model = m_fx->makeModel();
+        QSignalSpy alertSpy(model, &Model::alertRaised);
+        bool seenAtLaunch = false;
+        m_fx->controller->listen(Model::DATA_LOADED, model, [&](Event &) {
+            seenAtLaunch = model->home().value("navigationBarTitle").toString() == "Home";
+        });
+        QVERIFY(m_fx->runData());
+        QVERIFY(seenAtLaunch);
+        QVERIFY(m_fx->runContent());
+        // The synchronisation ends behind the pages, which keep what they were built from.
+        const auto endedBehind = [&] {
+            return stall
+                ? alertSpy.size() == 1
+                : SyncFixture::readFile(m_fx->storageAssets() + "QXHome.json").contains("\"New\"");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(endedBehind(), 5000);
+        QTest::qWait(100);
+        const SyncReport report = model->syncReport();
+        QVERIFY(report.gaveWay);
+        QVERIFY(!report.pastDeadline);
+        QCOMPARE(m_fx->events.count(Model::DATA_LOADED), 1);
+        QCOMPARE(model->home().value("navigationBarTitle").toString(), QStringLiteral("Home"));
+        QCOMPARE(alertSpy.size(), alerts);
+
+        m_server->clearFaults();
+        m_fx->settings.launchWaitMs = Settings::defaults().launchWaitMs;
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_fx->model->home().value("navigationBarTitle").toString(), QStringLiteral("New"));
+        QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + background), fresh);
+        QCOMPARE(m_fx->differingFromServer(), QStringList());
     }
 
     // A module answer that breaks once is asked for again on a fresh connection.

@@ -318,9 +318,12 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_fx->storageAssets() + "albums/404-cover.png"));
         QCOMPARE(present->text(), QStringLiteral("<p>Nova Vale, caf\u00e9 singer.</p>\n"));
         const SyncReport report = m_fx->model->syncReport();
+        // The two names of one file end in either order.
+        QStringList fetched = report.assetsWith(Outcome::Fetched);
+        fetched.sort();
         QCOMPARE(
-            report.assetsWith(Outcome::Fetched),
-            QStringList({"qxconfig:///albums/9-cover.png", "qxconfig:////albums/9-cover.png"}));
+            fetched,
+            QStringList({"qxconfig:////albums/9-cover.png", "qxconfig:///albums/9-cover.png"}));
         QCOMPARE(report.assetsWith(Outcome::Failed),
                  QStringList({"qxconfig:///albums/404-cover.png"}));
         QCOMPARE(m_fx->events.mid(3), QStringList({kRemote, kContent}));

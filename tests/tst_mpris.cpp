@@ -123,7 +123,7 @@ void TestMpris::init()
     // Answers as the song page does: it owns the player and announces what it plays.
     m_requests.clear();
     m_playing = -1;
-    const auto answer = [this](const QString &type) {
+    const auto answer = [this](const EventType<MusicEvent> &type) {
         m_controller->listen<MusicEvent>(type, m_remote.get(), [this, type](MusicEvent &) {
             m_requests.append(type);
             if (type == MusicEvent::PAUSE_TRACK) {
@@ -138,8 +138,8 @@ void TestMpris::init()
             m_controller->audioPlay(m_playlist.at(m_playing));
         });
     };
-    for (const QString &type : {MusicEvent::PLAY_TRACK, MusicEvent::PAUSE_TRACK,
-                                MusicEvent::NEXT_TRACK, MusicEvent::PREVIOUS_TRACK})
+    for (const auto &type : {MusicEvent::PLAY_TRACK, MusicEvent::PAUSE_TRACK,
+                             MusicEvent::NEXT_TRACK, MusicEvent::PREVIOUS_TRACK})
         answer(type);
 }
 

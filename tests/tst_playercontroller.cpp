@@ -139,7 +139,7 @@ private Q_SLOTS:
     {
         m_bus = std::make_unique<Controller>();
         m_player = std::make_unique<FakeAudioPlayer>();
-        for (const QString &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
+        for (const auto &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
             m_bus->listen<MusicEvent>(type, this, [this, type](MusicEvent &e) {
                 m_lastMusic = type;
                 m_lastMusicTrack = e.trackID;

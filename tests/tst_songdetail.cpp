@@ -138,7 +138,7 @@ private Q_SLOTS:
             m_links << url.toString();
             return true;
         });
-        for (const QString &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
+        for (const auto &type : {MusicEvent::AUDIO_PLAY, MusicEvent::AUDIO_PAUSE}) {
             m_store->bus.listen(type, this, [this, type](Event &) { m_lastMusic = type; });
         }
     }

@@ -36,6 +36,9 @@ int main(int argc, char *argv[])
         sheet.start();
         return app.exec();
     }
+    // Nobody waits at a launch screen there: the whole synchronisation comes before the pages.
+    if (settings.headless || settings.isPreview())
+        settings.launchWaitMs = 0;
     // The offscreen platform has to be chosen before the application object exists.
     if (settings.isPreview() && !PreviewRunner::prepareOffscreen(settings.screen, &error)) {
         QTextStream(stderr) << error << Qt::endl;

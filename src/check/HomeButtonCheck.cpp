@@ -68,7 +68,7 @@ void HomeButtonCheck::run(const ContentFolder &folder, const CheckOptions &optio
         if (screen.width() < narrowest.width())
             narrowest = screen;
     }
-    const QSize before(int(ResizeUtil::getScreenWidth()), int(ResizeUtil::getScreenHeight()));
+    const QSize before {int(ResizeUtil::getScreenWidth()), int(ResizeUtil::getScreenHeight())};
     ResizeUtil::setScreenSize(narrowest);
     const auto restore = qScopeGuard([before] { ResizeUtil::setScreenSize(before); });
     const qreal width = BasePage::currentWidth();

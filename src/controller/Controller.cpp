@@ -90,7 +90,7 @@ void Controller::endPageTransition()
     dispatchEvent(event);
 }
 
-void Controller::dispatchMusic(const QString &type, int trackID)
+void Controller::dispatchMusic(const EventType<MusicEvent> &type, int trackID)
 {
     MusicEvent event(type, MusicEvent::DEFAULT_VOLUME, trackID);
     dispatchEvent(event);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class MusicEvent;
+
 // The process-wide event bus and keeper of the navigation history.
 class Controller : public EventDispatcher
 {
@@ -62,7 +64,7 @@ public:
     [[nodiscard]] static bool isOpenableUrl(const QUrl &url);
 
 private:
-    void dispatchMusic(const QString &type, int trackID = 0);
+    void dispatchMusic(const EventType<MusicEvent> &type, int trackID = 0);
 
     QList<GotoRequest> m_history;
     GotoRequest m_currentRequest;

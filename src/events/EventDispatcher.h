@@ -8,11 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
-// Synchronous, string-typed event bus. Listeners run in registration order; one added while its
-// type is being dispatched waits for the next dispatch; a listener may destroy its own owner (or
-// another's) while it runs, and the listeners removed with it do not run.
+// Synchronous event bus, keyed by the events' names. Listeners run in registration order; one added
+// while its type is being dispatched waits for the next dispatch; a listener may destroy its own
+// owner (or another's) while it runs, and the listeners removed with it do not run.
 //
 // Every listener has an owner: the listener goes when its owner is destroyed, so it can never
 // outlive what it captures. A bus that goes first takes its listeners with it.
@@ -23,18 +24,20 @@ class EventDispatcher : public QObject
 public:
     using Listener = std::function<void(Event &)>;
 
-    // Calls `listener` with every event of `type` until `owner` is destroyed. With an event class
-    // (`listen<GotoEvent>(...)`) the listener takes that class.
-    template<typename E = Event, typename F>
-    void listen(const QString &type, const QObject *owner, F listener)
+    // Calls `listener` with every event of `type` until `owner` is destroyed. The listener takes
+    // the class the name belongs to (or a base of it).
+    template<typename E, typename F>
+    requires std::is_invocable_v<F &, E &>
+    void listen(const EventType<E> &type, const QObject *owner, F listener)
     {
-        add(type, owner, typed<E>(std::move(listener)), false);
+        add(type.name(), owner, typed<E>(std::move(listener)), false);
     }
     // The same, for the first such event only.
-    template<typename E = Event, typename F>
-    void listenOnce(const QString &type, const QObject *owner, F listener)
+    template<typename E, typename F>
+    requires std::is_invocable_v<F &, E &>
+    void listenOnce(const EventType<E> &type, const QObject *owner, F listener)
     {
-        add(type, owner, typed<E>(std::move(listener)), true);
+        add(type.name(), owner, typed<E>(std::move(listener)), true);
     }
 
     void dispatchEvent(Event &event);

@@ -6,10 +6,10 @@
 class GoBackEvent : public GotoEvent
 {
 public:
-    static inline const QString GOBACK = QStringLiteral("GOBACK");
+    static inline const EventType<GoBackEvent> GOBACK {QStringLiteral("GOBACK")};
 
     GoBackEvent(QString page, quint32 id = 0, QVariant params = {}, bool isBack = true)
-        : GotoEvent(std::move(page), id, std::move(params), isBack, GOBACK)
+        : GotoEvent(GOBACK.name(), std::move(page), id, std::move(params), isBack)
     {
     }
 };

@@ -8,11 +8,10 @@
 class GotoEvent : public Event
 {
 public:
-    static inline const QString GOTO = QStringLiteral("GOTO");
+    static inline const EventType<GotoEvent> GOTO {QStringLiteral("GOTO")};
 
-    GotoEvent(QString page, quint32 id = 0, QVariant params = {}, bool isBack = false,
-              const QString &type = GOTO)
-        : Event(type), page(std::move(page)), id(id), params(std::move(params)), isBack(isBack)
+    GotoEvent(QString page, quint32 id = 0, QVariant params = {}, bool isBack = false)
+        : GotoEvent(GOTO.name(), std::move(page), id, std::move(params), isBack)
     {
     }
 
@@ -20,4 +19,15 @@ public:
     quint32 id = 0;
     QVariant params;
     bool isBack = false;
+
+protected:
+    // For the kinds of request that carry a request's fields under a name of their own.
+    GotoEvent(QString type, QString page, quint32 id, QVariant params, bool isBack)
+        : Event(std::move(type)),
+          page(std::move(page)),
+          id(id),
+          params(std::move(params)),
+          isBack(isBack)
+    {
+    }
 };

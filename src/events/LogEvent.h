@@ -5,7 +5,7 @@
 class LogEvent : public Event
 {
 public:
-    static inline const QString LOG = QStringLiteral("log");
+    static inline const EventType<LogEvent> LOG {QStringLiteral("log")};
 
     explicit LogEvent(QString text) : Event(LOG), text(std::move(text)) { }
 

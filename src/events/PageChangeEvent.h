@@ -10,7 +10,7 @@ class BasePage;
 class PageChangeEvent : public Event
 {
 public:
-    static inline const QString PAGE_CHANGE = QStringLiteral("pageChange");
+    static inline const EventType<PageChangeEvent> PAGE_CHANGE {QStringLiteral("pageChange")};
 
     PageChangeEvent(BasePage *currentPage, BasePage *lastPage, QList<BasePage *> history)
         : Event(PAGE_CHANGE),

@@ -5,11 +5,11 @@
 class PhotoWindowEvent : public Event
 {
 public:
-    static inline const QString SHOW = QStringLiteral("showPhotoWindow");
-    static inline const QString SHOW_PAGE = QStringLiteral("showPhotoPage");
+    static inline const EventType<PhotoWindowEvent> SHOW {QStringLiteral("showPhotoWindow")};
+    static inline const EventType<PhotoWindowEvent> SHOW_PAGE {QStringLiteral("showPhotoPage")};
 
-    PhotoWindowEvent(const QString &type, quint32 album, quint32 photo)
-        : Event(type), album(album), photo(photo)
+    PhotoWindowEvent(const EventType<PhotoWindowEvent> &type, quint32 album, quint32 photo)
+        : Event(type.name()), album(album), photo(photo)
     {
     }
 

@@ -5,8 +5,8 @@
 class TransitionEvent : public Event
 {
 public:
-    static inline const QString PAGE_START = QStringLiteral("PAGE_START");
-    static inline const QString PAGE_END = QStringLiteral("PAGE_END");
+    static inline const EventType<TransitionEvent> PAGE_START {QStringLiteral("PAGE_START")};
+    static inline const EventType<TransitionEvent> PAGE_END {QStringLiteral("PAGE_END")};
 
-    using Event::Event;
+    explicit TransitionEvent(const EventType<TransitionEvent> &type) : Event(type.name()) { }
 };

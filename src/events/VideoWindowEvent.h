@@ -9,7 +9,7 @@ class YouTubeVideo;
 class VideoWindowEvent : public Event
 {
 public:
-    static inline const QString SHOW = QStringLiteral("showVideoWindow");
+    static inline const EventType<VideoWindowEvent> SHOW {QStringLiteral("showVideoWindow")};
 
     explicit VideoWindowEvent(std::shared_ptr<const YouTubeVideo> video)
         : Event(SHOW), video(std::move(video))

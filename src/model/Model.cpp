@@ -61,6 +61,7 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
         dispatch(LOCAL_DATA_LOADED);
     });
     connect(m_moduleSync.get(), &ModuleSync::dataLoaded, this, [this] {
+        m_launchWait.stop();
         // The modules are final: the asset check runs on a worker while the pages are built.
         m_contentSync->prepare();
         dispatch(DATA_LOADED);
@@ -75,6 +76,8 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
     });
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &Model::onDeadline);
+    m_launchWait.setSingleShot(true);
+    connect(&m_launchWait, &QTimer::timeout, m_moduleSync.get(), &ModuleSync::giveWay);
 
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
     if (!QFileInfo::exists(assets)) {
@@ -271,7 +274,7 @@ void Model::addVideo(std::shared_ptr<YouTubeVideo> video)
         m_videos.insert(video->id(), std::move(video));
 }
 
-void Model::dispatch(const QString &type)
+void Model::dispatch(const EventType<Event> &type)
 {
     if (!m_bus)
         return;
@@ -289,6 +292,8 @@ void Model::loadData()
     const int limit = m_settings.packageTimeoutMs + m_settings.downloadTimeoutMs;
     if (m_settings.packageTimeoutMs > 0 && m_settings.downloadTimeoutMs > 0)
         m_deadline.start(limit);
+    if (m_settings.launchWaitMs > 0)
+        m_launchWait.start(m_settings.launchWaitMs);
     m_moduleSync->start();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "events/Event.h"
 #include "model/LocalContent.h"
 #include "model/Settings.h"
 #include "model/SyncReport.h"
@@ -51,10 +52,11 @@ class Model : public QObject, public LocalContent
     Q_OBJECT
 
 public:
-    static inline const QString DATA_LOADED = QStringLiteral("dataLoaded");
-    static inline const QString CONTENT_LOADED = QStringLiteral("contentLoaded");
-    static inline const QString LOCAL_DATA_LOADED = QStringLiteral("localDataLoaded");
-    static inline const QString REMOTE_CONTENT_LOADED = QStringLiteral("remoteContentLoaded");
+    static inline const EventType<Event> DATA_LOADED {QStringLiteral("dataLoaded")};
+    static inline const EventType<Event> CONTENT_LOADED {QStringLiteral("contentLoaded")};
+    static inline const EventType<Event> LOCAL_DATA_LOADED {QStringLiteral("localDataLoaded")};
+    static inline const EventType<Event> REMOTE_CONTENT_LOADED {
+        QStringLiteral("remoteContentLoaded")};
     static inline const QString ASSETS_DIR = QStringLiteral("assets/");
     static inline const QString CONTENT_PREFIX = QStringLiteral("qxconfig:///");
     static inline const QString NETWORK_ALERT_TITLE = QStringLiteral("Network");
@@ -158,7 +160,7 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] QVariantMap module(const QString &pageName) const;
-    void dispatch(const QString &type);
+    void dispatch(const EventType<Event> &type);
     void showNetworkAlert();
     void onDeadline();
 
@@ -183,6 +185,8 @@ private:
     mutable QHash<QString, QString> m_localUrls; // localURL() by content URL
     // One limit for the whole start, however many requests stall.
     QTimer m_deadline;
+    // The launch screen's longest wait for the server.
+    QTimer m_launchWait;
     bool m_alertShown = false;
     bool m_firstRun = false;
 };

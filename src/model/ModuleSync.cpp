@@ -52,6 +52,24 @@ void ModuleSync::stopWaiting()
     }
 }
 
+void ModuleSync::giveWay()
+{
+    if (m_dataLoaded)
+        return;
+    if (m_lastLocal.isEmpty()) {
+        m_giveWayPending = true;
+        return;
+    }
+    m_gaveWay = true;
+    m_report.gaveWay = true;
+    m_shown = m_lastLocal;
+    m_dataLoaded = true;
+    m_store.log(QStringLiteral("Launch wait of %1 ms passed; showing the local content while the "
+                               "synchronisation goes on")
+                    .arg(m_store.settings().launchWaitMs));
+    Q_EMIT dataLoaded();
+}
+
 QString ModuleSync::moduleFile(const QString &moduleName) const
 {
     return m_store.localURL(Model::CONTENT_PREFIX + moduleName + QStringLiteral(".json"));
@@ -195,14 +213,19 @@ void ModuleSync::processLocalData()
         }
     }
     ModuleLists::filter(m_modules);
-    Q_EMIT localDataLoaded();
+    m_lastLocal = m_modules;
+    // Once the pages went on without the sync, they keep what they were built from.
+    if (!m_gaveWay)
+        Q_EMIT localDataLoaded();
     if (!m_serverChecked) {
+        if (m_giveWayPending)
+            giveWay();
         updateData();
         return;
     }
+    m_decoded.clear();
     if (!m_dataLoaded) {
         m_dataLoaded = true;
-        m_decoded.clear();
         Q_EMIT dataLoaded();
     }
 }

@@ -34,7 +34,8 @@ public:
     ModuleSync(Model &store, QNetworkAccessManager *network);
     ~ModuleSync() override;
 
-    [[nodiscard]] const Modules &modules() const { return m_modules; }
+    // Once the sync gave way to the launch, the modules shown then, whatever it reads later.
+    [[nodiscard]] const Modules &modules() const { return m_gaveWay ? m_shown : m_modules; }
     [[nodiscard]] const Modules &oldModules() const { return m_oldModules; }
     // What the checks of this start did with each module; its assets are not in it.
     [[nodiscard]] const SyncReport &report() const { return m_report; }
@@ -43,6 +44,12 @@ public:
     // The start-up deadline passed: requests still running count as failed and no more are
     // made; the sync goes on with what has arrived.
     void stopWaiting();
+    // The launch waits no longer: dataLoaded goes out now with the modules of the last local
+    // load, which stay what modules() gives; the sync goes on behind them and writes what it
+    // fetches for the next start (whose check, which always takes the shows module, compares
+    // every asset with them). Before the first local load has ended, that load gives way
+    // when it ends; nothing happens once dataLoaded went out.
+    void giveWay();
 
 Q_SIGNALS:
     void localDataLoaded();
@@ -82,6 +89,8 @@ private:
 
     Modules m_modules;
     Modules m_oldModules;
+    Modules m_lastLocal; // what the last local load ended with
+    Modules m_shown; // the modules the launch went on with when the sync gave way
     SyncReport m_report;
     QJsonDocument m_fetchedPackage;
     // What each module's bytes decoded to in this start, by module name (plain decodes apart).
@@ -111,4 +120,6 @@ private:
     bool m_awaitingPackage = false; // a check waits for the package's answer
     bool m_dataLoaded = false;
     bool m_pastDeadline = false;
+    bool m_gaveWay = false;
+    bool m_giveWayPending = false; // asked to before there was a local load to go on with
 };

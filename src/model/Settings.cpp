@@ -54,6 +54,7 @@ const Option kOtherOptions[] = {
     {"screen-set", "WxH,WxH,...", "with --preview: render at each size and write index.html"},
     {"package-timeout", "SECONDS", "transfer timeout of the package check"},
     {"download-timeout", "SECONDS", "transfer timeout of every other download"},
+    {"launch-wait", "SECONDS", "longest wait of the launch screen for the content server"},
 };
 
 QString envName(const char *option)
@@ -126,6 +127,7 @@ Settings Settings::defaults()
         : QSysInfo::currentCpuArchitecture();
     parseSeconds(QString::fromUtf8(BuildDefaults::packageTimeout), &s.packageTimeoutMs);
     parseSeconds(QString::fromUtf8(BuildDefaults::downloadTimeout), &s.downloadTimeoutMs);
+    parseSeconds(QString::fromUtf8(BuildDefaults::launchWait), &s.launchWaitMs);
     return s;
 }
 
@@ -216,6 +218,10 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
     }
     if (lookup("download-timeout", &value) && !parseSeconds(value, &s.downloadTimeoutMs)) {
         *error = QStringLiteral("--download-timeout wants a number of seconds, not: ") + value;
+        return false;
+    }
+    if (lookup("launch-wait", &value) && !parseSeconds(value, &s.launchWaitMs)) {
+        *error = QStringLiteral("--launch-wait wants a number of seconds, not: ") + value;
         return false;
     }
     if (parser.isSet(headless)) {

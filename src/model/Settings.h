@@ -37,6 +37,9 @@ public:
     bool headless = false;
     int packageTimeoutMs = 10000;
     int downloadTimeoutMs = 30000;
+    // How long the launch screen waits for the content server before the app shows what it
+    // holds locally; the synchronisation goes on behind it.
+    int launchWaitMs = 3000;
 
     // Build defaults only.
     static Settings defaults();

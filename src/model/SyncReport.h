@@ -26,6 +26,7 @@ struct SyncReport
 
     bool firstRun = false; // storage was filled from the shipped copy
     bool pastDeadline = false; // the start-up deadline passed before the sync ended
+    bool gaveWay = false; // the launch went on with the local modules before the sync ended
     int serverChecks = 0; // package checks made in this start
     bool serverUnavailable = false; // a check found no usable package
     QList<Entry> modules; // in the order the checks looked at them

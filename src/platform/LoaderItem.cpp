@@ -53,8 +53,10 @@ LoaderItem::LoaderItem(Kind kind, QUrl url, QString name, QObject *parent)
         reply->disconnect(this);
         reply->abort();
         reply->deleteLater();
-        if (!loadFromCache())
+        if (!loadFromCache()) {
+            m_timedOut = true;
             fail(QStringLiteral("timed out after %1 ms").arg(m_timeoutMs));
+        }
     });
 }
 
@@ -76,6 +78,7 @@ void LoaderItem::load(QNetworkAccessManager *network)
     m_image = {};
     m_decoded = {};
     m_error.clear();
+    m_timedOut = false;
 
     const QString scheme = m_url.scheme();
     if (isLocal()) {

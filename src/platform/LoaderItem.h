@@ -62,6 +62,8 @@ public:
     // load when it runs out. 0 means no limit.
     void setTimeout(int ms) { m_timeoutMs = ms; }
     [[nodiscard]] int timeout() const { return m_timeoutMs; }
+    // The last load failed because it ran out of its time.
+    [[nodiscard]] bool timedOut() const { return m_timedOut; }
 
     // A load larger than this many bytes fails as soon as that shows, before it is all in
     // memory. 0 means no limit.
@@ -146,6 +148,7 @@ private:
     qint64 m_maxBytes = 0;
     QPointer<QNetworkAccessManager> m_network;
     bool m_fromCache = false;
+    bool m_timedOut = false;
     bool m_preferCache = false;
     QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;

@@ -120,7 +120,9 @@ void LoaderQueue::onItemEnded(LoaderItem *item, bool loaded)
         return;
     if (QNetworkAccessManager *manager = m_managerOf.take(item))
         --m_inFlight[manager];
-    if (!loaded && m_retry && !m_retried.contains(item) && !item->url().isLocalFile()) {
+    // A stall is no broken connection: asking again would only double the wait.
+    if (!loaded && m_retry && !item->timedOut() && !m_retried.contains(item)
+        && !item->url().isLocalFile()) {
         m_retried.insert(item);
         if (!m_retryNetwork)
             m_retryNetwork = new QNetworkAccessManager(this);

@@ -37,7 +37,8 @@ public:
     [[nodiscard]] bool isRunning() const { return m_running; }
 
     // A failed item is loaded once more, on a connection of its own, before it counts as
-    // failed: one broken answer can fail the other requests that shared its connection.
+    // failed: one broken answer can fail the other requests that shared its connection. One
+    // that ran out of its time is not: a stalled server stalls a fresh connection too.
     void setRetryOnFreshConnection(bool retry) { m_retry = retry; }
     // The item's first load failed and it was loaded again.
     [[nodiscard]] bool wasRetried(LoaderItem *item) const { return m_retried.contains(item); }

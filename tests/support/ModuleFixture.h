@@ -105,7 +105,8 @@ public:
     // The kept store's controller; null before load().
     [[nodiscard]] Controller *controller() const { return m_controller.get(); }
 
-    static void waitFor(Controller *controller, const QString &type,
+    template<typename E>
+    static void waitFor(Controller *controller, const EventType<E> &type,
                         const std::function<void()> &start)
     {
         bool seen = false;
@@ -121,7 +122,8 @@ private:
         return m_install.path() + QStringLiteral("/assets/");
     }
 
-    bool announced(const QString &type, const std::function<void()> &start)
+    template<typename E>
+    bool announced(const EventType<E> &type, const std::function<void()> &start)
     {
         bool seen = false;
         QObject waiting;

@@ -20,8 +20,9 @@
 class SyncFixture
 {
 public:
-    static inline const QStringList kEvents = {Model::LOCAL_DATA_LOADED, Model::DATA_LOADED,
-                                               Model::REMOTE_CONTENT_LOADED, Model::CONTENT_LOADED};
+    static inline const QList<EventType<Event>> kEvents
+        = {Model::LOCAL_DATA_LOADED, Model::DATA_LOADED, Model::REMOTE_CONTENT_LOADED,
+           Model::CONTENT_LOADED};
 
     SyncFixture()
     {
@@ -53,7 +54,7 @@ public:
         model.reset();
         controller = std::make_unique<Controller>();
         events.clear();
-        for (const QString &type : kEvents)
+        for (const EventType<Event> &type : kEvents)
             controller->listen(type, &m_listening, [this](Event &e) { events << e.type(); });
         model = std::make_unique<Model>(settings, controller.get(), controller.get());
         return model.get();

@@ -21,7 +21,7 @@ class AlbumCollection : public EventDispatcher
     Q_OBJECT
 
 public:
-    static inline const QString METADATA_LOADED = QStringLiteral("metadataLoaded");
+    static inline const EventType<Event> METADATA_LOADED {QStringLiteral("metadataLoaded")};
     static inline const QString FLICKR = QStringLiteral("flickr");
     static inline const QString PICASA = QStringLiteral("picasa");
     // Album answers at once.
