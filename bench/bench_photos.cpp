@@ -5,10 +5,10 @@
 #include "model/Model.h"
 #include "model/Settings.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/FlickrAlbum.h"
-#include "model/photos/IPhotoAlbum.h"
 #include "model/photos/Photo.h"
+#include "model/photos/PhotoAlbum.h"
 #include "model/photos/PhotoMemory.h"
+#include "model/services/flickr/FlickrAlbumService.h"
 #include "pages/PhotoAlbumPage.h"
 #include "pages/PhotoPreviewPage.h"
 #include "platform/Stage.h"
@@ -91,13 +91,17 @@ struct ViewerFixture
             return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
         };
         model->db()->set(
-            FlickrAlbum::META_KEY + QLatin1String("1"),
+            FlickrAlbumService::META_KEY + QLatin1String("1"),
             text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photos"), count}}}}));
         model->db()->set(
-            FlickrAlbum::LIST_KEY + QLatin1String("1"),
+            FlickrAlbumService::LIST_KEY + QLatin1String("1"),
             text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photo"), photos}}}}));
-        wait(model->albumCollection(), AlbumCollection::METADATA_LOADED,
-             [this] { model->albumCollection()->loadMeta(); });
+        QEventLoop loop;
+        QObject::connect(model->albumCollection(), &AlbumCollection::metadataLoaded, &loop,
+                         &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        model->albumCollection()->loadMeta();
+        loop.exec();
     }
 
     template<typename E>

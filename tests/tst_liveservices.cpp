@@ -8,6 +8,7 @@
 #include "model/services/bluesky/BlueskyService.h"
 #include "model/services/mastodon/MastodonService.h"
 #include "model/services/peertube/PeerTubeService.h"
+#include "model/services/pixelfed/PixelfedService.h"
 #include "model/services/youtubedata/YouTubeDataService.h"
 
 #include <QtTest>
@@ -424,6 +425,42 @@ private Q_SLOTS:
                  read);
     }
 
+    void pixelfed_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("read");
+        const QByteArray image = "{\"type\":\"image\",\"url\":\"https://p.example/1.jpg\","
+                                 "\"preview_url\":\"https://p.example/1s.jpg\",\"description\":"
+                                 "\"Pier\"}";
+        QTest::addRow("good")
+            << "[{\"id\":\"734000000000000000101\",\"account\":{\"display_name\":\"Isla\"},"
+               "\"media_attachments\":["
+                + image + ",{\"type\":\"video\",\"url\":\"https://p.example/v.mp4\"}]}]"
+            << "Isla 1: https://p.example/1s.jpg https://p.example/1.jpg Pier";
+        QTest::addRow("empty") << QByteArray("[]") << " 0:";
+        QTest::addRow("error") << QByteArray("{\"error\":\"Record not found\"}") << "none";
+        QTest::addRow("wrong types and schemes")
+            << QByteArray("[5,{\"media_attachments\":[{\"type\":\"image\",\"url\":7},"
+                          "{\"type\":\"image\",\"url\":\"file:///etc/passwd\"},"
+                          "{\"type\":\"image\",\"url\":\"https://p.example/2.jpg\","
+                          "\"preview_url\":\"javascript:x\"}]}]")
+            << " 1: https://p.example/2.jpg https://p.example/2.jpg ";
+    }
+    void pixelfed()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, read);
+        const std::optional<AlbumRecord> album = PixelfedService::album(body);
+        QString found = QStringLiteral("none");
+        if (album) {
+            found = album->title + u' ' + QString::number(album->count) + u':';
+            for (const PhotoRecord &photo : album->photos)
+                found
+                    += u' ' + photo.thumbnailUrl + u' ' + photo.photoUrl + u' ' + photo.description;
+        }
+        QCOMPARE(found, read);
+    }
+
     // The demo backend's nginx: requests as it received them, then a second start the same day
     // from the feed cache alone.
     void demoBackendThenCache()
@@ -466,16 +503,18 @@ private Q_SLOTS:
             base, QStringLiteral("demo-key"), base, YouTubeDataService::Kind::Videos,
             QStringList {QStringLiteral("LnT9sEa2Xqb"), QStringLiteral("cPm6mOn1p4h")});
         // Each service with the records the demo answers give it.
+        const auto pixelfed
+            = std::make_shared<PixelfedService>(base, QStringLiteral("islaverrinphotos"));
         const auto runAll = [&](FeedLoader &feeds) {
             return QList<int> {run(feeds, mastodon), run(feeds, tag),         run(feeds, bluesky),
                                run(feeds, channel),  run(feeds, peertubeTag), run(feeds, uploads),
-                               run(feeds, search),   run(feeds, featured)};
+                               run(feeds, search),   run(feeds, featured),    run(feeds, pixelfed)};
         };
-        const QList<int> counts {3, 1, 2, 2, 2, 2, 2, 2};
+        const QList<int> counts {3, 1, 2, 2, 2, 2, 2, 2, 1};
         {
             FeedLoader feeds(&db, nullptr, 5000);
             QCOMPARE(runAll(feeds), counts);
-            QCOMPARE(feeds.requestsSent(), 10);
+            QCOMPARE(feeds.requestsSent(), 12);
         }
         QFile log(state.path() + QStringLiteral("/backend/access.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -498,7 +537,10 @@ private Q_SLOTS:
               QByteArray("GET /youtube/v3/search?part=snippet&type=video&order=date&q=islaverrin"
                          "%20live&maxResults=30&key=demo-key HTTP/1.1\" 200"),
               QByteArray("GET /youtube/v3/videos?part=snippet%2Cstatistics&id=LnT9sEa2Xqb%2C"
-                         "cPm6mOn1p4h&key=demo-key HTTP/1.1\" 200")})
+                         "cPm6mOn1p4h&key=demo-key HTTP/1.1\" 200"),
+              QByteArray("GET /api/v1/accounts/lookup?acct=islaverrinphotos HTTP/1.1\" 200"),
+              QByteArray("GET /api/v1/accounts/7234567890123456789012/statuses?only_media=true"
+                         "&exclude_replies=true HTTP/1.1\" 200")})
             QVERIFY2(received.contains(QByteArray("\"" + line)), line.constData());
 
         // A refusing instance: the page's empty placeholder, and nothing kept for the day.

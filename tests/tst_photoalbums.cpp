@@ -2,14 +2,16 @@
 #include "TestSupport.h"
 #include "controller/Controller.h"
 #include "model/DBProxy.h"
+#include "model/FeedLoader.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/FlickrAlbum.h"
 #include "model/photos/FlickrAnswer.h"
 #include "model/photos/FlickrRequest.h"
 #include "model/photos/Photo.h"
+#include "model/photos/PhotoAlbum.h"
 #include "model/photos/PhotoMemory.h"
-#include "model/photos/PicasaAlbum.h"
 #include "model/photos/PicasaRequest.h"
+#include "model/services/flickr/FlickrAlbumService.h"
+#include "model/services/picasa/PicasaAlbumService.h"
 #include "platform/Bitmap.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
@@ -103,12 +105,9 @@ private:
 
     static bool loadMeta(AlbumCollection &collection)
     {
-        bool announced = false;
-        QObject owner;
-        collection.listenOnce(AlbumCollection::METADATA_LOADED, &owner,
-                              [&announced](Event &) { announced = true; });
+        QSignalSpy announced(&collection, &AlbumCollection::metadataLoaded);
         collection.loadMeta();
-        return QTest::qWaitFor([&announced] { return announced; }, 10000);
+        return announced.size() == 1 || announced.wait(10000);
     }
 
     // Loads the photo; the number of announcements it made, -1 when it never arrived.
@@ -214,10 +213,19 @@ private Q_SLOTS:
         const PicasaRequest picasa(QStringLiteral("http://picasa.test"));
         QCOMPARE(picasa.album(QStringLiteral("user"), QStringLiteral("123")).toEncoded(),
                  "http://picasa.test/data/feed/api/user/user/albumid/123?alt=jsonc&kind=photo&v=2");
-        PicasaAlbum album(QStringLiteral("user/123/extra"), services());
-        QCOMPARE(album.user(), QStringLiteral("user"));
-        QCOMPARE(album.albumId(), QStringLiteral("123"));
+        const PicasaAlbumService album(QStringLiteral("http://picasa.test"),
+                                       QStringLiteral("user/123/extra"));
+        QCOMPARE(album.requests().value(0).url.toEncoded(),
+                 "http://picasa.test/data/feed/api/user/user/albumid/123?alt=jsonc&kind=photo&v=2");
         QCOMPARE(album.cacheKey(), QStringLiteral("photos_picasa_meta_user_123"));
+        // The key goes over HTTPS or to this machine only.
+        QCOMPARE(FlickrAlbumService(QStringLiteral("https://api.flickr.test"), KEY, "1")
+                     .requests()
+                     .size(),
+                 2);
+        QVERIFY(FlickrAlbumService(QStringLiteral("http://api.flickr.test"), KEY, "1")
+                    .requests()
+                    .isEmpty());
     }
 
     void loadsFromServicesAndCaches()
@@ -242,7 +250,7 @@ private Q_SLOTS:
                                   "5901234567890123401?alt=jsonc&kind=photo&v=2 HTTP/1.1"));
 
         // Every album keeps the index of its entry; what failed or is unknown counts no photos.
-        const QList<IPhotoAlbum *> albums = collection.albums();
+        const QList<PhotoAlbum *> albums = collection.albums();
         QCOMPARE(albums.size(), 4);
         for (int i = 0; i < albums.size(); ++i)
             QCOMPARE(albums.at(i)->index(), quint32(i));
@@ -272,9 +280,10 @@ private Q_SLOTS:
         QCOMPARE(cover.image().size(), QSize(115, 115));
         QCOMPARE(cover.drawSize(), QSizeF(115, 115));
 
-        // Load names reach diagnostics: the key stays out of them.
-        for (const LoaderItem *item : collection.metadataQueue()->items())
-            QVERIFY(!item->name().contains(KEY));
+        // Cache keys name the loads in diagnostics: the key stays out of them.
+        for (const FeedRequest &request :
+             FlickrAlbumService(services().flickrBaseUrl, KEY, FLICKR_SET).requests())
+            QVERIFY(!request.cacheKey.contains(KEY));
     }
 
     void cachedAlbumsNeedNoRequest()
@@ -287,7 +296,7 @@ private Q_SLOTS:
         const qint64 mark = logMark();
         AlbumCollection collection(entries, services());
         QVERIFY(loadMeta(collection));
-        QVERIFY(collection.metadataQueue()->isEmpty());
+        QCOMPARE(collection.feeds()->requestsSent(), 0);
         QCOMPARE(collection.album(0)->count(), 8);
         QCOMPARE(collection.album(1)->count(), 7);
         QVERIFY(QTest::qWaitFor([&] { return !collection.thumbnailQueue()->isRunning(); }, 10000));
@@ -301,10 +310,8 @@ private Q_SLOTS:
         QFile info(QStringLiteral(VELMORA_SOURCE_DIR "/server/www/flickr/info/") + FLICKR_SET
                    + QStringLiteral(".json"));
         QVERIFY(info.open(QIODevice::ReadOnly));
-        QVERIFY(m_db->set(FlickrAlbum::META_KEY + FLICKR_SET, QString::fromUtf8(info.readAll())));
-        FlickrAlbum album(FLICKR_SET, services());
-        QVERIFY(!album.loadCachedData());
-        QCOMPARE(album.title(), QString());
+        QVERIFY(m_db->set(FlickrAlbumService::META_KEY + FLICKR_SET,
+                          QString::fromUtf8(info.readAll())));
 
         const qint64 mark = logMark();
         AlbumCollection collection({entry("flickr", FLICKR_SET)}, services());
@@ -314,6 +321,37 @@ private Q_SLOTS:
         QCOMPARE(requests.filter(FlickrRequest::METHOD_GET_INFO).size(), 1);
         QCOMPARE(requests.filter(FlickrRequest::METHOD_GET_PHOTOS).size(), 1);
         QCOMPARE(collection.album(0)->count(), 8);
+    }
+
+    // A Picasa answer: an HTML error page is no content and is not kept; JSON without data is
+    // an empty album; the thumbnail is the second of an entry's three sizes.
+    void picasaAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("read");
+        QTest::addRow("html error page")
+            << QByteArray("<html><body>503</body></html>") << "failure";
+        QTest::addRow("json without data")
+            << QByteArray("{\"apiVersion\":\"1.0\",\"error\":{}}") << "0:";
+        QTest::addRow("second thumbnail")
+            << QByteArray("{\"data\":{\"numPhotos\":1,\"items\":[{\"media\":{\"thumbnails\":"
+                          "[\"http://h/72.jpg\",\"http://h/144.jpg\",\"http://h/288.jpg\"],"
+                          "\"image\":{\"url\":\"http://h/full.jpg\"}}}]}}")
+            << "1: http://h/144.jpg http://h/full.jpg";
+    }
+    void picasaAnswers()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, read);
+        const PicasaAlbumService album(QStringLiteral("http://h"), QStringLiteral("u/1"));
+        const FeedStep<AlbumRecord> step = album.read(album.requests(), {{body, 200, false}});
+        QString found = QStringLiteral("failure");
+        if (const auto *records = std::get_if<QList<AlbumRecord>>(&step)) {
+            found = QString::number(records->value(0).count) + u':';
+            for (const PhotoRecord &photo : records->value(0).photos)
+                found += u' ' + photo.thumbnailUrl + u' ' + photo.photoUrl;
+        }
+        QCOMPARE(found, read);
     }
 
     void countFollowsThePhotoList_data()
@@ -340,7 +378,7 @@ private Q_SLOTS:
         AlbumCollection collection({entry("picasa", "nobody/1"), entry("flickr", FLICKR_SET)},
                                    services());
         QVERIFY(loadMeta(collection));
-        IPhotoAlbum *album = collection.album(1);
+        PhotoAlbum *album = collection.album(1);
         const QList<PhotoThumb *> thumbs
             = PhotoThumb::grid(album, m_controller.get(), m_pictures.get(), 115);
         QCOMPARE(thumbs.size(), 8);

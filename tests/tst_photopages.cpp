@@ -8,9 +8,9 @@
 #include "model/DBProxy.h"
 #include "model/PageTypes.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/FlickrAlbum.h"
-#include "model/photos/IPhotoAlbum.h"
 #include "model/photos/Photo.h"
+#include "model/photos/PhotoAlbum.h"
+#include "model/services/flickr/FlickrAlbumService.h"
 #include "pages/PhotoAlbumPage.h"
 #include "pages/PhotoPreviewPage.h"
 #include "pages/PhotosPage.h"
@@ -26,6 +26,7 @@
 #include "utils/ResizeUtil.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTest>
 
 // The album list, the grid and the viewer over the content store, with album answers from the
@@ -100,19 +101,16 @@ private:
         const auto text = [](const QJsonObject &o) {
             return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
         };
-        QVERIFY(model->db()->set(FlickrAlbum::META_KEY + id, text(info)));
-        QVERIFY(model->db()->set(FlickrAlbum::LIST_KEY + id, text(list)));
+        QVERIFY(model->db()->set(FlickrAlbumService::META_KEY + id, text(info)));
+        QVERIFY(model->db()->set(FlickrAlbumService::LIST_KEY + id, text(list)));
     }
 
     // The albums' data, as the album page loads it before any photo is shown.
     static bool loadAlbums(Model *model)
     {
-        bool done = false;
-        QObject owner;
-        model->albumCollection()->listenOnce(AlbumCollection::METADATA_LOADED, &owner,
-                                             [&done](Event &) { done = true; });
+        QSignalSpy done(model->albumCollection(), &AlbumCollection::metadataLoaded);
         model->albumCollection()->loadMeta();
-        return QTest::qWaitFor([&done] { return done; }, 10000);
+        return done.size() == 1 || done.wait(10000);
     }
 
     // Brings the page in as the container does and waits for its data.

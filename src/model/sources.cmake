@@ -40,26 +40,21 @@ set(SOURCES
   music/TrackCatalogCache.h
   photos/AlbumCollection.cpp
   photos/AlbumCollection.h
-  photos/FlickrAlbum.cpp
-  photos/FlickrAlbum.h
   photos/FlickrAnswer.cpp
   photos/FlickrAnswer.h
   photos/FlickrRequest.cpp
   photos/FlickrRequest.h
-  photos/IPhotoAlbum.cpp
-  photos/IPhotoAlbum.h
+  photos/PhotoAlbum.cpp
+  photos/PhotoAlbum.h
   photos/Photo.cpp
   photos/Photo.h
   photos/PhotoMemory.cpp
   photos/PhotoMemory.h
   photos/PhotoServices.h
-  photos/PicasaAlbum.cpp
-  photos/PicasaAlbum.h
   photos/PicasaAnswer.cpp
   photos/PicasaAnswer.h
   photos/PicasaRequest.cpp
   photos/PicasaRequest.h
-  photos/UnsupportedAlbum.h
   services/AlbumRecord.h
   services/FeedService.h
   services/HtmlText.cpp
@@ -78,10 +73,16 @@ set(SOURCES
   services/VideoRecord.h
   services/bluesky/BlueskyService.cpp
   services/bluesky/BlueskyService.h
+  services/flickr/FlickrAlbumService.cpp
+  services/flickr/FlickrAlbumService.h
   services/mastodon/MastodonService.cpp
   services/mastodon/MastodonService.h
   services/peertube/PeerTubeService.cpp
   services/peertube/PeerTubeService.h
+  services/picasa/PicasaAlbumService.cpp
+  services/picasa/PicasaAlbumService.h
+  services/pixelfed/PixelfedService.cpp
+  services/pixelfed/PixelfedService.h
   services/twitter/TwitterSearchReader.cpp
   services/twitter/TwitterSearchReader.h
   services/twitter/TwitterSearchRequest.cpp

@@ -2,7 +2,7 @@
 
 #include "model/Model.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 #include "platform/PictureNetwork.h"
 #include "ui/photos/PhotoThumb.h"
 #include "utils/ResizeUtil.h"
@@ -26,8 +26,8 @@ void PhotoAlbumPage::load(const QVariant &)
         showAlbum();
         return;
     }
-    collection->listenOnce(AlbumCollection::METADATA_LOADED, this,
-                           [this](Event &) { showAlbum(); });
+    connect(collection, &AlbumCollection::metadataLoaded, this, &PhotoAlbumPage::showAlbum,
+            Qt::SingleShotConnection);
     collection->loadMeta();
 }
 

@@ -2,7 +2,7 @@
 
 #include "pages/abstract/ScrollablePage.h"
 
-class IPhotoAlbum;
+class PhotoAlbum;
 
 // The photos of one album as a grid of square thumbnails; its index is the album's position.
 class PhotoAlbumPage : public ScrollablePage
@@ -15,7 +15,7 @@ public:
     PhotoAlbumPage(Model *model, const QString &pageName, quint32 index = 0);
 
     // The album at the page's index, once the albums' data is there.
-    [[nodiscard]] IPhotoAlbum *album() const { return m_album; }
+    [[nodiscard]] PhotoAlbum *album() const { return m_album; }
     void load(const QVariant &params) override;
 
     // Where the thumbnail at position i stands: four to a row, half a spacing between them
@@ -25,5 +25,5 @@ public:
 private:
     void showAlbum();
 
-    IPhotoAlbum *m_album = nullptr;
+    PhotoAlbum *m_album = nullptr;
 };

@@ -4,8 +4,8 @@
 #include "events/PhotoWindowEvent.h"
 #include "model/Model.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/IPhotoAlbum.h"
 #include "model/photos/Photo.h"
+#include "model/photos/PhotoAlbum.h"
 #include "platform/Stage.h"
 #include "platform/Tween.h"
 #include "ui/GraphicButton.h"
@@ -83,7 +83,7 @@ void PhotoPreviewPage::showPhoto(quint32 album, qint64 photo)
     m_album = album;
     setTitle(texts().text(TITLE));
 
-    IPhotoAlbum *photoAlbum = m_collection ? m_collection->album(album) : nullptr;
+    PhotoAlbum *photoAlbum = m_collection ? m_collection->album(album) : nullptr;
     const QList<Photo *> photos = photoAlbum ? photoAlbum->photos() : QList<Photo *>();
     if (photos.isEmpty()) {
         m_index = 0;

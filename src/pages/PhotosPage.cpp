@@ -2,7 +2,7 @@
 
 #include "model/Model.h"
 #include "model/photos/AlbumCollection.h"
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 #include "ui/list/PhotoAlbumItem.h"
 
 PhotosPage::PhotosPage(Model *model, const QString &pageName, quint32 index)
@@ -14,15 +14,15 @@ PhotosPage::PhotosPage(Model *model, const QString &pageName, quint32 index)
 void PhotosPage::load(const QVariant &)
 {
     AlbumCollection *collection = model()->albumCollection();
-    collection->listenOnce(AlbumCollection::METADATA_LOADED, this,
-                           [this](Event &) { showAlbums(); });
+    connect(collection, &AlbumCollection::metadataLoaded, this, &PhotosPage::showAlbums,
+            Qt::SingleShotConnection);
     collection->loadMeta();
 }
 
 void PhotosPage::showAlbums()
 {
     qsizetype listed = 0;
-    for (IPhotoAlbum *album : model()->albumCollection()->albums()) {
+    for (PhotoAlbum *album : model()->albumCollection()->albums()) {
         // Albums whose data could not be had are left out.
         if (album->count() != 0) {
             addToList(new PhotoAlbumItem(model(), album));

@@ -112,6 +112,8 @@ sed -i 's|^"statusAccounts": \["islaverrin", "tidewaterband"\]|"statusAccounts":
     "$content/QXTwitter.json"
 sed -i 's|^"videoTags": \["islaverrin", "tidewatertour", "lanternseason"\]|"videoTags": ["islaverrin", "tidewatertour", "lanternseason", {"service": "peertube", "tag": "lanternseason", "title": "lanternseason on PeerTube"}, {"service": "youtube-data", "tag": "islaverrin live", "title": "islaverrin live"}]|' \
     "$content/QXVideos.json"
+sed -i 's|^  {"service": "flickr", "id": "72157711000000102"}$|  {"service": "flickr", "id": "72157711000000102"},\n  {"service": "pixelfed", "account": "islaverrinphotos", "title": "On the road (Pixelfed)"}|' \
+    "$content/QXPhotos.json"
 "$publish" --timestamp "$RELEASE2" "$content" "$www/content"
 rm -rf "$www/stream"
 mkdir -p "$www/stream"

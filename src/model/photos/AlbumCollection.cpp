@@ -1,10 +1,14 @@
 #include "model/photos/AlbumCollection.h"
 
+#include "model/FeedLoader.h"
 #include "model/Model.h"
-#include "model/photos/FlickrAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 #include "model/photos/PhotoMemory.h"
-#include "model/photos/PicasaAlbum.h"
-#include "model/photos/UnsupportedAlbum.h"
+#include "model/services/ServiceEntry.h"
+#include "model/services/ServiceUrl.h"
+#include "model/services/flickr/FlickrAlbumService.h"
+#include "model/services/picasa/PicasaAlbumService.h"
+#include "model/services/pixelfed/PixelfedService.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
 
@@ -12,25 +16,36 @@
 
 AlbumCollection::AlbumCollection(const QVariantList &photoAlbums, PhotoServices services,
                                  QObject *parent)
-    : m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services))
 {
-    setParent(parent);
     if (!m_services.memory)
         m_services.memory = new PhotoMemory(PhotoMemory::DEFAULT_BUDGET, this);
+    if (!m_services.feeds)
+        m_services.feeds = new FeedLoader(m_services.db, nullptr, 0, this);
     for (const QVariant &entry : photoAlbums) {
-        const QVariantMap fields = entry.toMap();
-        const QString service = fields.value(QStringLiteral("service")).toString();
-        const QString id = fields.value(QStringLiteral("id")).toString();
-        IPhotoAlbum *album = nullptr;
-        if (service == FLICKR)
-            album = new FlickrAlbum(id, m_services, this);
-        else if (service == PICASA)
-            album = new PicasaAlbum(id, m_services, this);
-        else
-            album = new UnsupportedAlbum(m_services, this);
+        auto *album = new PhotoAlbum(serviceOf(entry.toMap()), m_services, this);
         album->setIndex(quint32(m_albums.size()));
         m_albums.append(album);
     }
+}
+
+FeedServicePtr<AlbumRecord> AlbumCollection::serviceOf(const QVariantMap &entry) const
+{
+    const QString service = entry.value(QStringLiteral("service")).toString();
+    const QString id = entry.value(QStringLiteral("id")).toString();
+    if (service == FLICKR)
+        return std::make_shared<FlickrAlbumService>(m_services.flickrBaseUrl,
+                                                    m_services.flickrApiKey, id);
+    if (service == PICASA)
+        return std::make_shared<PicasaAlbumService>(m_services.picasaBaseUrl, id);
+    if (const auto named = ServiceEntry::read(entry, {QStringLiteral("account")});
+        named && service == PIXELFED) {
+        const QString base = named->host.isEmpty()
+            ? m_services.pixelfedBaseUrl
+            : ServiceUrl::base(named->host, QStringLiteral("https"));
+        return std::make_shared<PixelfedService>(base, named->value, named->title);
+    }
+    return nullptr;
 }
 
 AlbumCollection *AlbumCollection::forStore(Model *model)
@@ -41,6 +56,8 @@ AlbumCollection *AlbumCollection::forStore(Model *model)
     services.flickrBaseUrl = Settings::serviceBaseUrl(settings.flickrHost);
     services.flickrApiKey = settings.flickrApiKey;
     services.picasaBaseUrl = Settings::serviceBaseUrl(settings.picasaHost);
+    services.pixelfedBaseUrl = ServiceUrl::base(settings.pixelfedHost, QStringLiteral("https"));
+    services.feeds = model->feeds();
     services.pictures = model->pictureNetwork();
     return new AlbumCollection(model->photos().value(QStringLiteral("photoAlbums")).toList(),
                                services, model);
@@ -65,16 +82,29 @@ LoaderQueue *AlbumCollection::replace(QPointer<LoaderQueue> &slot, const QString
 
 void AlbumCollection::loadMeta()
 {
-    LoaderQueue *queue = replace(m_metadataQueue, QStringLiteral("photoMetadata"), METADATA_LOADS,
-                                 m_services.network);
-    for (IPhotoAlbum *album : std::as_const(m_albums)) {
-        if (album->loadCachedData())
+    // One more than the albums until every album has started: answers from the cache end at
+    // once.
+    m_outstanding = int(m_albums.size()) + 1;
+    // A load started again replaces the one before: answers of that one count no more.
+    const int load = ++m_load;
+    for (PhotoAlbum *album : std::as_const(m_albums)) {
+        if (!album->service()) {
+            --m_outstanding;
             continue;
-        for (LoaderItem *item : album->metadataLoaders())
-            queue->append(item);
+        }
+        m_services.feeds->run<AlbumRecord>(
+            album->service(), album, [this, album, load](FeedLoader::Outcome<AlbumRecord> outcome) {
+                if (load != m_load)
+                    return;
+                const auto *records = std::get_if<QList<AlbumRecord>>(&outcome);
+                if (records && !records->isEmpty())
+                    album->setRecord(records->first());
+                if (--m_outstanding == 0)
+                    onMetadataLoaded();
+            });
     }
-    connect(queue, &LoaderQueue::completed, this, &AlbumCollection::onMetadataLoaded);
-    queue->start();
+    if (--m_outstanding == 0)
+        onMetadataLoaded();
 }
 
 void AlbumCollection::onMetadataLoaded()
@@ -82,11 +112,10 @@ void AlbumCollection::onMetadataLoaded()
     m_dataLoaded = true;
     LoaderQueue *queue = replace(m_thumbnailQueue, QStringLiteral("albumThumbnails"),
                                  THUMBNAIL_LOADS, m_services.pictures);
-    for (IPhotoAlbum *album : std::as_const(m_albums)) {
+    for (PhotoAlbum *album : std::as_const(m_albums)) {
         if (album->count() != 0)
             queue->append(album->thumbnailLoader());
     }
     queue->start();
-    Event event(METADATA_LOADED);
-    dispatchEvent(event);
+    Q_EMIT metadataLoaded();
 }

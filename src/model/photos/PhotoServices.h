@@ -3,6 +3,7 @@
 #include <QString>
 
 class DBProxy;
+class FeedLoader;
 class PhotoMemory;
 class QNetworkAccessManager;
 
@@ -10,12 +11,14 @@ class QNetworkAccessManager;
 struct PhotoServices
 {
     DBProxy *db = nullptr;
+    // Album answers, through the feed cache; without one the collection makes its own on db.
+    FeedLoader *feeds = nullptr;
     // "http://" + host (or the host as given when it starts with "https://").
     QString flickrBaseUrl;
     QString flickrApiKey;
     QString picasaBaseUrl;
-    // Album answers; without one the queues make their own.
-    QNetworkAccessManager *network = nullptr;
+    // Of entries that name no host.
+    QString pixelfedBaseUrl;
     // Thumbnails and photos, through the disk cache of pictures.
     QNetworkAccessManager *pictures = nullptr;
     PhotoMemory *memory = nullptr;

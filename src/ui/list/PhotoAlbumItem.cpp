@@ -5,7 +5,7 @@
 #include "model/Model.h"
 #include "model/PageTypes.h"
 #include "model/TextTable.h"
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 #include "platform/TextField.h"
 #include "ui/photos/AlbumCover.h"
 #include "ui/photos/PhotoThumb.h"
@@ -13,7 +13,7 @@
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
-PhotoAlbumItem::PhotoAlbumItem(Model *model, IPhotoAlbum *album, View *parent)
+PhotoAlbumItem::PhotoAlbumItem(Model *model, PhotoAlbum *album, View *parent)
     : BaseListItem(model, false, parent),
       m_album(album),
       m_app(model ? model->app() : QVariantMap())

@@ -5,7 +5,7 @@
 #include <QVariantMap>
 
 class AlbumCover;
-class IPhotoAlbum;
+class PhotoAlbum;
 class TextField;
 
 // A row of the album list: the album's thumbnail, title, photo count and the start of its
@@ -19,9 +19,9 @@ public:
     static constexpr qsizetype DESCRIPTION_LENGTH = 120;
 
     // Colours and font sizes from the store's app module; taps go to the store's controller.
-    PhotoAlbumItem(Model *model, IPhotoAlbum *album, View *parent = nullptr);
+    PhotoAlbumItem(Model *model, PhotoAlbum *album, View *parent = nullptr);
 
-    [[nodiscard]] IPhotoAlbum *album() const { return m_album; }
+    [[nodiscard]] PhotoAlbum *album() const { return m_album; }
     // The album's thumbnail; nullptr for an album without one.
     [[nodiscard]] AlbumCover *thumbnail() const { return m_thumbnail; }
     [[nodiscard]] TextField *titleField() const { return m_title; }
@@ -37,7 +37,7 @@ private:
                                        const QString &colorKey, const QString &sizeKey,
                                        bool html) const;
 
-    IPhotoAlbum *m_album = nullptr;
+    PhotoAlbum *m_album = nullptr;
     QVariantMap m_app;
     AlbumCover *m_thumbnail = nullptr;
     TextField *m_title = nullptr;

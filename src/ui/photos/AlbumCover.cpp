@@ -1,12 +1,12 @@
 #include "ui/photos/AlbumCover.h"
 
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 
-AlbumCover::AlbumCover(IPhotoAlbum *album, int side, View *parent)
+AlbumCover::AlbumCover(PhotoAlbum *album, int side, View *parent)
     : SquarePicture(side, parent), m_album(album)
 {
     showThumbnail();
-    connect(album, &IPhotoAlbum::thumbnailArrived, this, &AlbumCover::showThumbnail);
+    connect(album, &PhotoAlbum::thumbnailArrived, this, &AlbumCover::showThumbnail);
 }
 
 void AlbumCover::showThumbnail()

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class IPhotoAlbum;
+class PhotoAlbum;
 
 // An album's thumbnail in its row: the album's thumbnail picture in a square, shown as soon as
 // the album has it.
@@ -13,10 +13,10 @@ class AlbumCover : public SquarePicture
     Q_OBJECT
 
 public:
-    AlbumCover(IPhotoAlbum *album, int side, View *parent = nullptr);
+    AlbumCover(PhotoAlbum *album, int side, View *parent = nullptr);
 
 private:
     void showThumbnail();
 
-    QPointer<IPhotoAlbum> m_album;
+    QPointer<PhotoAlbum> m_album;
 };

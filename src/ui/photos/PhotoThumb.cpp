@@ -2,7 +2,7 @@
 
 #include "controller/Controller.h"
 #include "events/PhotoWindowEvent.h"
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 #include "platform/LoaderItem.h"
 #include "platform/LoaderQueue.h"
 #include "platform/Shape.h"
@@ -30,7 +30,7 @@ PhotoThumb::PhotoThumb(Controller *controller, View *picture, quint32 albumIndex
         addChild(m_picture);
 }
 
-QList<PhotoThumb *> PhotoThumb::grid(IPhotoAlbum *album, Controller *controller,
+QList<PhotoThumb *> PhotoThumb::grid(PhotoAlbum *album, Controller *controller,
                                      QNetworkAccessManager *pictures, int side)
 {
     // The album keeps the queue until its loads are done, whatever becomes of the grid.

@@ -3,7 +3,7 @@
 #include "ui/ScrollFriendlyButton.h"
 
 class Controller;
-class IPhotoAlbum;
+class PhotoAlbum;
 class QNetworkAccessManager;
 class Shape;
 
@@ -22,7 +22,7 @@ public:
                int side, View *parent = nullptr);
     // A new side x side thumbnail per photo of the album, every call; their pictures load
     // through one new queue on the pictures network.
-    [[nodiscard]] static QList<PhotoThumb *> grid(IPhotoAlbum *album, Controller *controller,
+    [[nodiscard]] static QList<PhotoThumb *> grid(PhotoAlbum *album, Controller *controller,
                                                   QNetworkAccessManager *pictures, int side);
 
     [[nodiscard]] View *picture() const { return m_picture; }

@@ -1,14 +1,31 @@
-#include "model/photos/IPhotoAlbum.h"
+#include "model/photos/PhotoAlbum.h"
 
 #include "model/photos/Photo.h"
 #include "platform/LoaderItem.h"
 
-IPhotoAlbum::IPhotoAlbum(const PhotoServices &services, QObject *parent)
-    : QObject(parent), m_services(services)
+PhotoAlbum::PhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
+                       QObject *parent)
+    : QObject(parent), m_service(std::move(service)), m_services(services)
 {
 }
 
-LoaderItem *IPhotoAlbum::thumbnailLoader()
+QStringList PhotoAlbum::thumbnailUrls() const
+{
+    QStringList urls;
+    for (const PhotoRecord &photo : m_record.photos)
+        urls.append(photo.thumbnailUrl);
+    return urls;
+}
+
+QStringList PhotoAlbum::photoUrls() const
+{
+    QStringList urls;
+    for (const PhotoRecord &photo : m_record.photos)
+        urls.append(photo.photoUrl);
+    return urls;
+}
+
+LoaderItem *PhotoAlbum::thumbnailLoader()
 {
     m_hasThumbnail = true;
     m_thumbnail = QImage();
@@ -24,7 +41,7 @@ LoaderItem *IPhotoAlbum::thumbnailLoader()
     return item;
 }
 
-const QList<Photo *> &IPhotoAlbum::photos()
+const QList<Photo *> &PhotoAlbum::photos()
 {
     if (m_photos.isEmpty()) {
         for (const QString &url : photoUrls()) {
@@ -34,13 +51,4 @@ const QList<Photo *> &IPhotoAlbum::photos()
         }
     }
     return m_photos;
-}
-
-LoaderItem *IPhotoAlbum::request(const QUrl &url, const QString &name,
-                                 std::function<void(const QByteArray &)> onBody)
-{
-    auto *item = new LoaderItem(LoaderItem::Kind::Text, url, name);
-    connect(item, &LoaderItem::completed, this,
-            [onBody = std::move(onBody)](LoaderItem *loaded) { onBody(loaded->content()); });
-    return item;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/photos/PhotoServices.h"
+#include "model/services/AlbumRecord.h"
+#include "model/services/FeedService.h"
 
 #include <QImage>
 #include <QList>
@@ -10,14 +12,16 @@
 class LoaderItem;
 class Photo;
 
-// One photo album of an outside service. A service's album reads its answers and names its
-// pictures; the album's thumbnail and the full-size photos are loaded from those names here.
-class IPhotoAlbum : public QObject
+// One photo album of an outside service: the record its service read, and the album's thumbnail
+// and the full-size photos loaded from the pictures it names. An album without a service (an
+// entry of a service the application does not know) keeps its entry's index and has no data.
+class PhotoAlbum : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit IPhotoAlbum(const PhotoServices &services, QObject *parent = nullptr);
+    PhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices &services,
+               QObject *parent = nullptr);
 
     // Whether the album has a thumbnail: true once thumbnailLoader() was called.
     [[nodiscard]] bool hasThumbnail() const { return m_hasThumbnail; }
@@ -25,37 +29,34 @@ public:
     // arrived, and then thumbnailArrived() goes out.
     [[nodiscard]] const QImage &thumbnail() const { return m_thumbnail; }
     // The grid's thumbnail pictures, one per photo.
-    [[nodiscard]] virtual QStringList thumbnailUrls() const = 0;
-    [[nodiscard]] virtual QString title() const = 0;
+    [[nodiscard]] QStringList thumbnailUrls() const;
+    [[nodiscard]] QString title() const { return m_record.title; }
     // 0 when the album has no usable data.
-    [[nodiscard]] virtual int count() const = 0;
+    [[nodiscard]] int count() const { return m_record.count; }
     // May hold HTML.
-    [[nodiscard]] virtual QString description() const = 0;
+    [[nodiscard]] QString description() const { return m_record.description; }
+    [[nodiscard]] const AlbumRecord &record() const { return m_record; }
+    // What reads the album's data; null for an album that has none to read.
+    [[nodiscard]] const FeedServicePtr<AlbumRecord> &service() const { return m_service; }
+    // The data its service read.
+    void setRecord(AlbumRecord record) { m_record = std::move(record); }
     [[nodiscard]] quint32 index() const { return m_index; }
     void setIndex(quint32 index) { m_index = index; }
-    // New loads of the album's data, one per request, for the caller's queue.
-    [[nodiscard]] virtual QList<LoaderItem *> metadataLoaders() = 0;
     // A new load of the first photo's thumbnail, whose picture becomes thumbnail(); the one
     // before is dropped at once.
     [[nodiscard]] LoaderItem *thumbnailLoader();
     // One per photo, made on the first call that finds photos and kept.
     [[nodiscard]] const QList<Photo *> &photos();
-    // Takes the album's data from the feed cache; true when it did.
-    virtual bool loadCachedData() = 0;
 
 Q_SIGNALS:
     void thumbnailArrived();
 
-protected:
-    [[nodiscard]] virtual QStringList photoUrls() const = 0;
-    [[nodiscard]] const PhotoServices &services() const { return m_services; }
-    // A load of an answer body that calls onBody when it has arrived. The name goes into
-    // diagnostics, so it never holds the URL's key.
-    [[nodiscard]] LoaderItem *request(const QUrl &url, const QString &name,
-                                      std::function<void(const QByteArray &)> onBody);
-
 private:
+    [[nodiscard]] QStringList photoUrls() const;
+
+    FeedServicePtr<AlbumRecord> m_service;
     PhotoServices m_services;
+    AlbumRecord m_record;
     quint32 m_index = 0;
     bool m_hasThumbnail = false;
     QImage m_thumbnail;

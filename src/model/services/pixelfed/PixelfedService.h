@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/services/AlbumRecord.h"
+#include "model/services/FeedService.h"
+
+// A Pixelfed account's media posts as one album, through the instance's Mastodon-compatible API:
+// the account looked up by its acct, then its statuses with media only.
+class PixelfedService : public FeedService<AlbumRecord>
+{
+public:
+    PixelfedService(QString base, QString acct, QString title = {});
+
+    [[nodiscard]] QList<FeedRequest> requests() const override;
+    [[nodiscard]] FeedStep<AlbumRecord> read(const QList<FeedRequest> &step,
+                                             const QList<FeedReply> &replies) const override;
+
+    // The album of a statuses answer: every picture of every post, in order; nothing when the
+    // answer is no list.
+    [[nodiscard]] static std::optional<AlbumRecord> album(const QByteArray &body);
+
+private:
+    [[nodiscard]] QString keyPrefix() const;
+
+    QString m_base;
+    QString m_acct;
+    QString m_title;
+};
