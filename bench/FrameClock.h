@@ -24,7 +24,7 @@ inline void choosePlatform(QSize screen)
     if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("xcb")))
         return;
     QString error;
-    PreviewRunner::prepareOffscreen(screen, &error);
+    PreviewRunner::prepareOffscreen(screen, 1, &error);
 }
 
 inline double cpuMs(clockid_t clock)

@@ -15,6 +15,7 @@ packages=(
   sox libsox-fmt-mp3 lame librsvg2-bin
   chromium dbus-daemon python3-icalendar
   at-spi2-core python3-pyatspi
+  weston qt6-wayland
 )
 missing=()
 for p in "${packages[@]}"; do

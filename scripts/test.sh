@@ -20,10 +20,11 @@ stop_servers() {
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
 pulse_pid=""
 xvfb_pid=""
+weston_pid=""
 a11y_pid=""
 stop_all() {
     stop_servers
-    for pid in "$a11y_pid" "$xvfb_pid"; do
+    for pid in "$weston_pid" "$a11y_pid" "$xvfb_pid"; do
         [ -z "$pid" ] || { kill "$pid"; wait "$pid"; } 2>/dev/null || true
     done
     kill "$bus_pid" 2>/dev/null || true
@@ -65,4 +66,17 @@ if ! pactl info >/dev/null 2>&1; then
     cat "$runtime/pulseaudio.log" >&2
     exit 1
 fi
+# A headless Wayland compositor of a phone's size for the Wayland and touch tests, with a socket
+# in a runtime folder of its own, stopped by its pid.
+mkdir -m 700 "$runtime/wayland"
+XDG_RUNTIME_DIR=$runtime/wayland weston --backend=headless-backend.so --socket=velmora-test \
+    --width=480 --height=800 --idle-time=0 --no-config >"$runtime/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 50); do [ -S "$runtime/wayland/velmora-test" ] && break; sleep 0.1; done
+if [ ! -S "$runtime/wayland/velmora-test" ]; then
+    echo "Weston did not start:" >&2
+    cat "$runtime/weston.log" >&2
+    exit 1
+fi
+export VELMORA_TEST_WAYLAND_DISPLAY=$runtime/wayland/velmora-test
 ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"

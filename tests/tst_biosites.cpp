@@ -114,9 +114,11 @@ private Q_SLOTS:
         if (picture.isValid()) {
             DynamicImage *image = page->picture();
             QVERIFY(image);
-            QCOMPARE(image->width(), qreal(picture.width()));
-            // Centred on the screen: a wider one overhangs both edges equally.
-            QCOMPARE(image->x(), (480 - picture.width()) / 2.0);
+            // Centred on the screen; a wider one is scaled down to the screen's width.
+            const qreal width = std::min(480, picture.width());
+            QCOMPARE(image->width(), width);
+            QCOMPARE(image->height(), picture.height() * width / picture.width());
+            QCOMPARE(image->x(), (480 - width) / 2);
             QCOMPARE(image->y(), 0.0);
             expected << image;
         }

@@ -328,6 +328,53 @@ private Q_SLOTS:
         QCOMPARE(m_log, QStringList({"stage:end"}));
     }
 
+    // A control drawn smaller than 44 x 44 takes touches in a 44 x 44 area about its centre;
+    // its drawing stays. A neighbour in the same row keeps the touches on its own drawing, and
+    // a control stacked above takes its area over what lies below.
+    void smallTargetsGrowTheirTouchArea_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("tapped");
+        QTest::addRow("on the drawing") << QPoint(110, 110) << "a";
+        QTest::addRow("beside it, within 44") << QPoint(128, 100) << "a";
+        QTest::addRow("beyond 44") << QPoint(140, 100) << "";
+        QTest::addRow("on the neighbour's drawing") << QPoint(110, 131) << "b";
+        QTest::addRow("between the neighbours, the upper one") << QPoint(110, 125) << "b";
+        QTest::addRow("over the list below") << QPoint(110, 215) << "c";
+        QTest::addRow("on the list below") << QPoint(110, 240) << "list";
+    }
+    void smallTargetsGrowTheirTouchArea()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QString, tapped);
+        // A row of two small targets 10 apart; below, a large target under a layer that holds
+        // a third small one.
+        auto *list = new View(m_stage->root());
+        list->setTouchTarget(true);
+        rect({0, 210, 300, 100}, list, Qt::gray);
+        auto *row = new View(m_stage->root());
+        auto *bar = new View(m_stage->root());
+        const auto small = [](View *parent, QRectF r) {
+            auto *s = rect(r, parent, Qt::blue);
+            s->setTouchTarget(true);
+            return s;
+        };
+        Shape *a = small(row, {100, 100, 20, 20});
+        Shape *b = small(row, {100, 130, 20, 20});
+        Shape *c = small(bar, {100, 190, 20, 20});
+        for (const auto &[view, name] :
+             {std::pair<View *, QString> {a, "a"}, {b, "b"}, {c, "c"}, {list, "list"}}) {
+            connect(view, &View::tap, this,
+                    [this, name] { m_log << name + QStringLiteral(":tap"); });
+        }
+        press(at);
+        release(at);
+        QCOMPARE(m_log.filter(QStringLiteral(":tap")),
+                 tapped.isEmpty() ? QStringList() : QStringList {tapped + QStringLiteral(":tap")});
+        QCOMPARE(a->width(), 20.0);
+        QCOMPARE(a->touchArea(), QRectF(88, 88, 44, 44));
+    }
+
     void touchFollowsShapeAndTransparentFill()
     {
         auto *target = new Shape(m_stage->root());

@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void initTestCase() { ResizeUtil::setScreenSize({480, 800}); }
     void cleanup();
 
+    void startUp_data();
     void startUp();
     void firstFrameLetsTheRestStart();
     void backKey_data();
@@ -121,9 +124,17 @@ qsizetype ShellTest::launchPicturePixels() const
     return pixels;
 }
 
+void ShellTest::startUp_data()
+{
+    QTest::addColumn<QString>("arch");
+    QTest::newRow("desktop") << QStringLiteral("x86_64");
+    QTest::newRow("phone") << QStringLiteral("ARM");
+}
+
 void ShellTest::startUp()
 {
-    start(QStringLiteral("x86_64"));
+    QFETCH(QString, arch);
+    start(arch);
     QSignalSpy shown(m_shell, &Velmora::contentShown);
     QSignalSpy ready(m_shell, &Velmora::ready);
     m_shell->initApp();
@@ -166,13 +177,16 @@ void ShellTest::startUp()
         QVERIFY(view->isVisible());
         QCOMPARE(view->alpha(), 1.0);
     }
-    // Off the phone the status bar's strip stays free at the top; the page area sits between
-    // the bars below it.
-    QCOMPARE(m_shell->applicationContent()->y(), BasePage::getStatusBarHeight());
+    // The status bar's strip stays free at the top, the page area sits between the bars below
+    // it and the tab bar ends at the screen's bottom, on the phone as on a desktop.
+    QCOMPARE(m_shell->titleBar()->mapToScene(QPointF()).y(), BasePage::getStatusBarHeight());
     QCOMPARE(container->mapToScene(QPointF()).y(),
              BasePage::getStatusBarHeight() + TopTitleBar::currentStandardHeight());
-    QCOMPARE(m_shell->tabBar()->y(),
-             TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
+    const QRectF tabBar = m_shell->tabBar()->mapRectToScene(m_shell->tabBar()->bounds());
+    QCOMPARE(tabBar.top(),
+             BasePage::getStatusBarHeight() + TopTitleBar::currentStandardHeight()
+                 + BasePage::currentHeight());
+    QCOMPARE(tabBar.bottom(), qreal(m_stage->screenSize().height()));
 }
 
 // In a window, the media backend and the media controls start once the first frame with the
@@ -348,7 +362,14 @@ void ShellTest::previewWritesEveryPage()
         const QImage picture(out.filePath(page + QStringLiteral(".png")));
         QCOMPARE(picture.size(), QSize(480, 800));
     }
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), expected.size());
+    QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
+             expected.size());
+    // Beside them, what each page offers to touch.
+    QFile controls(out.filePath(PreviewRunner::CONTROLS));
+    QVERIFY(controls.open(QIODevice::ReadOnly));
+    const QJsonObject pages = QJsonDocument::fromJson(controls.readAll()).object();
+    QCOMPARE(pages.keys().size(), expected.size());
+    QVERIFY(!pages.value("home").toObject().value("controls").toArray().isEmpty());
     QCOMPARE(m_shell->container()->currentPage()->pageName(), QStringLiteral("songLyrics"));
 }
 

@@ -257,8 +257,11 @@ private Q_SLOTS:
     {
         build(true);
         QVERIFY(!m_page->pauseButton()->visible());
-        QCOMPARE(m_page->playButton()->scaleX(), 1.25);
-        QCOMPARE(m_page->nextButton()->scaleY(), 1.25);
+        // Enlarged by a quarter, and with the screen's width as the gaps between them are.
+        const qreal width = ResizeUtil::getResizedWidthDimension(1);
+        QCOMPARE(m_page->playButton()->scaleX(), 1.25 * width);
+        QCOMPARE(m_page->nextButton()->scaleY(), 1.25 * width);
+        QCOMPARE(m_page->coverHolder()->scaleX(), width);
         // Transport left to right, the buy buttons above it.
         QVERIFY(m_page->previousButton()->x() < m_page->playButton()->x());
         QVERIFY(m_page->playButton()->x() + m_page->playButton()->width()
@@ -270,7 +273,7 @@ private Q_SLOTS:
 
         open(0);
         QVERIFY(m_page->reflection());
-        QCOMPARE(m_page->reflection()->width(), 111.0);
+        QCOMPARE(m_page->reflection()->width(), 111.0 * width);
         QCOMPARE(m_page->reflection()->x(), m_page->coverHolder()->x() - 1);
         QCOMPARE(m_page->reflection()->y(),
                  m_page->coverHolder()->y() + m_page->coverHolder()->height());

@@ -358,7 +358,10 @@ private Q_SLOTS:
         QCOMPARE(item->thumbnail()->width(), 132.0);
         QCOMPARE(item->thumbnail()->height(), 102.0);
         QVERIFY(item->thumbnail()->hasPlayButton());
-        QCOMPARE(item->button()->x(), (BasePage::currentWidth() - 132) / 2);
+        // Centred, and as large as the screen's width allows below the title's place.
+        const qreal scale = ResizeUtil::getResizedMinDimension(1);
+        QCOMPARE(item->button()->width(), 132 * scale);
+        QCOMPARE(item->button()->x(), (BasePage::currentWidth() - 132 * scale) / 2);
         QCOMPARE(item->titleField()->y(), ResizeUtil::getResizedHeightDimension(180));
         QTRY_VERIFY(item->reflection());
         QCOMPARE(item->reflection()->y(), item->button()->y() + item->button()->height());

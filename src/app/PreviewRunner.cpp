@@ -1,5 +1,6 @@
 #include "app/PreviewRunner.h"
 
+#include "app/ControlsReport.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
 #include "display/BottomTabBar.h"
@@ -17,7 +18,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -77,7 +80,7 @@ PreviewRunner::PreviewRunner(Velmora *shell, Stage *stage, QString dir, int star
     connect(&m_pollTimer, &QTimer::timeout, this, &PreviewRunner::poll);
 }
 
-bool PreviewRunner::prepareOffscreen(QSize screen, QString *error)
+bool PreviewRunner::prepareOffscreen(QSize screen, qreal pixelRatio, QString *error)
 {
     // Lives until the process ends; the platform reads it when the application starts.
     static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/velmora-screen-XXXXXX.json"));
@@ -88,9 +91,10 @@ bool PreviewRunner::prepareOffscreen(QSize screen, QString *error)
     }
     config.resize(0);
     config.write(QStringLiteral("{\"screens\":[{\"name\":\"phone\",\"x\":0,\"y\":0,\"width\":%1,"
-                                "\"height\":%2,\"logicalDpi\":96,\"dpr\":1}]}")
+                                "\"height\":%2,\"logicalDpi\":96,\"dpr\":%3}]}")
                      .arg(screen.width())
                      .arg(screen.height())
+                     .arg(pixelRatio)
                      .toUtf8());
     config.flush();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toLocal8Bit());
@@ -188,6 +192,8 @@ void PreviewRunner::nextStep()
     if (m_done)
         return;
     if (m_steps.isEmpty()) {
+        if (!writeControls())
+            return;
         m_done = true;
         Q_EMIT finished(0);
         return;
@@ -269,7 +275,20 @@ void PreviewRunner::capture()
         return;
     }
     m_written.append(name);
+    m_controls.insert(name, ControlsReport::describe(m_stage));
     qCInfo(lcPreview) << "wrote" << path;
+}
+
+bool PreviewRunner::writeControls()
+{
+    const QString path = QDir(m_dir).filePath(CONTROLS);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(m_controls).toJson()) < 0
+        || !file.commit()) {
+        fail(QStringLiteral("cannot write ") + path);
+        return false;
+    }
+    return true;
 }
 
 void PreviewRunner::fail(const QString &message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QSize>
 #include <QStringList>
@@ -32,15 +33,17 @@ public:
     // Pause between a page's readiness and its picture, for the frame that shows it.
     static constexpr int SETTLE_MS = 50;
     static constexpr int POLL_MS = 20;
+    // Beside the pictures: per page, the controls on the screen and their faults.
+    static inline const QString CONTROLS = QStringLiteral("controls.json");
 
     // startupTimeout: milliseconds "contentLoaded" may take; 0 derives it from the settings'
     // transfer timeouts.
     PreviewRunner(Velmora *shell, Stage *stage, QString dir, int startupTimeout = 0,
                   QObject *parent = nullptr);
 
-    // Selects the offscreen platform with a screen of that size; call before the application
-    // object is made.
-    static bool prepareOffscreen(QSize screen, QString *error);
+    // Selects the offscreen platform with a screen of that logical size and device pixel ratio;
+    // call before the application object is made.
+    static bool prepareOffscreen(QSize screen, qreal pixelRatio, QString *error);
 
     // The requests after the home page: every tab page (the link pages aside), the More page,
     // then one of each detail page whose data the modules hold.
@@ -60,6 +63,7 @@ private:
     [[nodiscard]] TabBarButton *moreTabBefore(const Step &step) const;
     void poll();
     void capture();
+    bool writeControls();
     void fail(const QString &message);
     [[nodiscard]] int startupTimeoutMs() const;
     [[nodiscard]] int stepTimeoutMs() const;
@@ -70,6 +74,7 @@ private:
     int m_startupTimeoutMs = 0;
     QList<Step> m_steps;
     QStringList m_written;
+    QJsonObject m_controls;
     QTimer m_startupTimer;
     QTimer m_pollTimer;
     QElapsedTimer m_stepClock;

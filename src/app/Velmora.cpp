@@ -64,10 +64,10 @@ Velmora::~Velmora() = default;
 void Velmora::buildLayout()
 {
     m_appContent = new View;
-    // A phone's status bar takes the top of the screen once full-screen mode is left; a desktop
-    // window has none, so the same strip stays free above the title bar.
-    if (!m_device->isArm())
-        m_appContent->setY(BasePage::getStatusBarHeight());
+    // The status bar's strip stays free at the top on every device: a phone's bar draws over it
+    // once full-screen mode is left. Page heights leave it out, so the bars end at the screen's
+    // bottom only when the content starts below it.
+    m_appContent->setY(BasePage::getStatusBarHeight());
     m_appContent->setVisible(false);
     m_appContent->setAlpha(0);
     addChild(m_appContent);
@@ -103,7 +103,7 @@ void Velmora::initApp()
     auto launch = std::make_shared<std::promise<LibBitmap::Raster>>();
     m_launchRaster = launch->get_future();
     QThreadPool::globalInstance()->start(
-        [launch, scale = BasePage::designScale(),
+        [launch, scale = BasePage::designScale() * Device::pixelRatio(),
          file = QString(Storage(m_settings.installDir, m_settings.storageDir).storageDir() + u'/'
                         + kLaunchRaster)] {
             launch->set_value(LibBitmap::loadRaster(kLaunchPicture, scale, file));
@@ -187,8 +187,9 @@ void Velmora::showLaunchPicture()
     const qreal scale = BasePage::designScale();
     auto *picture = new LibBitmap(kLaunchPicture, m_launchRaster.get());
     // Its rendered pixels (whole ones, where the natural size at this scale is not) land one on
-    // one on the screen: drawn as they are, with no second copy at the screen's scale.
-    const QSizeF natural = picture->bounds().size();
+    // one on the screen's device pixels: drawn as they are, with no second copy at the screen's
+    // scale.
+    const QSizeF natural = picture->bounds().size() * Device::pixelRatio();
     const QSize pixels = picture->image().size();
     const auto onePerPixel = [scale](qreal rendered, qreal layout) {
         const qreal exact = layout > 0 ? rendered / layout : 0;

@@ -40,7 +40,8 @@ int main(int argc, char *argv[])
     if (settings.headless || settings.isPreview())
         settings.launchWaitMs = 0;
     // The offscreen platform has to be chosen before the application object exists.
-    if (settings.isPreview() && !PreviewRunner::prepareOffscreen(settings.screen, &error)) {
+    if (settings.isPreview()
+        && !PreviewRunner::prepareOffscreen(settings.screen, settings.pixelRatio, &error)) {
         QTextStream(stderr) << error << Qt::endl;
         return 1;
     }
@@ -61,10 +62,12 @@ int main(int argc, char *argv[])
     QThreadPool fontLoader;
     fontLoader.setExpiryTimeout(0);
     Fonts::preload(&fontLoader);
-    // The phone lays itself out for its own screen unless a size was asked for.
+    // The phone, and any Wayland session, lays itself out for the whole output and fills it,
+    // unless a size was asked for.
     const QSize deviceScreen = Device::screenSize();
-    if (settings.isArm() && !settings.isPreview() && settings.screen == Settings::defaults().screen
-        && deviceScreen.isValid())
+    const bool fillsOutput
+        = !settings.isPreview() && Device::fillsOutput(settings.isArm(), settings.screenGiven);
+    if (fillsOutput)
         settings.screen = deviceScreen;
     ResizeUtil::setScreenSize(settings.screen);
     Stage stage(settings.screen);
@@ -81,7 +84,7 @@ int main(int argc, char *argv[])
                          [](int code) { QCoreApplication::exit(code); });
         preview->start();
     }
-    stage.show();
+    Device::show(&stage, fillsOutput);
     shell->initApp();
     return app.exec();
 }

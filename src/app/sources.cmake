@@ -2,6 +2,8 @@
 set(SOURCES
   ContactSheet.cpp
   ContactSheet.h
+  ControlsReport.cpp
+  ControlsReport.h
   HeadlessStartup.cpp
   HeadlessStartup.h
   PreviewRunner.cpp

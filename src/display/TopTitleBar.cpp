@@ -20,7 +20,10 @@
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
+#include <QFontMetricsF>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -144,16 +147,20 @@ void TopTitleBar::initTitleBar()
     });
 }
 
+Filter TopTitleBar::titleShadow()
+{
+    return Filter::dropShadow(1, -90, 0x000000, 0.7, 0, 0);
+}
+
 void TopTitleBar::setTitleBarContent()
 {
     if (!m_txtPageTitle) {
-        m_txtPageTitle = TextUtils::field(
-            QString(),
-            {{QStringLiteral("font"), QStringLiteral("arial")},
-             {QStringLiteral("bold"), true},
-             {QStringLiteral("color"), 0xEEEEEE},
-             {QStringLiteral("size"), qFloor(ResizeUtil::getResizedFontSize(14))}});
-        m_txtPageTitle->setFilters({Filter::dropShadow(1, -90, 0x000000, 0.7, 0, 0)});
+        m_txtPageTitle = TextUtils::field(QString(),
+                                          {{QStringLiteral("font"), QStringLiteral("arial")},
+                                           {QStringLiteral("bold"), true},
+                                           {QStringLiteral("color"), 0xEEEEEE},
+                                           {QStringLiteral("size"), m_titleSize}});
+        m_txtPageTitle->setFilters({titleShadow()});
         m_txtPageTitle->setAccessibleRole(QAccessible::Heading);
         m_titleGroup->addChild(m_txtPageTitle);
     }
@@ -200,7 +207,17 @@ void TopTitleBar::setTitle(const QString &title)
     }
     const qreal room = m_titleRoom - left;
 
-    // A title too long for its room loses letters at its end.
+    // The text size follows the screen's height, the room its width: on a tall, narrow screen a
+    // title too wide for its room is made smaller, as far as the size the width gives, before it
+    // loses letters at its end.
+    QFont font = m_txtPageTitle->font();
+    font.setPixelSize(m_titleSize);
+    const qreal needed = QFontMetricsF(font).horizontalAdvance(title) + 2 * TextField::GUTTER;
+    if (needed > room) {
+        const int smallest = std::min(m_titleSize, qFloor(ResizeUtil::getResizedMinDimension(14)));
+        font.setPixelSize(std::max(smallest, qFloor(m_titleSize * room / needed)));
+    }
+    m_txtPageTitle->setFont(font);
     TextUtils::setElidedText(m_txtPageTitle, title, room);
     // Centred on the bar where the room allows, as far as it allows otherwise.
     const qreal width = m_txtPageTitle->width();

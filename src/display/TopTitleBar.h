@@ -3,8 +3,10 @@
 #include "display/BarModules.h"
 #include "events/EventDispatcher.h"
 #include "platform/View.h"
+#include "utils/ResizeUtil.h"
 
 #include <QList>
+#include <QtMath>
 
 class ArrowButton;
 class Controller;
@@ -26,6 +28,8 @@ public:
     static inline const QString BACK = QStringLiteral("Back");
 
     [[nodiscard]] static qreal currentStandardHeight();
+    // The page title's shadow, a sharp dark copy one pixel above it.
+    [[nodiscard]] static Filter titleShadow();
 
     TopTitleBar(Controller *controller, BarModules modules, View *parent = nullptr);
 
@@ -86,6 +90,8 @@ private:
     ArrowButton *m_backButton = nullptr;
     View *m_titleGroup = nullptr;
     TextField *m_txtPageTitle = nullptr;
+    // The title's text size, before it is made smaller to fit.
+    int m_titleSize = qFloor(ResizeUtil::getResizedFontSize(14));
     View *m_btnPlayer = nullptr;
     View *m_btnPlay = nullptr;
     View *m_btnCurrent = nullptr;

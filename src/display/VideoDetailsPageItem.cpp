@@ -33,8 +33,12 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
     m_thumbnail = new FancyThumbnail(picture, true);
     m_button = new GenericButton;
     m_button->addChild(m_thumbnail);
-    m_button->setPos((pageWidth - m_thumbnail->width()) / 2,
-                     ResizeUtil::getResizedHeightDimension(8));
+    // Centred on a page whose places scale with the screen: the thumbnail follows the width, as
+    // far as the title below it, placed by the height, leaves room.
+    const qreal scale = ResizeUtil::getResizedMinDimension(1);
+    m_button->setScaleX(scale);
+    m_button->setScaleY(scale);
+    m_button->setPos((pageWidth - m_button->width()) / 2, ResizeUtil::getResizedHeightDimension(8));
     addChild(m_button);
     connect(m_button, &View::tap, this, &VideoDetailsPageItem::play);
     m_button->setAccessibleName(TextTable(m_model->app()).text(QStringLiteral("Play video")));

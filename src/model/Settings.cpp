@@ -52,6 +52,7 @@ const Option kTextOptions[] = {
 const Option kOtherOptions[] = {
     {"screen", "WxH", "screen size to lay out for"},
     {"screen-set", "WxH,WxH,...", "with --preview: render at each size and write index.html"},
+    {"pixel-ratio", "R", "with --preview: device pixels per logical pixel, 1 to 3"},
     {"package-timeout", "SECONDS", "transfer timeout of the package check"},
     {"download-timeout", "SECONDS", "transfer timeout of every other download"},
     {"launch-wait", "SECONDS", "longest wait of the launch screen for the content server"},
@@ -200,9 +201,20 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
         if (lookup(option.name, &value))
             s.*(option.text) = value;
     }
-    if (lookup("screen", &value) && !parseScreen(value, &s.screen)) {
-        *error = QStringLiteral("--screen wants WxH, for example 480x800, not: ") + value;
-        return false;
+    if (lookup("screen", &value)) {
+        if (!parseScreen(value, &s.screen)) {
+            *error = QStringLiteral("--screen wants WxH, for example 480x800, not: ") + value;
+            return false;
+        }
+        s.screenGiven = true;
+    }
+    if (lookup("pixel-ratio", &value)) {
+        bool ok = false;
+        s.pixelRatio = value.trimmed().toDouble(&ok);
+        if (!ok || s.pixelRatio < 1 || s.pixelRatio > 3) {
+            *error = QStringLiteral("--pixel-ratio wants a number from 1 to 3, not: ") + value;
+            return false;
+        }
     }
     if (lookup("screen-set", &value) && !parseScreenSet(value, &s.screenSet)) {
         *error = QStringLiteral("--screen-set wants sizes such as 320x480,480x800, not: ") + value;

@@ -28,6 +28,10 @@ public:
     QString youtubeDataApiKey;
     QString pixelfedHost;
     QSize screen {480, 800};
+    // The screen was asked for (--screen, the environment or the file), not left to the default.
+    bool screenGiven = false;
+    // With preview: device pixels per logical pixel of the offscreen screen.
+    qreal pixelRatio = 1;
     QString arch;
     QString logFile;
     QString preview;

@@ -37,7 +37,13 @@ void BioPage::showContent()
 {
     const qreal width = currentWidth();
     if (m_picture) {
-        // Centred on the screen; a wider picture is cut equally on both sides.
+        // Centred on the screen; a picture wider than the screen is scaled down to its width,
+        // keeping its shape, rather than cut at both sides.
+        if (m_picture->width() > width) {
+            const qreal scale = width / m_picture->width();
+            m_picture->setScaleX(scale);
+            m_picture->setScaleY(scale);
+        }
         m_picture->setX(width / 2 - m_picture->width() / 2);
         addToList(m_picture);
     }

@@ -6,6 +6,8 @@
 #include "ui/HomeButton.h"
 #include "utils/AlignUtil.h"
 
+#include <algorithm>
+
 namespace {
 const QString SPLIT = QStringLiteral("QXHomeLayoutStyleTopAndBottomSplit");
 const QString BOTTOM = QStringLiteral("QXHomeLayoutStyleBottom");
@@ -72,6 +74,7 @@ void HomePage::arrangeButtons()
 {
     m_arranged = true;
 
+    fitButtons();
     // Twice, so that spacers before the first button also take a button's size.
     const QSizeF size = setButtonSizes(setButtonSizes(HomeButton::DEFAULT_SIZE));
 
@@ -89,6 +92,37 @@ void HomePage::arrangeButtons()
     flat << m_rows.value(1);
     m_buttons = flat;
     m_rows.clear();
+}
+
+void HomePage::fitButtons()
+{
+    // The button size the layout would use, and how many entries share a row or the column.
+    const QSizeF natural = setButtonSizes(setButtonSizes(HomeButton::DEFAULT_SIZE));
+    if (natural.isEmpty())
+        return;
+    const QString style = model()->home().value(QStringLiteral("layoutStyle")).toString();
+    const bool column = style == LEFT || style == RIGHT || style == CENTER_VERTICAL;
+    const qsizetype across = std::max(m_rows.value(0).size(), m_rows.value(1).size());
+    const qsizetype down = m_rows.value(0).size() + m_rows.value(1).size();
+    const qreal w = currentWidth();
+    const qreal h = currentHeight();
+    // The buttons follow the screen's width as their places do, from the screen their pictures
+    // are drawn for; and the rows or the column fit the page, keeping the pictures' shape.
+    qreal scale = w / DRAWN_FOR_WIDTH;
+    if (column) {
+        scale = std::min({scale, w / natural.width(), h / (qreal(down) * natural.height())});
+    } else {
+        scale
+            = std::min({scale, w / (qreal(across) * natural.width()), h / (2 * natural.height())});
+    }
+    for (const QList<View *> &row : std::as_const(m_rows)) {
+        for (View *entry : row) {
+            if (auto *button = qobject_cast<HomeButton *>(entry)) {
+                button->setScaleX(scale);
+                button->setScaleY(scale);
+            }
+        }
+    }
 }
 
 QSizeF HomePage::setButtonSizes(QSizeF size)

@@ -11,6 +11,9 @@ class HomePage : public BasePage
     Q_OBJECT
 
 public:
+    // The screen width the makers' button pictures are drawn for: the one the app opens on.
+    static constexpr qreal DRAWN_FOR_WIDTH = 480;
+
     HomePage(Model *model, const QString &pageName, quint32 index = 0);
 
     // After the arrangement: the first row's entries followed by the second's.
@@ -21,6 +24,9 @@ private:
     void generateButtons(const QVariantList &rows);
     void addEntries(const QVariantList &entries, QList<View *> &row);
     void arrangeButtons();
+    // Scales the buttons with the screen's width, and down until the rows or the column fit the
+    // page.
+    void fitButtons();
     // One sizing pass in row order, starting from size: each spacer takes the size of the last
     // button before it. Returns the size of the last button, or size when there is none.
     [[nodiscard]] QSizeF setButtonSizes(QSizeF size);

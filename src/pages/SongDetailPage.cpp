@@ -101,6 +101,10 @@ void SongDetailPage::buildLayout()
     m_coverHolder->setAccessibleRole(QAccessible::Graphic);
     m_coverHolder->setAccessibleName(texts().text(QStringLiteral("Album cover")));
     m_coverHolder->setPos(sw(7), sh(14));
+    // The cover's place and the title beside it scale with the screen's width: so does the
+    // cover, or it is lost on a large screen and runs into the title on a small one.
+    m_coverHolder->setScaleX(sw(1));
+    m_coverHolder->setScaleY(sw(1));
     addChild(m_coverHolder);
 
     QVariantMap titleOptions {
@@ -163,9 +167,16 @@ void SongDetailPage::placeTransport(qreal width, qreal lyricsTop)
     const qreal b = sw(20);
     const qreal c = sh(40);
     const qreal half = width / 2;
+    // The gaps between the buttons scale with the screen's width; the pictures follow it, so
+    // that the row keeps its look from a small phone to a tablet.
+    for (View *button : {static_cast<View *>(m_next), static_cast<View *>(m_previous),
+                         static_cast<View *>(m_play), static_cast<View *>(m_pause)}) {
+        button->setScaleX(sw(1));
+        button->setScaleY(sw(1));
+    }
     const auto enlarge = [](View *button) {
-        button->setScaleX(BUTTON_SCALE);
-        button->setScaleY(BUTTON_SCALE);
+        button->setScaleX(BUTTON_SCALE * sw(1));
+        button->setScaleY(BUTTON_SCALE * sw(1));
     };
     // Each formula takes the sizes of the moment: a button already enlarged counts as such.
     const qreal m = qMax(m_play->width(), m_pause->width());
@@ -240,7 +251,7 @@ void SongDetailPage::drawTrack(qsizetype index)
     if (m_coverHolder->width() > 0 && m_coverHolder->height() > 0) {
         m_reflection = new Reflection(m_coverHolder, 200, 0.8, 0);
         m_reflection->setX(m_reflection->x() - 1);
-        m_reflection->setWidth(111);
+        m_reflection->setWidth(sw(111));
         addChildAt(m_reflection, childIndex(m_coverHolder));
     }
 

@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include "platform/BitmapSource.h"
+#include "platform/Device.h"
 #include "platform/ViewRenderer.h"
 
 #include <QPainter>
@@ -76,8 +77,9 @@ QSizeF Bitmap::drawSize() const
 {
     if (m_drawSize.isValid())
         return m_drawSize;
-    // A picture from bytes measures as their header says, decoded or not.
-    return QSizeF(m_source ? m_source->size() : m_image.size());
+    // A picture from bytes measures as their header says, decoded or not; one made at a device
+    // pixel ratio measures its logical size.
+    return m_source ? QSizeF(m_source->size()) : m_image.deviceIndependentSize();
 }
 
 void Bitmap::setAlphaMask(const QImage &mask)
@@ -131,7 +133,8 @@ const QImage &Bitmap::composed() const
         QPainter painter(&out);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(out.rect(), m_mask);
+        // Over the whole picture, in its logical size when it is made at a device pixel ratio.
+        painter.drawImage(QRectF(QPointF(0, 0), out.deviceIndependentSize()), m_mask);
     }
     m_composed = out;
     return m_composed;
@@ -143,9 +146,11 @@ void Bitmap::paintContent(QPainter *painter)
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, m_smoothing);
     if (m_pixelSnapping) {
+        // To whole device pixels, which on a dense screen are fractions of a logical one.
+        const qreal ratio = painter->device()->devicePixelRatio();
         QTransform t = painter->worldTransform();
-        t.setMatrix(t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), qRound(t.dx()),
-                    qRound(t.dy()), t.m33());
+        t.setMatrix(t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(),
+                    qRound(t.dx() * ratio) / ratio, qRound(t.dy() * ratio) / ratio, t.m33());
         painter->setWorldTransform(t);
     }
     // On screen the next frame follows at once; a picture taken of the view is drawn exactly.
@@ -197,5 +202,6 @@ QImage Bitmap::capture(View *view)
 {
     if (!view)
         return {};
-    return ViewRenderer::grab(view, view->bounds());
+    // At the screen's density, so that a reflection or an icon made from the look stays sharp.
+    return ViewRenderer::grab(view, view->bounds(), Device::pixelRatio());
 }

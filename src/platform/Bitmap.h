@@ -38,7 +38,8 @@ public:
 
     // The view's current look on a transparent background, in its own coordinates (its own
     // position and scale are not applied): as large as bounds(), whose top left lands at the
-    // picture's origin. Hidden children are left out; the view itself is drawn even if hidden.
+    // picture's origin, in device pixels (the image carries the screen's pixel ratio). Hidden
+    // children are left out; the view itself is drawn even if hidden.
     [[nodiscard]] static QImage capture(View *view);
 
 protected:

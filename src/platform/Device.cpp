@@ -16,6 +16,27 @@ QSize Device::screenSize()
     return screen ? screen->size() : QSize();
 }
 
+qreal Device::pixelRatio()
+{
+    const auto *app = qobject_cast<const QGuiApplication *>(QCoreApplication::instance());
+    return app ? app->devicePixelRatio() : 1.0;
+}
+
+bool Device::fillsOutput(bool arm, bool sizeAskedFor)
+{
+    return !sizeAskedFor && screenSize().isValid()
+        && (arm || QGuiApplication::platformName() == QLatin1String("wayland"));
+}
+
+void Device::show(QWidget *window, bool fillOutput)
+{
+    qCDebug(lcDevice) << "showing" << window->size() << (fillOutput ? "full screen" : "");
+    if (fillOutput)
+        window->showFullScreen();
+    else
+        window->show();
+}
+
 bool Device::isArm() const
 {
     return m_arch.compare(QLatin1String("ARM"), Qt::CaseInsensitive) == 0;

@@ -22,6 +22,14 @@ public:
 
     // The primary screen's size in pixels; empty without a screen.
     [[nodiscard]] static QSize screenSize();
+    // Device pixels per logical pixel (1 on a desktop monitor, 2 to 3 on phones): pictures are
+    // rendered and decoded at their shown size times this, so that they stay sharp.
+    [[nodiscard]] static qreal pixelRatio();
+    // Whether the window fills the whole output and is laid out for it: on the phone and in any
+    // Wayland session, unless a size was asked for.
+    [[nodiscard]] static bool fillsOutput(bool arm, bool sizeAskedFor);
+    // Shows the window full screen when it fills the output, else at its own size.
+    static void show(QWidget *window, bool fillOutput);
     [[nodiscard]] QString architecture() const { return m_arch; }
     [[nodiscard]] bool isArm() const;
 

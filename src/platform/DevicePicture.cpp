@@ -25,7 +25,8 @@ QPointF fractionOf(const QPointF &point)
 DevicePicture::Drawn DevicePicture::draw(QPainter *painter, const QRectF &box, const QImage &image,
                                          bool smooth, bool approximate)
 {
-    const QTransform world = painter->worldTransform();
+    // Device pixels, the screen's pixel ratio included.
+    const QTransform world = painter->deviceTransform();
     // Where the picture's own pixels land on the device.
     const QTransform pixels = QTransform(box.width() / image.width(), 0, 0,
                                          box.height() / image.height(), box.x(), box.y())
@@ -43,8 +44,7 @@ DevicePicture::Drawn DevicePicture::draw(QPainter *painter, const QRectF &box, c
     }
     const QRectF device = pixels.mapRect(QRectF(image.rect()));
     const bool copyable = pixels.type() <= QTransform::TxScale && pixels.m11() > 0
-        && pixels.m22() > 0 && device.width() * device.height() <= MAX_COPY_PIXELS
-        && qFuzzyCompare(painter->device()->devicePixelRatio(), 1.0);
+        && pixels.m22() > 0 && device.width() * device.height() <= MAX_COPY_PIXELS;
     const QPointF offset = fractionOf(device.topLeft());
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     const bool moving = offset != m_lastOffset;
@@ -114,6 +114,10 @@ void DevicePicture::blit(QPainter *painter, const QPointF &at, const QImage &ima
 {
     // Unscaled, smoothing changes no pixel but sends the draw down the engine's slow path.
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->setWorldTransform(QTransform::fromTranslate(at.x(), at.y()));
-    painter->drawImage(QPointF(0, 0), image);
+    // One image pixel per device pixel on a dense screen too.
+    const qreal ratio = painter->device()->devicePixelRatio();
+    painter->setWorldTransform(QTransform::fromTranslate(at.x() / ratio, at.y() / ratio));
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(ratio);
+    painter->drawImage(QPointF(0, 0), pixels);
 }

@@ -5,7 +5,8 @@
 #include <QPointF>
 #include <QTransform>
 
-// Draws a picture into a box through the painter's transform with the pixels
+// Draws a picture into a box through the painter's transform (in device pixels, the screen's
+// pixel ratio included) with the pixels
 // QPainter::drawImage gives, but as an untransformed blit where it can: the raster engine's
 // scaled and smoothed image paths are several times slower than a blit and hand each large
 // draw to worker threads the frame then waits for. A scaled picture is drawn directly the

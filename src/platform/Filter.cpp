@@ -18,6 +18,16 @@ Filter Filter::dropShadow(qreal distance, qreal angle, quint32 color, qreal alph
     return f;
 }
 
+QList<Filter> Filter::scaled(QList<Filter> filters, qreal ratio)
+{
+    for (Filter &f : filters) {
+        f.distance *= ratio;
+        f.blurX *= ratio;
+        f.blurY *= ratio;
+    }
+    return filters;
+}
+
 Filter Filter::glow(quint32 color, qreal alpha, qreal blurX, qreal blurY, qreal strength,
                     int quality, bool inner, bool knockout)
 {

@@ -37,5 +37,9 @@ struct Filter
                                       Placement placement = Placement::Inner,
                                       bool knockout = false);
 
+    // The filters for a picture of ratio device pixels per logical pixel: distances and blurs
+    // scaled by it.
+    [[nodiscard]] static QList<Filter> scaled(QList<Filter> filters, qreal ratio);
+
     bool operator==(const Filter &) const = default;
 };

@@ -30,14 +30,17 @@ void FilterEffect::draw(QPainter *painter)
                                             QGraphicsEffect::PadToEffectiveBoundingRect);
         if (source.isNull())
             return;
-        m_cache = FilterRenderer::apply(source.toImage(), m_filters);
+        // On a dense screen the source comes in device pixels: the filters' distances and
+        // blurs grow with it, so that the look is the same, only sharper.
+        m_cacheRatio = source.devicePixelRatio();
+        m_cache = FilterRenderer::apply(source.toImage(), Filter::scaled(m_filters, m_cacheRatio));
         m_cacheOffset = offset;
     }
     // Smoothed where it is scaled, as the stage smooths pictures.
     const bool onScreen = painter->device()->devType() == QInternal::Widget;
-    if (m_shown.draw(painter, QRectF(m_cacheOffset, m_cache.size()), m_cache, true)
-            == DevicePicture::Drawn::Directly
-        && onScreen && !m_prepareQueued) {
+    const QRectF box(m_cacheOffset, QSizeF(m_cache.size()) / m_cacheRatio);
+    if (m_shown.draw(painter, box, m_cache, true) == DevicePicture::Drawn::Directly && onScreen
+        && !m_prepareQueued) {
         // The copy at the shown scale is made once the frame is out.
         m_prepareQueued = true;
         QMetaObject::invokeMethod(

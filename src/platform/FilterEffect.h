@@ -36,6 +36,7 @@ private:
     QList<Filter> m_filters;
     QImage m_cache;
     QPoint m_cacheOffset;
+    qreal m_cacheRatio = 1; // device pixels of the cache per logical pixel
     DevicePicture m_shown;
     bool m_prepareQueued = false;
 };

@@ -179,8 +179,12 @@ namespace FilterRenderer {
 QImage apply(const QImage &source, const QList<Filter> &filters)
 {
     QImage current = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Worked on pixel for pixel: a device pixel ratio would scale the layers as they are put
+    // together. The result carries the source's ratio again.
+    current.setDevicePixelRatio(1);
     for (const Filter &f : filters)
         current = f.kind == Filter::Kind::Bevel ? bevel(current, f) : shadowOrGlow(current, f);
+    current.setDevicePixelRatio(source.devicePixelRatio());
     return current;
 }
 

@@ -13,6 +13,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTouchEvent>
 
 Stage::Stage(QSize screen, QWidget *parent)
     : QGraphicsView(parent),
@@ -39,6 +40,8 @@ Stage::Stage(QSize screen, QWidget *parent)
     // a second full-screen fill per frame for nothing.
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Touch screens deliver touches as they are, not as mouse presses made up from them.
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setFixedSize(screen);
     // A scrolling list changes the whole screen anyway; per-item dirty regions would be worked
     // out for every row of it on each frame.
@@ -88,11 +91,13 @@ Stage *Stage::ofScene(const QGraphicsScene *scene)
 
 QImage Stage::grabScreen()
 {
-    QImage image(m_screen, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = pixelRatio();
+    QImage image((QSizeF(m_screen) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setRenderHints(renderHints());
-    m_scene->render(&painter, QRectF(image.rect()), sceneRect());
+    m_scene->render(&painter, QRectF(QPointF(0, 0), QSizeF(m_screen)), sceneRect());
     return image;
 }
 
@@ -117,6 +122,43 @@ void Stage::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         m_touch->release(mapToScene(event->position().toPoint()));
     QGraphicsView::mouseReleaseEvent(event);
+}
+
+bool Stage::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        break;
+    default:
+        return QGraphicsView::viewportEvent(event);
+    }
+    auto *touch = static_cast<QTouchEvent *>(event);
+    // Accepted, so that no mouse press is made up from it as well.
+    touch->accept();
+    if (event->type() == QEvent::TouchCancel) {
+        if (m_touchPoint >= 0)
+            m_touch->cancel();
+        m_touchPoint = -1;
+        return true;
+    }
+    for (const QEventPoint &point : touch->points()) {
+        const QPointF at = mapToScene(point.position().toPoint());
+        if (m_touchPoint < 0 && point.state() == QEventPoint::Pressed) {
+            m_touchPoint = point.id();
+            m_touch->press(at);
+        } else if (point.id() == m_touchPoint) {
+            if (point.state() == QEventPoint::Released) {
+                m_touchPoint = -1;
+                m_touch->release(at);
+            } else if (point.state() == QEventPoint::Updated) {
+                m_touch->move(at);
+            }
+        }
+    }
+    return true;
 }
 
 void Stage::connectNotify(const QMetaMethod &signal)

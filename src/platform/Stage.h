@@ -57,7 +57,9 @@ public:
     bool moveFocus(bool forward);
     [[nodiscard]] bool isFocusRingShown() const;
     [[nodiscard]] QSize screenSize() const { return m_screen; }
-    // The current picture of the whole screen.
+    // Device pixels per logical pixel of the screen the stage shows on.
+    [[nodiscard]] qreal pixelRatio() const { return devicePixelRatioF(); }
+    // The current picture of the whole screen, in device pixels.
     [[nodiscard]] QImage grabScreen();
 
 Q_SIGNALS:
@@ -75,6 +77,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Touch screens: the first finger down is the touch, further fingers are ignored until it
+    // lifts, as the app takes single touch points.
+    bool viewportEvent(QEvent *event) override;
     void connectNotify(const QMetaMethod &signal) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -94,6 +99,7 @@ private:
     bool m_keyboardUsed = false;
     int m_showsAlerts = -1; // -1: as the platform goes
     TouchDispatcher *m_touch = nullptr;
+    int m_touchPoint = -1; // id of the finger being followed, -1 when none is down
     FrameTicker *m_ticker = nullptr;
     QThreadPool m_fontLoader;
 };

@@ -9,24 +9,50 @@ Q_LOGGING_CATEGORY(lcTouch, "velmora.touch", QtInfoMsg)
 
 namespace {
 
-// The view that takes a touch at scenePos within view's subtree, or nullptr when the touch
-// falls through. Only drawing under a touch target catches touches.
-View *hit(View *view, const QPointF &scenePos, bool underTarget)
+struct Hit
+{
+    View *view = nullptr;
+    bool onDrawing = false; // on the drawing itself, not only in a grown touch area
+};
+
+// The view that takes a touch at scenePos within view's subtree; none when the touch falls
+// through. Drawing under a touch target catches touches, and so does the touch area a small
+// target grows to, as if it were drawn that large in its place in the stacking order; only a
+// neighbour in the same row or list keeps its own drawing's touches.
+Hit hit(View *view, const QPointF &scenePos, bool underTarget)
 {
     if (!view->isVisible() || !view->sceneTransform().isInvertible())
-        return nullptr;
+        return {};
+    const qreal reach = View::MIN_TOUCH_SIDE / 2;
+    // Nothing of the subtree is there, nor within reach of a grown touch area.
+    if (!view->sceneBoundingRect().adjusted(-reach, -reach, reach, reach).contains(scenePos))
+        return {};
     const QPointF local = view->mapFromScene(scenePos);
-    if (!view->boundingRect().contains(local)) // nothing of the subtree is there
-        return nullptr;
     underTarget = underTarget || view->isTouchTarget();
+    const auto taken = [view](Hit found) {
+        return view->mouseChildren() ? found : Hit {view, found.onDrawing};
+    };
+    Hit grown; // from a child above the ones still to come
     const QList<View *> &children = view->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        if (View *found = hit(*it, scenePos, underTarget))
-            return view->mouseChildren() ? found : view;
+        const Hit found = hit(*it, scenePos, underTarget);
+        if (found.onDrawing)
+            return taken(
+                grown.view && grown.view->parentView() != found.view->parentView() ? grown : found);
+        if (found.view && !grown.view)
+            grown = found;
     }
-    if (underTarget && view->hitsContent(local))
-        return view;
-    return nullptr;
+    if (underTarget && view->boundingRect().contains(local) && view->hitsContent(local))
+        return {view, true};
+    if (grown.view)
+        return taken(grown);
+    // A small target takes the whole area it grows to; a large one only its drawing.
+    if (view->isTouchTarget()) {
+        const QRectF area = view->touchArea();
+        if (area != view->mapRectToScene(view->bounds()) && area.contains(scenePos))
+            return {view, false};
+    }
+    return {};
 }
 
 template<typename List>
@@ -51,7 +77,7 @@ QList<View *> TouchDispatcher::targetsAt(const QPointF &pos) const
     QList<View *> targets;
     // Over a modal view only its subtree takes touches; the rest of the screen takes none.
     View *top = m_stage->modal() ? m_stage->modal() : m_stage->root();
-    for (View *v = hit(top, pos, false); v; v = v->parentView()) {
+    for (View *v = hit(top, pos, false).view; v; v = v->parentView()) {
         if (v->isTouchTarget())
             targets.append(v);
     }
@@ -75,6 +101,7 @@ void TouchDispatcher::press(const QPointF &pos)
 {
     m_pressed = true;
     m_left = false;
+    m_last = pos;
     m_pressChain = guarded(targetsAt(pos));
     qCDebug(lcTouch) << "touch at" << pos << "on" << m_pressChain;
     rollTo(m_pressChain);
@@ -89,6 +116,7 @@ void TouchDispatcher::move(const QPointF &pos)
 {
     if (!m_pressed)
         return;
+    m_last = pos;
     const bool inside = QRectF(QPointF(0, 0), m_stage->screenSize()).contains(pos);
     if (!inside) {
         if (!m_left) {
@@ -160,4 +188,13 @@ bool TouchDispatcher::tap(View *view)
     }
     rollTo({});
     return true;
-}
+    void TouchDispatcher::cancel()
+    {
+        if (!m_pressed)
+            return;
+        m_pressed = false;
+        m_pressChain = {};
+        rollTo({});
+        Q_EMIT m_stage->touchLeave();
+        Q_EMIT m_stage->touchEnd(m_last);
+    }

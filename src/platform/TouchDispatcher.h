@@ -20,6 +20,8 @@ public:
     // A whole tap on the middle of the view, heard by it and the touch targets above it as a
     // finger's would be; false while a finger is down or when the view takes no touches.
     bool tap(View *view);
+    // The system took the touch away: it ends where it last was, and taps nothing.
+    void cancel();
 
     // The touch targets that take a touch at pos, innermost first.
     [[nodiscard]] QList<View *> targetsAt(const QPointF &pos) const;
@@ -31,6 +33,7 @@ private:
     Stage *m_stage = nullptr;
     bool m_pressed = false;
     bool m_left = false;
+    QPointF m_last; // where the touch last was
     Chain m_pressChain;
     Chain m_over;
 };

@@ -271,6 +271,16 @@ void View::setCacheStatic(bool cache)
     }
 }
 
+QRectF View::touchArea() const
+{
+    if (bounds().isNull())
+        return {}; // nothing drawn, nothing to touch
+    const QRectF drawn = mapRectToScene(bounds());
+    const qreal growX = std::max(0.0, MIN_TOUCH_SIDE - drawn.width()) / 2;
+    const qreal growY = std::max(0.0, MIN_TOUCH_SIDE - drawn.height()) / 2;
+    return drawn.adjusted(-growX, -growY, growX, growY);
+}
+
 bool View::hitsContent(const QPointF &point) const
 {
     const QRectF own = contentBounds();

@@ -90,6 +90,13 @@ public:
     // Clips the subtree to the area (own coordinates); a null area clips nothing. Subtrees off
     // screen are skipped with or without one.
     void setClipArea(const QRectF &area);
+    [[nodiscard]] QRectF clipArea() const { return m_clipArea; }
+
+    // The smallest side, in logical pixels, of the area that takes a touch target's touches.
+    static constexpr qreal MIN_TOUCH_SIDE = 44;
+    // The area, in stage coordinates, that takes a touch target's touches: the box of its
+    // drawing, grown about its centre to at least MIN_TOUCH_SIDE each way. The drawing stays.
+    [[nodiscard]] QRectF touchArea() const;
 
     // Whether a point in own coordinates lies on the view's own drawing (children excluded).
     [[nodiscard]] virtual bool hitsContent(const QPointF &point) const;

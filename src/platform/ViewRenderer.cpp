@@ -27,7 +27,10 @@ void paintFiltered(QPainter *painter, QGraphicsItem *item, const QList<Filter> &
     const QRect area = subtreeRect(item).toAlignedRect().adjusted(-margin, -margin, margin, margin);
     if (area.isEmpty())
         return;
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // Filtered in the target's device pixels, as the stage filters on a dense screen.
+    const qreal ratio = painter->device()->devicePixelRatio();
+    QImage image((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     {
         QPainter inner(&image);
@@ -35,7 +38,8 @@ void paintFiltered(QPainter *painter, QGraphicsItem *item, const QList<Filter> &
         inner.translate(-area.topLeft());
         paintSubtree(&inner, item);
     }
-    painter->drawImage(area.topLeft(), FilterRenderer::apply(image, filters));
+    painter->drawImage(area.topLeft(),
+                       FilterRenderer::apply(image, Filter::scaled(filters, ratio)));
 }
 
 void paintItem(QPainter *painter, QGraphicsItem *item)
@@ -83,12 +87,13 @@ void render(QPainter *painter, QGraphicsItem *item)
         paintSubtree(painter, item);
 }
 
-QImage grab(QGraphicsItem *item, const QRectF &rect)
+QImage grab(QGraphicsItem *item, const QRectF &rect, qreal ratio)
 {
-    const QSize size(qMax(0, qCeil(rect.width())), qMax(0, qCeil(rect.height())));
+    const QSize size(qMax(0, qCeil(rect.width() * ratio)), qMax(0, qCeil(rect.height() * ratio)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform

@@ -5,6 +5,8 @@
 #include "platform/TextField.h"
 #include "utils/ResizeUtil.h"
 
+#include <algorithm>
+
 namespace {
 Shape *face(qreal width, qreal height, quint32 top, quint32 bottom)
 {
@@ -33,10 +35,22 @@ GradientButton::GradientButton(qreal width, qreal height, const QString &text, q
     addChild(m_defaultGradient);
     m_activeGradient->setVisible(false);
 
-    QVariantMap options {{QStringLiteral("align"), QStringLiteral("center")},
-                         {QStringLiteral("width"), width},
-                         {QStringLiteral("size"), ResizeUtil::getResizedFontSize(14)}};
-    label = Style::field(text, Style::FIELD_BODY, &options);
+    // The text size follows the screen's height and the button's width follows its width: on a
+    // tall, narrow screen the label is made smaller until it fits the face instead of wrapping
+    // out of it.
+    qreal size = ResizeUtil::getResizedFontSize(14);
+    const auto makeLabel = [&] {
+        QVariantMap options {{QStringLiteral("align"), QStringLiteral("center")},
+                             {QStringLiteral("width"), width},
+                             {QStringLiteral("size"), size}};
+        return Style::field(text, Style::FIELD_BODY, &options);
+    };
+    label = makeLabel();
+    while (label->height() > height && size > MIN_LABEL_SIZE) {
+        delete label;
+        size = std::max(MIN_LABEL_SIZE, size * 0.9);
+        label = makeLabel();
+    }
     label->setY((height - label->height()) / 2);
     addChild(label);
 

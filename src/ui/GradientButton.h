@@ -12,6 +12,9 @@ class GradientButton : public View
     Q_OBJECT
 
 public:
+    // The smallest text size a label is made down to so that it fits its face.
+    static constexpr qreal MIN_LABEL_SIZE = 8;
+
     GradientButton(qreal width, qreal height, const QString &label = {},
                    quint32 topColor = 0x666666, quint32 bottomColor = 0x000000,
                    quint32 activeTopColor = 0xEEEEEE, quint32 activeBottomColor = 0x0099FF,

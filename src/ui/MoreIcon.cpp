@@ -13,6 +13,7 @@ MoreIcon::MoreIcon(const QImage &picture, quint32 color, View *parent) : View(pa
     if (picture.isNull())
         return;
     QImage solid(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    solid.setDevicePixelRatio(picture.devicePixelRatio());
     solid.fill(Shape::color(color));
     auto *face = new Bitmap(solid);
     face->setAlphaMask(picture);

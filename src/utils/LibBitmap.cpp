@@ -1,5 +1,6 @@
 #include "utils/LibBitmap.h"
 
+#include "platform/Device.h"
 #include "utils/RasterFile.h"
 
 #include <QCache>
@@ -53,11 +54,12 @@ LibBitmap::LibBitmap(const QString &name, qreal shownScale, View *parent)
     : Bitmap({}, parent), m_name(name), m_natural(naturalSize(name))
 {
     setPixelSnapping(true);
-    renderFor(usableScale({shownScale, shownScale}));
+    const qreal devicePixels = shownScale * Device::pixelRatio();
+    renderFor(usableScale({devicePixels, devicePixels}));
 }
 
 LibBitmap::LibBitmap(const QString &name, qreal shownScale, const QString &rasterFile, View *parent)
-    : LibBitmap(name, loadRaster(name, shownScale, rasterFile), parent)
+    : LibBitmap(name, loadRaster(name, shownScale * Device::pixelRatio(), rasterFile), parent)
 {
 }
 
@@ -166,7 +168,8 @@ static bool sameScale(QSizeF a, QSizeF b)
 
 void LibBitmap::paintContent(QPainter *painter)
 {
-    const QTransform t = painter->worldTransform();
+    // Device pixels: on a dense screen the drawing is rendered for its pixels, not its layout.
+    const QTransform t = painter->deviceTransform();
     const QSizeF shown = usableScale({std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())});
     m_seenMax = m_seenMax.isValid() ? m_seenMax.expandedTo(shown) : shown;
     m_seenMin = m_seenMin.isValid() ? m_seenMin.boundedTo(shown) : shown;

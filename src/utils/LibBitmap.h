@@ -21,8 +21,8 @@ class LibBitmap : public Bitmap
 
 public:
     explicit LibBitmap(const QString &name, View *parent = nullptr);
-    // Rendered at once for the scale it will be shown at, so that its first paint needs no
-    // second rendering.
+    // Rendered at once for the scale it will be shown at (and the screen's pixel ratio), so that
+    // its first paint needs no second rendering.
     LibBitmap(const QString &name, qreal shownScale, View *parent = nullptr);
     // The same, through a raster kept in rasterFile: a later view of the same picture at the same
     // scale reads it instead of rendering the drawing. A file that holds anything else, or
@@ -31,7 +31,8 @@ public:
               View *parent = nullptr);
 
     // What that constructor shows, made on any thread (a worker may make it while the
-    // application thread does something else).
+    // application thread does something else); shownScale is in device pixels per layout pixel
+    // here, the screen's pixel ratio included.
     struct Raster
     {
         RasterFile::Entry picture; // null when the name is unknown
