@@ -188,13 +188,15 @@ bool TouchDispatcher::tap(View *view)
     }
     rollTo({});
     return true;
-    void TouchDispatcher::cancel()
-    {
-        if (!m_pressed)
-            return;
-        m_pressed = false;
-        m_pressChain = {};
-        rollTo({});
-        Q_EMIT m_stage->touchLeave();
-        Q_EMIT m_stage->touchEnd(m_last);
-    }
+}
+
+void TouchDispatcher::cancel()
+{
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    m_pressChain = {};
+    rollTo({});
+    Q_EMIT m_stage->touchLeave();
+    Q_EMIT m_stage->touchEnd(m_last);
+}
