@@ -9,7 +9,7 @@
 #include "model/music/TrackCatalog.h"
 #include "pages/MusicPage.h"
 #include "pages/SongDetailPage.h"
-#include "platform/MediaAudioPlayer.h"
+#include "platform/GstAudioPlayer.h"
 #include "utils/ResizeUtil.h"
 
 #include <QApplication>
@@ -27,6 +27,10 @@
 #include <QtEndian>
 
 #include <benchmark/benchmark.h>
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -237,6 +241,20 @@ public:
         return false;
     }
 
+    // What reaches the sink over that long, 16-bit stereo at 44.1 kHz, while events run.
+    QByteArray record(int ms)
+    {
+        QByteArray pcm;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            m_parec.waitForReadyRead(1);
+            pcm += m_parec.readAllStandardOutput();
+        }
+        return pcm;
+    }
+
     QUrl url;
     QUrl otherUrl;
     bool ready = false;
@@ -260,7 +278,7 @@ void settle(int ms)
 }
 
 // One tap on play, timed from the tap to the first sound on the sink; then silence again.
-bool tapUntilSound(benchmark::State &state, MediaAudioPlayer &player, const QUrl &url)
+bool tapUntilSound(benchmark::State &state, AudioPlayer &player, const QUrl &url)
 {
     QElapsedTimer clock;
     clock.start();
@@ -277,14 +295,14 @@ bool tapUntilSound(benchmark::State &state, MediaAudioPlayer &player, const QUrl
 }
 
 // The first tap of a process on the first player made, that many milliseconds after it was
-// prepared (-1: never prepared, the tap sets the media backend up). Qt's backend set-up is once
-// per process: run one argument per process (--benchmark_filter=ColdTap/prepared_ms:N).
+// prepared (-1: never prepared, the tap sets GStreamer up). GStreamer's set-up is once per
+// process: run one argument per process (--benchmark_filter=ColdTap/prepared_ms:N).
 void BM_FirstSoundColdTap(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
     for (auto _ : state) {
-        MediaAudioPlayer player;
+        GstAudioPlayer player;
         player.setVolume(0.5);
         if (state.range(0) >= 0) {
             player.prepare();
@@ -298,8 +316,6 @@ BENCHMARK(BM_FirstSoundColdTap)
     ->Arg(-1)
     ->Arg(0)
     ->Arg(500)
-    ->Arg(1000)
-    ->Arg(3000)
     ->ArgName("prepared_ms")
     ->UseManualTime()
     ->Iterations(1)
@@ -310,19 +326,49 @@ void BM_FirstSoundOurs(benchmark::State &state)
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
     // The application prepares its player right after its first frame, long before the first
-    // tap: Qt then sets its media backend up in the background for about a second or two.
-    MediaAudioPlayer player;
+    // tap.
+    GstAudioPlayer player;
     player.setVolume(0.5);
     player.prepare();
-    settle(3000);
+    settle(500);
     int round = 0;
     for (auto _ : state) {
-        // A new source every time, as when a track is started: Qt ignores the same one again.
+        // A new track every time, as when a track is started.
         if (!tapUntilSound(state, player, round++ % 2 ? sink().otherUrl : sink().url))
             return;
     }
 }
 BENCHMARK(BM_FirstSoundOurs)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// The floor: a new playbin in this process, straight to playing, the same URLs into the same
+// sink.
+void BM_FirstSoundPlaybinInProcess(benchmark::State &state)
+{
+    if (!sink().ready)
+        return state.SkipWithError("no demo backend or sound server");
+    gst_init(nullptr, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        const QUrl url = round++ % 2 ? sink().otherUrl : sink().url;
+        QElapsedTimer clock;
+        clock.start();
+        GstElement *playbin = gst_element_factory_make("playbin", nullptr);
+        g_object_set(playbin, "uri", url.toEncoded().constData(), "volume", 0.5, "audio-sink",
+                     gst_element_factory_make("pulsesink", nullptr), nullptr);
+        gst_element_set_state(playbin, GST_STATE_PLAYING);
+        const bool sound = sink().waitFor(true);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        gst_element_set_state(playbin, GST_STATE_NULL);
+        gst_object_unref(playbin);
+        if (!sound)
+            return state.SkipWithError("no sound from playbin");
+        sink().waitFor(false);
+    }
+}
+BENCHMARK(BM_FirstSoundPlaybinInProcess)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FirstSoundPlaybin(benchmark::State &state)
 {
@@ -346,11 +392,104 @@ void BM_FirstSoundPlaybin(benchmark::State &state)
 }
 BENCHMARK(BM_FirstSoundPlaybin)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
+// Frames of 16-bit stereo louder than the quiet level; the runs of silence between them.
+constexpr int kQuiet = 200;
+
+bool loudFrame(const QByteArray &pcm, qsizetype frame)
+{
+    const char *at = pcm.constData() + 4 * frame;
+    return qMax(qAbs(int(qFromLittleEndian<qint16>(at))),
+                qAbs(int(qFromLittleEndian<qint16>(at + 2))))
+        > kQuiet;
+}
+
+// The silence a track itself has before its first and after its last sound, in milliseconds:
+// the file decoded by sox at the sink's format.
+std::pair<double, double> ownSilence(const QString &file)
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"),
+              {file, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
+               QStringLiteral("44100"), QStringLiteral("-e"), QStringLiteral("signed"),
+               QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-c"),
+               QStringLiteral("2"), QStringLiteral("-")});
+    sox.waitForFinished(10000);
+    const QByteArray pcm = sox.readAllStandardOutput();
+    const qsizetype frames = pcm.size() / 4;
+    qsizetype first = 0;
+    while (first < frames && !loudFrame(pcm, first))
+        ++first;
+    qsizetype last = frames - 1;
+    while (last > first && !loudFrame(pcm, last))
+        --last;
+    return {first * 1000.0 / 44100, (frames - 1 - last) * 1000.0 / 44100};
+}
+
+// A looping list of the three sample tracks through the player controller: the silence on the
+// sink at each join, less the silence the two tracks have of their own there.
+void BM_GapBetweenTracks(benchmark::State &state)
+{
+    if (!sink().ready)
+        return state.SkipWithError("no demo backend or sound server");
+    const QStringList names {"37691.mp3", "37696.mp3", "37700.mp3"};
+    QVariantList ids;
+    QVariantMap records;
+    QList<std::pair<double, double>> own;
+    const QString stream = sink().url.toString().section(QStringLiteral("/stream/"), 0, 0);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        ids << int(i + 1);
+        records.insert(QString::number(i + 1),
+                       QVariantMap {{"streamLink", QString(stream + "/stream/" + names.at(i))}});
+        own << ownSilence(QStringLiteral(VELMORA_SOURCE_DIR "/server/www/stream/") + names.at(i));
+    }
+    auto catalog = std::make_shared<const TrackCatalog>(
+        QVariantMap {{"playableTrackIDs", ids}}, QVariantMap(), QVariantMap {{"track", records}});
+    for (auto _ : state) {
+        Controller bus;
+        GstAudioPlayer player;
+        PlayerController music(
+            &bus, catalog,
+            [catalog](int id) { return QUrl(catalog->entries().at(id - 1).streamLink); }, &player);
+        sink().waitFor(false);
+        music.play();
+        // All three and into the first again.
+        const QByteArray pcm = sink().record(19500);
+        music.pause();
+        // The runs of silence between sounds, longest first: the three joins.
+        QList<std::pair<qsizetype, qsizetype>> runs; // length, start frame
+        qsizetype lastLoud = -1;
+        for (qsizetype f = 0; f < pcm.size() / 4; ++f) {
+            if (!loudFrame(pcm, f))
+                continue;
+            if (lastLoud >= 0 && f - lastLoud > 1)
+                runs.append({f - lastLoud - 1, lastLoud + 1});
+            lastLoud = f;
+        }
+        std::sort(runs.begin(), runs.end(), std::greater<>());
+        if (runs.size() < 3)
+            return state.SkipWithError("fewer than three joins heard");
+        QList<std::pair<qsizetype, qsizetype>> joins = runs.mid(0, 3);
+        std::sort(joins.begin(), joins.end(),
+                  [](const auto &a, const auto &b) { return a.second < b.second; });
+        double worst = 0;
+        for (int j = 0; j < 3; ++j) {
+            const double heard = joins.at(j).first * 1000.0 / 44100;
+            const double tracks = own.at(j).second + own.at((j + 1) % 3).first;
+            state.counters[QStringLiteral("join%1_heard_ms").arg(j + 1).toStdString()] = heard;
+            state.counters[QStringLiteral("join%1_own_ms").arg(j + 1).toStdString()] = tracks;
+            worst = qMax(worst, heard - tracks);
+        }
+        state.counters["gap_added_max_ms"] = worst;
+        sink().waitFor(false);
+    }
+}
+BENCHMARK(BM_GapBetweenTracks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ResumeOurs(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    MediaAudioPlayer player;
+    GstAudioPlayer player;
     player.setVolume(0.5);
     player.load(sink().url);
     player.play(0);

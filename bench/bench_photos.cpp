@@ -1,4 +1,5 @@
 #include "BenchStore.h"
+#include "PeakMemory.h"
 #include "ScrollFrames.h"
 #include "controller/Controller.h"
 #include "model/DBProxy.h"
@@ -36,26 +37,8 @@ namespace {
 constexpr int VIEWER_PHOTOS = 300;
 const QSize FULL_SIZE(1600, 1200);
 
-// Peak resident memory of the process, in bytes (VmHWM).
-qint64 peakResident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
-}
-
-// Starts the peak over from the current resident size.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
+using PeakMemory::peakResident;
+using PeakMemory::resetPeak;
 
 // 300 distinct photos of 1600 x 1200 as JPEG files, and one album in the feed cache naming them.
 struct ViewerFixture

@@ -4,9 +4,10 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6 qt6-svg-dev qt6-multimedia-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6 qt6-svg-dev
   libqt6opengl6-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
+  libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-tools
   pulseaudio pulseaudio-utils
   nginx-light curl perl
   fonts-open-sans fonts-liberation2
@@ -16,6 +17,7 @@ packages=(
   chromium dbus-daemon python3-icalendar
   at-spi2-core python3-pyatspi
   weston qt6-wayland
+  dpkg-dev debhelper lintian appstream desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

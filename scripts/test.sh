@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # Sets up and runs the whole test suite (offscreen, no display or sound card needed: the suites
-# that need a real window get one from the Xvfb started here).
+# that need a real window get one from the Xvfb started here). Arguments go to ctest (-R NAME,
+# -L core, ...).
+# VELMORA_TEST_BUILD_DIR=DIR runs the suites of another build tree instead of building build/
+# (scripts/package.sh --arch arm64 runs its cross-built core suites under qemu so).
+# With CI=true or VELMORA_PACKAGE_TEST=1, and as root, the Debian package is built, installed,
+# run and removed first (scripts/package.sh --test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+build_dir=${VELMORA_TEST_BUILD_DIR:-build}
+if [ -z "${VELMORA_TEST_BUILD_DIR:-}" ]; then
+    bash scripts/build.sh
+    if [ "${CI:-}" != true ] && [ "${VELMORA_PACKAGE_TEST:-}" != 1 ]; then
+        echo "package install test skipped: it builds the Debian package and installs it on this" \
+            "machine; VELMORA_PACKAGE_TEST=1 turns it on (CI runs it)"
+    else
+        bash scripts/package.sh --test
+    fi
+fi
 runtime=$(mktemp -d /tmp/velmora-runtime.XXXXXX)
 chmod 700 "$runtime"
 mkdir "$runtime/tmp"
@@ -79,4 +93,4 @@ if [ ! -S "$runtime/wayland/velmora-test" ]; then
     exit 1
 fi
 export VELMORA_TEST_WAYLAND_DISPLAY=$runtime/wayland/velmora-test
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "$@"

@@ -1,5 +1,5 @@
-// The real player end to end: Qt Multimedia streams from the demo backend's nginx into the
-// sound server that the test run provides (a PulseAudio null sink), and the song page drives it.
+// The real player end to end: GStreamer streams from the demo backend's nginx into the sound
+// server that the test run provides (a PulseAudio null sink), and the song page drives it.
 
 #include "DemoBackend.h"
 #include "FaultServer.h"
@@ -9,15 +9,17 @@
 #include "controller/PlayerController.h"
 #include "events/MusicEvent.h"
 #include "pages/SongDetailPage.h"
-#include "platform/MediaAudioPlayer.h"
+#include "platform/GstAudioPlayer.h"
+#include "ui/GraphicButton.h"
+#include "ui/Spinner.h"
 #include "utils/ResizeUtil.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <gst/gst.h>
 
 namespace {
 
@@ -37,24 +39,71 @@ QString pactlList(const QString &what)
     return QString::fromLocal8Bit(pactl.readAllStandardOutput());
 }
 
-// The loudest sample that reaches the null sink's monitor over that many milliseconds.
+// What reaches the null sink's monitor: 16-bit stereo at 44.1 kHz.
+class SinkRecording
+{
+public:
+    static constexpr int RATE = 44100;
+    static constexpr int QUIET = 200; // samples at most this loud count as silence
+
+    bool start()
+    {
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("-d"), QStringLiteral("nullsink.monitor"),
+                       QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                       QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+                       QStringLiteral("--latency-msec=10")});
+        return m_parec.waitForStarted(3000);
+    }
+    // The samples recorded so far, both channels interleaved.
+    QByteArray take()
+    {
+        m_pcm += m_parec.readAllStandardOutput();
+        return m_pcm;
+    }
+    ~SinkRecording()
+    {
+        m_parec.kill();
+        m_parec.waitForFinished(3000);
+    }
+
+    static int peak(const QByteArray &pcm)
+    {
+        int loudest = 0;
+        for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
+            loudest = qMax(loudest, qAbs(int(qFromLittleEndian<qint16>(pcm.constData() + i))));
+        return loudest;
+    }
+    // The longest run of silence, in milliseconds, between the first and the last sound.
+    static qint64 longestSilenceMs(const QByteArray &pcm)
+    {
+        qsizetype frames = pcm.size() / 4;
+        qsizetype lastLoud = -1;
+        qsizetype longest = 0;
+        for (qsizetype f = 0; f < frames; ++f) {
+            const int left = qAbs(int(qFromLittleEndian<qint16>(pcm.constData() + 4 * f)));
+            const int right = qAbs(int(qFromLittleEndian<qint16>(pcm.constData() + 4 * f + 2)));
+            if (qMax(left, right) <= QUIET)
+                continue;
+            if (lastLoud >= 0)
+                longest = qMax(longest, f - lastLoud - 1);
+            lastLoud = f;
+        }
+        return longest * 1000 / RATE;
+    }
+
+private:
+    QProcess m_parec;
+    QByteArray m_pcm;
+};
+
 int peakOnSink(int ms)
 {
-    QProcess parec;
-    parec.start(QStringLiteral("parec"),
-                {QStringLiteral("-d"), QStringLiteral("nullsink.monitor"), QStringLiteral("--raw"),
-                 QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                 QStringLiteral("--channels=2")});
-    if (!parec.waitForStarted(3000))
+    SinkRecording sink;
+    if (!sink.start())
         return -1;
     QTest::qWait(ms);
-    const QByteArray pcm = parec.readAllStandardOutput();
-    parec.kill();
-    parec.waitForFinished(3000);
-    int peak = 0;
-    for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
-        peak = qMax(peak, qAbs(int(qFromLittleEndian<qint16>(pcm.constData() + i))));
-    return peak;
+    return SinkRecording::peak(sink.take());
 }
 
 } // namespace
@@ -75,11 +124,14 @@ public:
     }
 
 private:
+    // The player's own timeout, short enough for a stalled server to fail the test's load soon.
+    static constexpr int TIMEOUT_MS = 3000;
+
     QTemporaryDir m_state;
     std::unique_ptr<DemoBackend> m_backend;
     std::unique_ptr<FaultServer> m_faults;
     std::unique_ptr<MusicFixture> m_store;
-    std::unique_ptr<MediaAudioPlayer> m_player;
+    std::unique_ptr<GstAudioPlayer> m_player;
     std::unique_ptr<PlayerController> m_music;
     SongDetailPage *m_page = nullptr;
     int m_alerts = 0;
@@ -90,16 +142,29 @@ private:
         return m_backend->contentServer().section(QStringLiteral("/content/"), 0, 0)
             + QStringLiteral("/stream/") + name;
     }
+    [[nodiscard]] static QByteArray sampleTrack(const QString &name)
+    {
+        QFile mp3(QStringLiteral(VELMORA_SOURCE_DIR "/server/www/stream/") + name);
+        return mp3.open(QIODevice::ReadOnly) ? mp3.readAll() : QByteArray();
+    }
 
-    // A song page with the real player over two tracks streamed from these links.
-    void build(const QString &first, const QString &second)
+    // A song page with the real player over tracks streamed from these links.
+    void build(const QStringList &links)
     {
         using F = MusicFixture;
-        m_store->write(QVariantList {1, 2}, {{"QXAlbum[1]", F::album("Album", {"1", "2"})}},
-                       {{"QXTrack[1]", F::track("One", {}, {}, first)},
-                        {"QXTrack[2]", F::track("Two", {}, {}, second)}});
+        QVariantList ids;
+        QVariantList albumIDs;
+        QVariantMap tracks;
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            ids << int(i + 1);
+            albumIDs << QString::number(i + 1);
+            tracks.insert(QStringLiteral("QXTrack[%1]").arg(i + 1),
+                          F::track(QStringLiteral("Track %1").arg(i + 1), {}, {}, links.at(i)));
+        }
+        m_store->write(ids, {{"QXAlbum[1]", F::album("Album", albumIDs)}}, tracks);
         m_store->loadStore();
-        m_player = std::make_unique<MediaAudioPlayer>();
+        m_player = std::make_unique<GstAudioPlayer>();
+        m_player->setTimeout(TIMEOUT_MS);
         m_music = std::make_unique<PlayerController>(m_store->store.get(), m_player.get());
         m_page = new SongDetailPage(m_store->store.get(), QStringLiteral("songDetails"), 0,
                                     m_music.get());
@@ -109,12 +174,15 @@ private:
                 onClosed();
             });
         m_store->stage.root()->addChild(m_page);
+        m_page->setVisible(true);
         m_store->bus.gotoPage(QStringLiteral("songDetails"), 0, QVariantMap {{"trackID", 1}});
     }
 
-    [[nodiscard]] QMediaPlayer *media() const
+    [[nodiscard]] GstState pipelineState() const
     {
-        return qobject_cast<QMediaPlayer *>(m_player->mediaPlayer());
+        GstState state = GST_STATE_NULL;
+        gst_element_get_state(m_player->pipeline(), &state, nullptr, 0);
+        return state;
     }
 
 private Q_SLOTS:
@@ -125,7 +193,7 @@ private Q_SLOTS:
         m_backend = std::make_unique<DemoBackend>(m_state.path(),
                                                   QStringLiteral(VELMORA_SOURCE_DIR "/server/www"));
         QVERIFY2(m_backend->start(), qPrintable(m_backend->error()));
-        m_faults = std::make_unique<FaultServer>();
+        m_faults = std::make_unique<FaultServer>(QStringLiteral(VELMORA_SOURCE_DIR "/server/www"));
     }
     void cleanupTestCase() { m_backend.reset(); }
 
@@ -141,25 +209,25 @@ private Q_SLOTS:
     void cleanup()
     {
         m_store.reset();
+        m_page = nullptr;
         m_music.reset();
         m_player.reset();
-        m_page = nullptr;
         m_faults->clearFaults();
     }
 
     void streamsAndResumes()
     {
-        build(streamUrl("37691.mp3"), streamUrl("37696.mp3"));
-        // Building the page sets no media pipeline up; the first play does.
-        MediaAudioPlayer *player = m_player.get();
-        QVERIFY(!player->isPrepared());
-        QCOMPARE(player->position(), 0);
+        build({streamUrl("37691.mp3"), streamUrl("37696.mp3")});
+        // Building the page sets no pipeline up; the first play does.
+        QVERIFY(!m_player->isPrepared());
+        QCOMPARE(m_player->position(), 0);
         m_page->play();
-        QVERIFY(player->isPrepared());
-        QTRY_COMPARE_WITH_TIMEOUT(media()->playbackState(), QMediaPlayer::PlayingState, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(media()->position() > 1000, 10000);
-        QCOMPARE(m_player->volume(), 0.5);
-        QCOMPARE(media()->audioOutput()->volume(), 0.5f);
+        QVERIFY(m_player->isPrepared());
+        QTRY_COMPARE_WITH_TIMEOUT(pipelineState(), GST_STATE_PLAYING, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 1000, 10000);
+        double volume = 0;
+        g_object_get(m_player->pipeline(), "volume", &volume, nullptr);
+        QVERIFY2(qAbs(volume - 0.5) < 1e-3, qPrintable(QString::number(volume)));
         // The stream reaches the sound server, and what reaches it is not silence.
         QVERIFY(pactlList(QStringLiteral("sink-inputs"))
                     .contains(QStringLiteral("application.process.id = \"%1\"")
@@ -170,26 +238,102 @@ private Q_SLOTS:
         const qint64 paused = m_music->resumePosition();
         QVERIFY(paused > 1000);
         QTest::qWait(400);
+        QCOMPARE(pipelineState(), GST_STATE_PAUSED);
         QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PAUSE);
         m_page->play();
-        QTRY_COMPARE_WITH_TIMEOUT(media()->playbackState(), QMediaPlayer::PlayingState, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(media()->position() > paused, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(pipelineState(), GST_STATE_PLAYING, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > paused, 5000);
         // Carried on from where it stopped, not from the start.
-        QVERIFY2(media()->position() < paused + 600,
-                 qPrintable(QString::number(media()->position())));
-        QCOMPARE(m_player->volume(), 0.5);
+        QVERIFY2(m_player->position() < paused + 600, qPrintable(QString::number(paused)));
+        g_object_get(m_player->pipeline(), "volume", &volume, nullptr);
+        QVERIFY2(qAbs(volume - 0.5) < 1e-3, qPrintable(QString::number(volume)));
         QCOMPARE(m_alerts, 0);
     }
 
-    void endStartsTheNext()
+    // A looping list of three: each track is handed over as the one before ends, with no new
+    // load and no gap beyond the tracks' own silence (about half a second at each join); the
+    // last is followed by the first.
+    void gaplessLoop()
     {
-        build(streamUrl("37691.mp3"), streamUrl("37696.mp3"));
+        build({streamUrl("37691.mp3"), streamUrl("37696.mp3"), streamUrl("37700.mp3")});
+        QSignalSpy advanced(m_player.get(), &AudioPlayer::advanced);
+        QSignalSpy ended(m_player.get(), &AudioPlayer::finished);
+        SinkRecording sink;
         m_page->play();
-        QTRY_VERIFY_WITH_TIMEOUT(media()->isSeekable() && media()->duration() > 0, 10000);
-        media()->setPosition(media()->duration() - 700);
-        QTRY_COMPARE_WITH_TIMEOUT(m_music->playIndex(), qsizetype(1), 10000);
-        QCOMPARE(media()->source(), QUrl(streamUrl("37696.mp3")));
-        QTRY_VERIFY_WITH_TIMEOUT(media()->position() > 300, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->duration() > 0 && m_player->position() > 300, 10000);
+        QVERIFY(sink.start());
+        for (int join = 1; join <= 3; ++join) {
+            const qsizetype from = m_music->playIndex();
+            QTRY_VERIFY_WITH_TIMEOUT(m_player->duration() > 0, 5000);
+            m_music->setPosition(m_player->duration() - 1500);
+            QTRY_COMPARE_WITH_TIMEOUT(m_music->playIndex(), (from + 1) % 3, 10000);
+            QCOMPARE(advanced.size(), join);
+            QCOMPARE(m_player->source(),
+                     QUrl(streamUrl(
+                         QStringList {"37691.mp3", "37696.mp3", "37700.mp3"}.at((from + 1) % 3))));
+            QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PLAY);
+            QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 800, 10000);
+            const QByteArray pcm = sink.take();
+            QVERIFY(SinkRecording::peak(pcm) > 500);
+            const qint64 silence = SinkRecording::longestSilenceMs(pcm);
+            QVERIFY2(silence < 1200, qPrintable(QStringLiteral("%1 ms of silence").arg(silence)));
+        }
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(m_alerts, 0);
+    }
+
+    // Seeking moves the place the track plays from and a paused track resumes from.
+    void seeks()
+    {
+        build({streamUrl("37696.mp3")});
+        QSignalSpy seeked(m_music.get(), &PlayerController::seeked);
+        m_page->play();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 300, 10000);
+        m_music->setPosition(4000);
+        QCOMPARE(seeked.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 4100, 5000);
+        QVERIFY(m_player->position() < 5500);
+        m_page->pause();
+        m_music->setPosition(1000);
+        QCOMPARE(m_music->position(), 1000);
+        m_page->play();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 1100, 5000);
+        QVERIFY2(m_player->position() < 2500, qPrintable(QString::number(m_player->position())));
+        QCOMPARE(m_alerts, 0);
+    }
+
+    // A stream that buffers shows the spinner on the play control until it plays.
+    void bufferingIsShown()
+    {
+        m_faults->setFault("/stream/throttled.mp3", FaultServer::Fault::Throttled,
+                           sampleTrack("37691.mp3"));
+        build({m_faults->baseUrl() + QStringLiteral("stream/throttled.mp3")});
+        m_page->play();
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->waitingMark(), 5000);
+        QVERIFY(m_music->isWaiting());
+        QVERIFY(m_page->pauseButton()->visible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 300, 15000);
+        QVERIFY(!m_page->waitingMark());
+        QCOMPARE(m_alerts, 0);
+    }
+
+    // A connection lost mid-track is asked again once, for the rest from where it broke off,
+    // and the track plays to its end.
+    void lostConnectionIsRetried()
+    {
+        const QByteArray mp3 = sampleTrack("37696.mp3");
+        m_faults->setFaultOnce("/stream/37696.mp3", FaultServer::Fault::ResetMidBody, mp3);
+        build({m_faults->baseUrl() + QStringLiteral("stream/37696.mp3"), streamUrl("37691.mp3")});
+        QSignalSpy advanced(m_player.get(), &AudioPlayer::advanced);
+        m_page->play();
+        QTRY_COMPARE_WITH_TIMEOUT(m_faults->requests("/stream/37696.mp3"), 2, 10000);
+        const qint64 resumedAt = m_faults->rangeStarts().last();
+        QVERIFY(resumedAt > 0 && resumedAt < mp3.size());
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 500, 10000);
+        QVERIFY(peakOnSink(400) > 500);
+        // The whole of it plays before the next track takes over.
+        QTRY_COMPARE_WITH_TIMEOUT(advanced.size(), 1, 15000);
+        QCOMPARE(m_faults->requests("/stream/37696.mp3"), 2);
         QCOMPARE(m_alerts, 0);
     }
 
@@ -199,7 +343,8 @@ private Q_SLOTS:
         QTest::addRow("connection refused") << "refused";
         QTest::addRow("404") << "404";
         QTest::addRow("text served as the track") << "text";
-        QTest::addRow("body cut mid-track") << "cut";
+        QTest::addRow("server that never answers") << "stall";
+        QTest::addRow("body cut mid-track, again when asked for the rest") << "cut";
     }
     void failures()
     {
@@ -213,23 +358,37 @@ private Q_SLOTS:
             url = streamUrl("missing.mp3");
         } else if (kind == "text") {
             url = m_backend->contentServer() + QStringLiteral("4712/QXApp.json");
+        } else if (kind == "stall") {
+            m_faults->setFault("/stall.mp3", FaultServer::Fault::Stall);
+            url = m_faults->baseUrl() + QStringLiteral("stall.mp3");
         } else {
-            QFile mp3(QStringLiteral(VELMORA_SOURCE_DIR "/server/www/stream/37691.mp3"));
-            QVERIFY(mp3.open(QIODevice::ReadOnly));
-            m_faults->setFault("/cut.mp3", FaultServer::Fault::Truncated,
-                               mp3.readAll().left(mp3.size() / 3));
+            const QByteArray mp3 = sampleTrack("37691.mp3");
+            m_faults->setFault("/cut.mp3", FaultServer::Fault::Truncated, mp3.left(mp3.size() / 3));
             url = m_faults->baseUrl() + QStringLiteral("cut.mp3");
         }
-        build(url, streamUrl("37696.mp3"));
+        build({url, streamUrl("37696.mp3")});
         m_page->play();
         QTRY_COMPARE_WITH_TIMEOUT(m_alerts, 1, 15000);
         // Reports that come late or several times make no second alert.
         QTest::qWait(1500);
         QCOMPARE(m_alerts, 1);
+        if (kind == "cut")
+            QCOMPARE(m_faults->requests("/cut.mp3"), 2);
         QVERIFY(m_music->isPaused());
         QCOMPARE(m_music->resumePosition(), 0);
         QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PAUSE);
         QCOMPARE(m_music->playIndex(), qsizetype(0));
+        // Nothing plays on.
+        QVERIFY(!m_player->isPlaying());
+        QVERIFY(pipelineState() != GST_STATE_PLAYING);
+
+        // The next track plays: one failure leaves the player working.
+        m_page->next();
+        m_page->play();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 500, 10000);
+        QCOMPARE(m_player->source(), QUrl(streamUrl("37696.mp3")));
+        QVERIFY(peakOnSink(400) > 500);
+        QCOMPARE(m_alerts, 1);
     }
 };
 

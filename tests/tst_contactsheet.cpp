@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void screenSetOption();
     void runsOverrideTheUsersSizeAndFolder();
     void sheetHasARowPerPageAndAColumnPerSize();
+    void findingsMarkTheirCells();
     void everyPictureLoadsInABrowser();
 };
 
@@ -92,7 +94,7 @@ void TestContactSheet::runsOverrideTheUsersSizeAndFolder()
                             QStringLiteral("--preview"), QStringLiteral("/tmp/sheet"),
                             QStringLiteral("--screen-set=320x480,720x1280")};
     const ScreenSetPreview sheet(QStringLiteral("velmora"), user, QStringLiteral("/tmp/sheet"),
-                                 {{320, 480}, {720, 1280}});
+                                 {{320, 480}, {720, 1280}}, Settings::defaults());
     Settings run;
     QString error;
     QVERIFY2(Settings::parse(sheet.runArguments({720, 1280}), QProcessEnvironment(), &run, &error),
@@ -120,7 +122,7 @@ void TestContactSheet::sheetHasARowPerPageAndAColumnPerSize()
                            QStringLiteral("odd <page>")}));
 
     QString error;
-    QVERIFY2(ContactSheet::write(dir.path(), sizes, &error), qPrintable(error));
+    QVERIFY2(ContactSheet::write(dir.path(), sizes, {}, &error), qPrintable(error));
     QFile index(dir.filePath(ContactSheet::INDEX));
     QVERIFY(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());
@@ -133,6 +135,53 @@ void TestContactSheet::sheetHasARowPerPageAndAColumnPerSize()
     QCOMPARE(attributes(html, QStringLiteral("width")).first(), QStringLiteral("160"));
     QCOMPARE(html.count(QLatin1String("not rendered")), 3);
     QVERIFY(html.contains(QLatin1String("<th class=\"page\">odd &lt;page&gt;</th>")));
+}
+
+void TestContactSheet::findingsMarkTheirCells()
+{
+    QTemporaryDir dir;
+    for (const QString &size : {QStringLiteral("320x480"), QStringLiteral("480x800")}) {
+        writePicture(dir.filePath(size + QStringLiteral("/home.png")), {32, 48});
+        writePicture(dir.filePath(size + QStringLiteral("/shows.png")), {32, 48});
+    }
+    const QList<QSize> sizes {{320, 480}, {480, 800}};
+    CheckReport findings;
+    findings.add({CheckReport::Severity::Warning, QStringLiteral("QXHome.json"),
+                  QStringLiteral("buttons[0]"), QStringLiteral("the <buttons> overlap"),
+                  QStringLiteral("home"), QSize(320, 480)});
+    findings.add({CheckReport::Severity::Error, QStringLiteral("QXShowsFeed.json"),
+                  QStringLiteral("QXShow[1].startDateString"), QStringLiteral("holds no date"),
+                  QStringLiteral("shows"), QSize()});
+    findings.add({CheckReport::Severity::Warning,
+                  QStringLiteral("flickr-api-key"),
+                  {},
+                  QStringLiteral("no Flickr key is set"),
+                  {},
+                  {}});
+    const QString html
+        = ContactSheet::html(dir.path(), ContactSheet::pages(dir.path(), sizes), sizes, findings);
+
+    // The home page is marked at 320 x 480 only, the shows page at every size.
+    const QStringList cells = html.split(QStringLiteral("<td"));
+    const auto cellOf = [&cells](const QString &caption) {
+        for (const QString &cell : cells) {
+            if (cell.contains(caption + QStringLiteral("</figcaption>")))
+                return cell;
+        }
+        return QString();
+    };
+    const QString home320 = cellOf(QStringLiteral("home &middot; 320x480"));
+    QVERIFY(home320.startsWith(QLatin1String(" class=\"flagged\"")));
+    QVERIFY(home320.contains(QLatin1String("&#9888; home")));
+    QVERIFY(home320.contains(
+        QLatin1String("<li>QXHome.json: buttons[0]: the &lt;buttons&gt; overlap</li>")));
+    QVERIFY(!cellOf(QStringLiteral("home &middot; 480x800")).contains(QLatin1String("flagged")));
+    for (const QString &size : {QStringLiteral("320x480"), QStringLiteral("480x800")})
+        QVERIFY(cellOf(QStringLiteral("shows &middot; ") + size)
+                    .contains(QLatin1String("QXShow[1].startDateString: holds no date")));
+    // What belongs to no page is listed under the table.
+    const qsizetype table = html.indexOf(QLatin1String("</table>"));
+    QVERIFY(html.indexOf(QLatin1String("flickr-api-key: no Flickr key is set")) > table);
 }
 
 void TestContactSheet::everyPictureLoadsInABrowser()
@@ -196,6 +245,21 @@ void TestContactSheet::everyPictureLoadsInABrowser()
     QVERIFY(pages.contains(QLatin1String("home")) && pages.contains(QLatin1String("more")));
     QCOMPARE(report.captured(1).toInt(), pages.size() * 3);
     QVERIFY2(report.captured(2) == QLatin1String("0"), qPrintable(report.captured(3)));
+
+    // The sample's rows of three home buttons overlap on the narrow screen only, which the
+    // content check marks; the measured layout of every page is sound.
+    for (const QString &size :
+         {QStringLiteral("320x480"), QStringLiteral("480x800"), QStringLiteral("720x1280")}) {
+        QFile layout(QDir(out).filePath(size + QStringLiteral("/layout.json")));
+        QVERIFY(layout.open(QIODevice::ReadOnly));
+        const CheckReport measured
+            = CheckReport::fromJson(QJsonDocument::fromJson(layout.readAll()));
+        QVERIFY2(measured.findings().isEmpty(), qPrintable(measured.text()));
+    }
+    const QString sheet = QString::fromUtf8(page);
+    QVERIFY(sheet.contains(
+        QLatin1String("<td class=\"flagged\"><figure><a href=\"320x480/home.png\"")));
+    QCOMPARE(sheet.count(QLatin1String("<td class=\"flagged\"")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestContactSheet)

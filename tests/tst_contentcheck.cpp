@@ -202,6 +202,28 @@ QList<Case> cases()
         {"unknown service",
          editEntry("QXPhotos.json", "photoAlbums", 1, "service", "webshots"),
          {S::Error, "QXPhotos.json", "photoAlbums[1].service"}},
+        {"timeline naming an unknown service",
+         edit("QXTwitter.json",
+              [](QJsonObject &twitter) {
+                  QJsonArray accounts = twitter.value("statusAccounts").toArray();
+                  accounts.append(QJsonObject {{"service", "myspace"}, {"account", "isla"}});
+                  twitter.insert("statusAccounts", accounts);
+              }),
+         {S::Error, "QXTwitter.json", "statusAccounts[2].service"}},
+        {"entry host that is no web address",
+         edit("QXVideos.json",
+              [](QJsonObject &videos) {
+                  videos.insert("videoTags",
+                                QJsonArray {QJsonObject {{"service", "peertube"},
+                                                         {"host", "framatube.org"},
+                                                         {"tag", "lanternseason"}}});
+              }),
+         {S::Error, "QXVideos.json", "videoTags[0].host"}},
+        {"YouTube Data API key of the wrong form",
+         [](const QString &, CheckOptions &options) {
+             options.settings.youtubeDataApiKey = "demo-key";
+         },
+         {S::Warning, "youtube-data-api-key", ""}},
         {"Flickr key of the wrong form",
          [](const QString &, CheckOptions &options) {
              options.settings.flickrApiKey = "abcdef-not-a-key";

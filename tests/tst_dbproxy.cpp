@@ -1,6 +1,7 @@
 #include "model/DBProxy.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -191,6 +192,81 @@ private Q_SLOTS:
         db.reset();
         m_log.clear();
         QCOMPARE(open()->get(QStringLiteral("twitter_a")), QStringLiteral("fresh"));
+        QVERIFY(m_log.isEmpty());
+    }
+
+    // The daily expiry compacts the file when it frees more than half of it.
+    void expiryFreeingMostOfTheFileShrinksIt_data()
+    {
+        QTest::addColumn<int>("expiring");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("shrinks");
+        QTest::addRow("a day's rows gone") << 200 << 10 << true;
+        QTest::addRow("most rows kept") << 40 << 160 << false;
+    }
+    void expiryFreeingMostOfTheFileShrinksIt()
+    {
+        QFETCH(int, expiring);
+        QFETCH(int, kept);
+        QFETCH(bool, shrinks);
+        {
+            auto db = open();
+            for (int i = 0; i < expiring; ++i)
+                QVERIFY(db->set(QStringLiteral("feed%1").arg(i), QString(5000, u'x'), true));
+            for (int i = 0; i < kept; ++i)
+                QVERIFY(db->set(QStringLiteral("kept%1").arg(i), QString(5000, u'k'), false));
+        }
+        const qint64 before = QFileInfo(file()).size();
+        m_now += DBProxy::DAY_MS + 1;
+        {
+            auto db = open();
+            QVERIFY(db->get(QStringLiteral("feed0")).isNull());
+            QCOMPARE(db->get(QStringLiteral("kept0")), QString(5000, u'k'));
+        }
+        const qint64 after = QFileInfo(file()).size();
+        QVERIFY2(shrinks ? after * 2 < before : after == before,
+                 qPrintable(QStringLiteral("%1 -> %2 bytes").arg(before).arg(after)));
+        QVERIFY(m_log.isEmpty());
+    }
+
+    // A full disk is not damage: the file stays and is read, writes are skipped with one line
+    // and resume once there is space.
+    void fullDiskKeepsTheCache()
+    {
+        {
+            auto db = open();
+            for (int i = 0; i < 20; ++i)
+                QVERIFY(db->set(QStringLiteral("k%1").arg(i), QString(500, u'v')));
+        }
+        m_log.clear();
+        // The file may not grow past the pages it has: the disk is full.
+        auto db = std::make_unique<DBProxy>(
+            m_dir->path(), [this] { return m_now; }, [this](const QString &t) { m_log << t; }, 1);
+        QVERIFY(db->isOpen());
+        QCOMPARE(db->get(QStringLiteral("k3")), QString(500, u'v'));
+        QVERIFY(!db->set(QStringLiteral("big"), QString(100'000, u'b')));
+        QVERIFY(db->isFull());
+        QVERIFY(!db->set(QStringLiteral("big2"), QString(100'000, u'b')));
+        QVERIFY(!db->set(QStringLiteral("big3"), QString(100'000, u'b')));
+        QCOMPARE(m_log.size(), 1);
+        QVERIFY2(m_log.first().contains(QLatin1String("writes are skipped")),
+                 qPrintable(m_log.first()));
+        QCOMPARE(db->get(QStringLiteral("k3")), QString(500, u'v'));
+        QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("Velmora.db.damaged-*")}).isEmpty());
+
+        // Space returns.
+        db->setPageLimit(0);
+        QVERIFY(db->set(QStringLiteral("big"), QString(100'000, u'b')));
+        QVERIFY(!db->isFull());
+        QCOMPARE(m_log.size(), 2);
+        QVERIFY(m_log.last().startsWith(QLatin1String("Feed cache writes resume")));
+
+        // The next start is a normal one.
+        db.reset();
+        m_log.clear();
+        auto next = open();
+        QCOMPARE(next->get(QStringLiteral("big")), QString(100'000, u'b'));
+        QCOMPARE(next->get(QStringLiteral("k19")), QString(500, u'v'));
         QVERIFY(m_log.isEmpty());
     }
 

@@ -5,6 +5,7 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapSource.h"
 #include "platform/LoaderQueue.h"
+#include "platform/PictureDecode.h"
 #include "utils/DynamicImage.h"
 
 #include <QBuffer>
@@ -177,6 +178,34 @@ private Q_SLOTS:
         QVERIFY(!hidden.bitmap()->source()->isDecoded());
         QCOMPARE(hidden.bitmap()->image().pixelColor(1, 1), QColor(10, 200, 30));
         QVERIFY(hidden.bitmap()->source()->isDecoded());
+    }
+
+    // Issue 28, fault 3: once decoded, no copy of the file's bytes is left, neither in the
+    // store's queue nor in the source.
+    void decodedPictureKeepsNoEncodedBytes()
+    {
+        DynamicImage image(m_model.get(), QStringLiteral("qxconfig:///home/button.png"));
+        image.setVisible(false);
+        loadContent();
+        QTRY_VERIFY(!m_model->localContentQueue()->getLoader(
+            QStringLiteral("qxconfig:///home/button.png")));
+        const std::shared_ptr<BitmapSource> source = image.bitmap()->source();
+        QVERIFY(source && source->encodedBytes() > 0);
+        QVERIFY(!image.bitmap()->image().isNull());
+        QCOMPARE(source->encodedBytes(), 0);
+    }
+
+    // A picture drawn into a box is decoded at that box, not at its file's size.
+    void pictureInABoxIsDecodedAtTheBox()
+    {
+        QImage big(400, 200, QImage::Format_RGB32);
+        big.fill(QColor(10, 200, 30));
+        QVERIFY(big.save(m_dir->filePath(QStringLiteral("assets/home/big.png"))));
+        DynamicImage image(m_model.get(), QStringLiteral("qxconfig:///home/big.png"),
+                           {{"width", 40}});
+        loadContent();
+        QCOMPARE(QSizeF(image.width(), image.height()), QSizeF(40, 20));
+        QCOMPARE(image.bitmap()->image().size(), PictureDecode::devicePixels(QSizeF(40, 20)));
     }
 
     // A file whose header reads but whose pixels are cut off measures as its header says and

@@ -313,6 +313,16 @@ private Q_SLOTS:
             << "{\"feed\":[" + item("3k3", "{\"text\":5}") + ",1,{\"post\":[]}]}"
             << "records: "
             << "";
+        QTest::addRow("offsets past any integer")
+            << "{\"feed\":["
+                + item("3k5",
+                       "{\"text\":\"tap\",\"facets\":[{\"index\":{\"byteStart\":-1e300,"
+                       "\"byteEnd\":1e300},\"features\":[{\"$type\":\"app.bsky.richtext."
+                       "facet#link\",\"uri\":\"https://x.example\"}]}]}")
+                + "]}"
+            << "records: at://did:plc:x/app.bsky.feed.post/3k5|Ann|tap|"
+               "https://bsky.app/profile/a.bsky.social/post/3k5"
+            << "0+3 https://x.example";
         QTest::addRow("javascript facet is no link")
             << "{\"feed\":["
                 + item("3k4",
@@ -549,7 +559,7 @@ private Q_SLOTS:
             const auto closed = std::make_shared<MastodonService>(
                 base, MastodonService::Kind::Hashtag, QStringLiteral("closed"));
             QCOMPARE(run(feeds, closed), -1);
-            QVERIFY(!feeds.cached(closed->requests().first().cacheKey));
+            QVERIFY(db.get(closed->requests().first().cacheKey).isNull());
         }
 
         backend.stop();

@@ -396,8 +396,10 @@ private Q_SLOTS:
         queue.start();
         QVERIFY(completed.wait(5000));
         QCOMPARE(item->isLoaded(), loaded);
-        QCOMPARE(item->errorString(),
+        QCOMPARE(item->errorString().left(22),
                  loaded ? QString() : QStringLiteral("larger than 4096 bytes"));
+        // The size it showed: the declared length, as the server sends one.
+        QCOMPARE(item->oversize(), loaded ? 0 : body.size());
     }
 
     void refusedConnectionFails()

@@ -331,7 +331,7 @@ private Q_SLOTS:
 
     void headlessNeedsNoDisplay()
     {
-        const QString app = QCoreApplication::applicationDirPath() + "/../velmora";
+        const QString app = QStringLiteral(VELMORA_APP);
         if (!QFile::exists(app))
             QSKIP("velmora executable not built");
         QProcess process;
@@ -355,7 +355,7 @@ private Q_SLOTS:
     // start brings storage level with the server and leaves no staging file behind.
     void killedMidSyncLeavesEveryFileOldOrNew()
     {
-        const QString app = QCoreApplication::applicationDirPath() + "/../velmora";
+        const QString app = QStringLiteral(VELMORA_APP);
         if (!QFile::exists(app))
             QSKIP("velmora executable not built");
         constexpr int kTracks = 200;

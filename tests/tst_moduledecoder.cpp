@@ -3,6 +3,7 @@
 #include "platform/JsonReader.h"
 
 #include <QJsonObject>
+#include <QThread>
 #include <QtTest>
 
 class TestModuleDecoder : public QObject
@@ -99,6 +100,56 @@ private Q_SLOTS:
         bool ok = true;
         QVERIFY(ModuleDecoder::decode("{\"a\":", &ok).isEmpty());
         QVERIFY(!ok);
+    }
+
+    // A document nested deeper than any module is refused like invalid JSON, on a thread with
+    // a small stack too, however the nesting is written.
+    void deepNestingIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("accepted");
+        const auto lists = [](int depth) -> QByteArray {
+            return "{\"a\":" + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') + "}";
+        };
+        const auto records = [](int depth) -> QByteArray {
+            QByteArray text;
+            for (int i = 0; i < depth; ++i)
+                text += "{\"a\":";
+            return text + "1" + QByteArray(depth, '}');
+        };
+        QTest::addRow("lists at the limit") << lists(Json::MAX_DEPTH) << true;
+        QTest::addRow("lists one over") << lists(Json::MAX_DEPTH + 1) << false;
+        QTest::addRow("records at the limit") << records(Json::MAX_DEPTH) << true;
+        QTest::addRow("records one over") << records(Json::MAX_DEPTH + 1) << false;
+        QTest::addRow("lists 1,000 deep") << lists(1000) << false;
+        QTest::addRow("records 100,000 deep") << records(100'000) << false;
+        QTest::addRow("keyed record 1,000 deep")
+            << QByteArray("{\"QXAlbum[1]\":" + records(1000) + "}") << false;
+        // Brackets inside strings are text, not nesting.
+        QTest::addRow("brackets in a string")
+            << QByteArray("{\"a\":\"" + QByteArray(5000, '[') + "\\\"{\"}") << true;
+    }
+    void deepNestingIsRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, accepted);
+        bool ok = !accepted;
+        bool plainOk = !accepted;
+        QVariantMap decoded;
+        QThread *thread = QThread::create([&] {
+            decoded = ModuleDecoder::decode(text, &ok);
+            (void)ModuleDecoder::decodePlain(text, &plainOk);
+        });
+        thread->setStackSize(256 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(30000));
+        delete thread;
+        QCOMPARE(ok, accepted);
+        QCOMPARE(plainOk, accepted);
+        QCOMPARE(decoded.isEmpty(), !accepted);
+        QString error;
+        QCOMPARE(Json::parse(text, &error).isNull(), !accepted);
+        QCOMPARE(error.contains(QLatin1String("nested deeper")), !accepted);
     }
 
     // Shipped app modules break lines inside colour strings; the reader must keep them.

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <limits>
+
 // The desktop's media player interface on a private session bus (scripts/test.sh starts one),
 // driven by a client on a connection of its own, and the window's media keys.
 class TestMpris : public QObject
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void changesAreAnnounced();
     void mediaKeys_data();
     void mediaKeys();
+    void trackIdsAreObjectPaths_data();
+    void trackIdsAreObjectPaths();
     void withoutABusNothingIsPublished();
     void songPageFollowsTheInterface();
 
@@ -76,6 +80,18 @@ public Q_SLOTS:
     }
 };
 
+// Receives the player's Seeked signal on the client's connection.
+class SeekWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<qlonglong> positions;
+
+public Q_SLOTS:
+    void onSeeked(qlonglong position) { positions.append(position); }
+};
+
 namespace {
 
 const QString CLIENT = QStringLiteral("mpris-test-client");
@@ -94,17 +110,23 @@ void TestMpris::initTestCase()
     QVERIFY(client().isConnected());
     m_modules.writeModule(QStringLiteral("QXApp"),
                           {{"name", "Isla\n Verrin"}, {"identifier", 4712}});
+    // The album is the first whose track list holds the id, whatever the record's albumID says.
+    m_modules.writeModule(QStringLiteral("QXMusic"),
+                          {{"playableTrackIDs", QVariantList {37690, 37691, 37692}}});
     m_modules.writeModule(
         QStringLiteral("QXTracks"),
         {{"QXTrack[37690]",
-          QVariantMap {{"name", "Harbour Lights"}, {"albumID", 5062}, {"length", 243}}},
-         {"QXTrack[37691]",
-          QVariantMap {{"name", "Salt in the Wires"}, {"albumID", 5062}, {"length", 201}}},
+          QVariantMap {{"name", "Harbour Lights"}, {"albumID", 5063}, {"length", 243}}},
+         {"QXTrack[37691]", QVariantMap {{"name", "Salt in the Wires"}, {"length", 201}}},
          {"QXTrack[37692]", QVariantMap {{"name", "Tidewater"}}}});
     const QString cover = m_modules.writeImage(QStringLiteral("albums/5062-cover.png"), {8, 8});
     m_modules.writeModule(
         QStringLiteral("QXAlbums"),
-        {{"QXAlbum[5062]", QVariantMap {{"name", "Tidewater"}, {"artworkURL", cover}}}});
+        {{"QXAlbum[5062]",
+          QVariantMap {{"name", "Tidewater"},
+                       {"artworkURL", cover},
+                       {"trackIDs", QVariantList {"37690", "37691"}}}},
+         {"QXAlbum[5063]", QVariantMap {{"name", "Elsewhere"}, {"trackIDs", QVariantList {}}}}});
 }
 
 void TestMpris::init()
@@ -221,6 +243,11 @@ void TestMpris::clientDrivesThePlayerThroughMusicEvents()
     QCOMPARE(m_remote->trackID(), 37690);
     call(QStringLiteral("Stop"));
     QCOMPARE(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    // Stop while paused leaves it paused.
+    const qsizetype asked = m_requests.size();
+    call(QStringLiteral("Stop"));
+    QCOMPARE(property(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    QCOMPARE(m_requests.size(), asked);
 }
 
 void TestMpris::metadataOfThePlayingTrack()
@@ -242,11 +269,15 @@ void TestMpris::metadataOfThePlayingTrack()
     QVERIFY(art.toLocalFile().startsWith(m_modules.storageDir()));
     QVERIFY(QFileInfo(art.toLocalFile()).isFile());
 
-    // A track the album module does not know still has its title, no cover or length.
+    // A track an album lists has that album, without an albumID of its own.
     call(QStringLiteral("Next"));
+    QCOMPARE(property(QStringLiteral("Metadata")).toMap().value(QStringLiteral("xesam:album")),
+             QVariant(QStringLiteral("Tidewater")));
+    // A track no album lists still has its title, no album, cover or length.
     call(QStringLiteral("Next"));
     const QVariantMap bare = property(QStringLiteral("Metadata")).toMap();
     QCOMPARE(bare.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Tidewater"));
+    QVERIFY(!bare.contains(QStringLiteral("xesam:album")));
     QVERIFY(!bare.contains(QStringLiteral("mpris:artUrl")));
     QVERIFY(!bare.contains(QStringLiteral("mpris:length")));
 }
@@ -259,14 +290,24 @@ void TestMpris::changesAreAnnounced()
                              QStringLiteral("PropertiesChanged"), &watcher,
                              SLOT(onChanged(QString, QVariantMap, QStringList))));
     // The song page's own play button: the interface follows the announcement alone.
+    const auto title = [](const QVariantMap &change) {
+        return qdbus_cast<QVariantMap>(change.value(QStringLiteral("Metadata")))
+            .value(QStringLiteral("xesam:title"))
+            .toString();
+    };
     m_controller->audioPlay(37691);
     QTRY_COMPARE(watcher.changes.size(), 1);
     QCOMPARE(watcher.changes.first().value(QStringLiteral("PlaybackStatus")).toString(),
              QStringLiteral("Playing"));
+    QCOMPARE(title(watcher.changes.first()), QStringLiteral("Salt in the Wires"));
     m_controller->audioPause(37691);
     QTRY_COMPARE(watcher.changes.size(), 2);
     QCOMPARE(watcher.changes.last().value(QStringLiteral("PlaybackStatus")).toString(),
              QStringLiteral("Paused"));
+    // Another track: its metadata is announced with it.
+    m_controller->audioPlay(37692);
+    QTRY_COMPARE(watcher.changes.size(), 3);
+    QCOMPARE(title(watcher.changes.last()), QStringLiteral("Tidewater"));
     QVERIFY(m_requests.isEmpty());
     client().disconnect(m_service->serviceName(), MprisService::PATH,
                         QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -277,21 +318,25 @@ void TestMpris::changesAreAnnounced()
 void TestMpris::mediaKeys_data()
 {
     QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("repeats"); // auto-repeated presses while each key is held
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<bool>("playing");
     QTest::addRow("play key toggles")
-        << QList<int> {Qt::Key_MediaPlay, Qt::Key_MediaPlay}
+        << QList<int> {Qt::Key_MediaPlay, Qt::Key_MediaPlay} << 0
         << QStringList {MusicEvent::PLAY_TRACK, MusicEvent::PAUSE_TRACK} << false;
     QTest::addRow("next and previous")
-        << QList<int> {Qt::Key_MediaNext, Qt::Key_MediaPrevious}
+        << QList<int> {Qt::Key_MediaNext, Qt::Key_MediaPrevious} << 0
         << QStringList {MusicEvent::NEXT_TRACK, MusicEvent::PREVIOUS_TRACK} << true;
+    QTest::addRow("a held play key acts once")
+        << QList<int> {Qt::Key_MediaPlay} << 3 << QStringList {MusicEvent::PLAY_TRACK} << true;
     QTest::addRow("other keys pass")
-        << QList<int> {Qt::Key_Space, Qt::Key_Back} << QStringList() << false;
+        << QList<int> {Qt::Key_Space, Qt::Key_Back} << 0 << QStringList() << false;
 }
 
 void TestMpris::mediaKeys()
 {
     QFETCH(QList<int>, keys);
+    QFETCH(int, repeats);
     QFETCH(QStringList, requests);
     QFETCH(bool, playing);
     QObject window;
@@ -301,10 +346,47 @@ void TestMpris::mediaKeys()
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         const bool taken = MusicRemote::isMediaKey(key);
         QCOMPARE(QCoreApplication::sendEvent(&window, &press), taken);
+        for (int i = 0; i < repeats; ++i) {
+            QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QCOMPARE(QCoreApplication::sendEvent(&window, &held), taken);
+        }
         QCOMPARE(QCoreApplication::sendEvent(&window, &release), taken);
     }
     QCOMPARE(m_requests, requests);
     QCOMPARE(m_remote->isPlaying(), playing);
+}
+
+void TestMpris::trackIdsAreObjectPaths_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("path");
+    QTest::addRow("positive") << 37690 << "/org/velmora/track/37690";
+    QTest::addRow("negative") << -5 << "/org/velmora/track/n5";
+    QTest::addRow("lowest") << std::numeric_limits<int>::min() << "/org/velmora/track/n2147483648";
+}
+
+// Every id is written as a valid object path: one that is not would make the whole metadata
+// unreadable over the bus.
+void TestMpris::trackIdsAreObjectPaths()
+{
+    QFETCH(int, id);
+    QFETCH(QString, path);
+    // Every id the list may hold, with or without a record in the modules.
+    m_service.reset();
+    MprisService service(
+        m_remote.get(),
+        [](int) {
+            return QVariantMap {{"xesam:title", "A track"}};
+        },
+        QStringLiteral("Velmora"));
+    QString error;
+    QVERIFY2(service.publish(QDBusConnection::sessionBus(), &error), qPrintable(error));
+    m_controller->audioPlay(id);
+    const QVariantMap metadata
+        = propertyOf(service.serviceName(), QStringLiteral("Metadata")).toMap();
+    QVERIFY(!metadata.value(QStringLiteral("xesam:title")).toString().isEmpty());
+    QCOMPARE(metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(), path);
+    QVERIFY(MprisService::trackPath(5) != MprisService::trackPath(-5));
 }
 
 void TestMpris::withoutABusNothingIsPublished()
@@ -343,6 +425,7 @@ void TestMpris::songPageFollowsTheInterface()
     auto *page = new SongDetailPage(store, QStringLiteral("songDetails"), 0, &songs);
     music.stage.root()->addChild(page);
     MusicRemote remote(&music.bus);
+    remote.setPlayer(&songs);
     MprisService mpris(
         &remote, [store](int id) { return TrackMetadata::mpris(*store, id); },
         QStringLiteral("Velmora"));
@@ -387,6 +470,50 @@ void TestMpris::songPageFollowsTheInterface()
     callOn(name, QStringLiteral("Previous"));
     QVERIFY(playing("/23.mp3"));
     QCOMPARE(title(), QStringLiteral("Three"));
+
+    // The place in the track: read, moved to, moved by; each move is announced.
+    QCOMPARE(propertyOf(name, QStringLiteral("CanSeek")).toBool(), true);
+    fake->advance(1500);
+    QCOMPARE(propertyOf(name, QStringLiteral("Position")).toLongLong(), 1500000LL);
+    SeekWatcher seeks;
+    QVERIFY(client().connect(name, MprisService::PATH, MprisService::PLAYER_INTERFACE,
+                             QStringLiteral("Seeked"), &seeks, SLOT(onSeeked(qlonglong))));
+    const QDBusObjectPath current = MprisService::trackPath(23);
+    onClientThread([&] {
+        QDBusInterface player(name, MprisService::PATH, MprisService::PLAYER_INTERFACE, client());
+        return player.call(QStringLiteral("SetPosition"), QVariant::fromValue(current),
+                           qlonglong(4000000));
+    });
+    QCOMPARE(fake->plays.last().position, 4000);
+    QTRY_COMPARE(seeks.positions, QList<qlonglong> {4000000});
+    const auto seekBy = [&name](qlonglong offset) {
+        return onClientThread([&] {
+            QDBusInterface player(name, MprisService::PATH, MprisService::PLAYER_INTERFACE,
+                                  client());
+            return player.call(QStringLiteral("Seek"), offset);
+        });
+    };
+    seekBy(-1000000);
+    QCOMPARE(fake->plays.last().position, 3000);
+    seekBy(-60000000);
+    QCOMPARE(fake->plays.last().position, 0);
+    QTRY_COMPARE(seeks.positions, (QList<qlonglong> {4000000, 3000000, 0}));
+    // Another track's id is not this one: nothing moves.
+    const QDBusObjectPath other = MprisService::trackPath(21);
+    onClientThread([&] {
+        QDBusInterface player(name, MprisService::PATH, MprisService::PLAYER_INTERFACE, client());
+        return player.call(QStringLiteral("SetPosition"), QVariant::fromValue(other),
+                           qlonglong(2000000));
+    });
+    QCOMPARE(fake->plays.last().position, 0);
+    // Paused, a move sets where it resumes (the page showing the playing track).
+    music.bus.gotoPage(QStringLiteral("songDetails"));
+    callOn(name, QStringLiteral("Pause"));
+    seekBy(2500000);
+    QCOMPARE(propertyOf(name, QStringLiteral("Position")).toLongLong(), 2500000LL);
+    callOn(name, QStringLiteral("Play"));
+    QCOMPARE(fake->plays.last().position, 2500);
+    QVERIFY(!fake->plays.last().fresh);
 }
 
 QTEST_MAIN(TestMpris)

@@ -7,6 +7,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QNetworkDiskCache>
@@ -25,6 +28,8 @@ private Q_SLOTS:
     void cacheHeadersAreHonoured_data();
     void cacheHeadersAreHonoured();
     void cacheStaysWithinItsBound();
+    void cacheFolderIsConfinedToStorage_data();
+    void cacheFolderIsConfinedToStorage();
 };
 
 namespace {
@@ -168,6 +173,66 @@ void TestPictureCache::cacheStaysWithinItsBound()
     // The newest stays; the oldest made room.
     QVERIFY(network.holds(QUrl(server.baseUrl() + QStringLiteral("photo11.jpg"))));
     QVERIFY(!network.holds(QUrl(server.baseUrl() + QStringLiteral("photo0.jpg"))));
+}
+
+void TestPictureCache::cacheFolderIsConfinedToStorage_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("seenBefore");
+    QTest::addRow("the cache folder a link") << "pictures" << false;
+    QTest::addRow("the cache folder a link, after a start") << "pictures" << true;
+    QTest::addRow("its data folder a link") << "pictures/data8" << true;
+    QTest::addRow("a file where the folder goes") << "" << false;
+}
+
+// The cache folder is confined like every storage path: a link in its place, or among its
+// folders, is removed (what it points to is left alone) and the cache made anew inside
+// storage; no cache file is written elsewhere.
+void TestPictureCache::cacheFolderIsConfinedToStorage()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, seenBefore);
+    QTemporaryDir work;
+    const QString storage = work.filePath(QStringLiteral("storage"));
+    const QString outside = work.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(storage) && QDir().mkpath(outside));
+    QFile keep(outside + QStringLiteral("/keep.txt"));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.write("mine");
+    keep.close();
+    FaultServer server;
+    server.setFault(QStringLiteral("/a.png"), FaultServer::Fault::None, png(Qt::red));
+    server.setHeaders(QStringLiteral("/a.png"), "Cache-Control: max-age=3600\r\n");
+    const QUrl url(server.baseUrl() + QStringLiteral("a.png"));
+    if (seenBefore) {
+        PictureNetwork first(storage);
+        QVERIFY(fetch(url, &first).loaded);
+        QVERIFY(first.notices().isEmpty());
+    }
+    if (link.isEmpty()) {
+        QFile file(storage + QStringLiteral("/pictures"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QDir(storage + u'/' + link).removeRecursively();
+        QVERIFY(QFile::link(outside, storage + u'/' + link));
+    }
+
+    PictureNetwork network(storage);
+    QCOMPARE(network.notices().size(), 1);
+    const QFileInfo folder(storage + QStringLiteral("/pictures"));
+    QVERIFY(folder.isDir() && !folder.isSymLink());
+    QVERIFY(fetch(url, &network).loaded);
+    QVERIFY(network.holds(url));
+    // Nothing outside storage was written or removed.
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList {QStringLiteral("keep.txt")});
+    QDirIterator files(storage + QStringLiteral("/pictures"), QDir::Files,
+                       QDirIterator::Subdirectories);
+    QVERIFY(files.hasNext());
+    // The next start finds nothing to mend.
+    PictureNetwork next(storage);
+    QVERIFY(next.notices().isEmpty());
+    QVERIFY(next.holds(url));
 }
 
 QTEST_GUILESS_MAIN(TestPictureCache)

@@ -1,7 +1,6 @@
 // The music without a page: the player controller over a fake player, its catalogue made from
 // modules in memory, on a bus of its own.
 
-#include "FakeAudioPlayer.h"
 #include "PlaybackRows.h"
 
 #include "controller/Controller.h"
@@ -66,73 +65,16 @@ private:
             });
     }
 
-    void open(int id)
+    [[nodiscard]] PlaybackRows::Stage stage()
     {
-        m_bus->gotoPage(QStringLiteral("music"));
-        m_bus->gotoPage(QStringLiteral("songDetails"), 0, QVariantMap {{"trackID", id}});
+        return {*m_bus, *m_music, *m_player, m_alerts, {}};
     }
-
-    void run(const QString &step, const int *ids)
+    void run(const QString &step, const int *ids) { stage().run(step, ids); }
+    QString describeLastPlay(const int *ids, int count)
     {
-        const QString op = step.section(u':', 0, 0);
-        const int arg = step.section(u':', 1).toInt();
-        if (op == "open")
-            open(ids[arg]);
-        else if (op == "openid")
-            open(arg);
-        else if (op == "play")
-            m_music->play();
-        else if (op == "pause")
-            m_music->pause();
-        else if (op == "next")
-            m_music->viewNext();
-        else if (op == "prev")
-            m_music->viewPrevious();
-        else if (op == "playall")
-            m_bus->playMusic();
-        else if (op == "pausetrack")
-            m_bus->pauseMusic();
-        else if (op == "playnext") // the media controls' next
-            m_bus->nextTrack();
-        else if (op == "playprev")
-            m_bus->previousTrack();
-        else if (op == "advance")
-            m_player->advance(arg);
-        else if (op == "end")
-            m_player->finish();
-        else if (op == "fail")
-            m_player->fail();
-        else if (op == "close")
-            m_alerts.last()();
-        else if (op == "leave")
-            m_bus->gotoPage(QStringLiteral("music"));
-        else if (op == "nowplaying")
-            m_bus->gotoPage(QStringLiteral("songDetails"));
-        else if (op == "lyrics") // what the page's lyrics row asks for
-            m_bus->gotoPage(QStringLiteral("songLyrics"), 0,
-                            QVariantMap {{"trackID", m_music->viewTrack()}});
-        else if (op == "back")
-            m_bus->back();
-        else
-            QFAIL(qPrintable("unknown step " + step));
+        return stage().describeLastPlay(ids, count);
     }
-
-    // fresh|resume:entry@position of the last play; entries are told apart by their sources.
-    QString describeLastPlay(const int *ids, int count) const
-    {
-        if (m_player->plays.isEmpty())
-            return {};
-        const FakeAudioPlayer::Play &last = m_player->plays.last();
-        qsizetype entry = -1;
-        for (int i = 0; i < count; ++i) {
-            if (sourceOf(ids[i]) == last.url && entry < 0)
-                entry = i;
-        }
-        return QStringLiteral("%1:%2@%3")
-            .arg(last.fresh ? "fresh" : "resume")
-            .arg(entry)
-            .arg(last.position);
-    }
+    void open(int id) { stage().open(id); }
 
 private Q_SLOTS:
     void init()
@@ -284,6 +226,79 @@ private Q_SLOTS:
         const std::function<void()> late = m_alerts.last();
         m_music.reset();
         late();
+    }
+
+    // The player is told which track follows the playing one, round the end of the list; when
+    // it takes over, the list moves on with no new load, and the media controls are told.
+    void handOver()
+    {
+        const int *ids = PlaybackRows::IDS;
+        build({ids[0], ids[1], ids[2], ids[3]});
+        open(ids[2]);
+        m_music->play();
+        QCOMPARE(m_player->next, sourceOf(ids[3]));
+        QVERIFY(m_player->handOver());
+        QCOMPARE(m_music->playIndex(), qsizetype(3));
+        QCOMPARE(m_music->playTrack(), ids[3]);
+        QCOMPARE(m_player->plays.size(), 1);
+        QCOMPARE(m_lastMusic, QStringLiteral("AUDIO_PLAY"));
+        QCOMPARE(m_lastMusicTrack, ids[3]);
+        // The page shows what it showed; its control is play, as the playing track is another.
+        QCOMPARE(m_music->viewIndex(), qsizetype(2));
+        QVERIFY(!m_music->isViewPlaying());
+        QCOMPARE(m_player->next, sourceOf(ids[0]));
+        QVERIFY(m_player->handOver());
+        QCOMPARE(m_music->playIndex(), qsizetype(0));
+        // A pause and a play of the entry now playing ("Now Playing" shows it) resume it where
+        // it was.
+        m_bus->gotoPage(QStringLiteral("music"));
+        m_bus->gotoPage(QStringLiteral("songDetails"));
+        QCOMPARE(m_music->viewIndex(), qsizetype(0));
+        m_player->advance(700);
+        m_music->pause();
+        m_music->play();
+        QCOMPARE(describeLastPlay(ids, 4), QStringLiteral("resume:0@700"));
+        QCOMPARE(m_player->next, sourceOf(ids[1]));
+    }
+
+    // While the stream buffers, a playing track waits; a paused one does not.
+    void waiting()
+    {
+        build({11, 12});
+        QSignalSpy changes(m_music.get(), &PlayerController::stateChanged);
+        m_music->play();
+        QVERIFY(!m_music->isWaiting());
+        m_player->setBuffering(true);
+        QVERIFY(m_music->isWaiting());
+        QVERIFY(changes.size() >= 2);
+        m_music->pause();
+        QVERIFY(!m_music->isWaiting());
+        m_music->play();
+        QVERIFY(m_music->isWaiting());
+        m_player->setBuffering(false);
+        QVERIFY(!m_music->isWaiting());
+    }
+
+    // Seeking: a playing track plays on from there, a paused one resumes there; nothing before
+    // the first load.
+    void seeking()
+    {
+        build({11, 12});
+        QSignalSpy seeks(m_music.get(), &PlayerController::seeked);
+        m_music->setPosition(900);
+        QVERIFY(seeks.isEmpty());
+        m_music->play();
+        m_music->setPosition(3000);
+        QCOMPARE(describeLastPlay(PlaybackRows::IDS, 2), QStringLiteral("resume:0@3000"));
+        QCOMPARE(m_music->position(), 3000);
+        m_music->pause();
+        m_music->setPosition(-40);
+        QCOMPARE(m_music->position(), 0);
+        m_music->setPosition(1200);
+        m_music->play();
+        QCOMPARE(describeLastPlay(PlaybackRows::IDS, 2), QStringLiteral("resume:0@1200"));
+        QCOMPARE(seeks.size(), 3);
+        QCOMPARE(seeks.last().at(0).toLongLong(), 1200);
     }
 
     // An empty list plays nothing and shows nothing.

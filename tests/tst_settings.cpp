@@ -61,6 +61,21 @@ private Q_SLOTS:
                                             << ""
                                             << ""
                                             << "250";
+        QTest::addRow("limit: build default") << "feed-answer-limit"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "4194304";
+        QTest::addRow("limit: environment beats file") << "picture-pixel-limit"
+                                                       << ""
+                                                       << "1000000"
+                                                       << "2000000"
+                                                       << "1000000";
+        QTest::addRow("limit: from the file") << "picture-byte-limit"
+                                              << ""
+                                              << ""
+                                              << "65536"
+                                              << "65536";
         QTest::addRow("screen: command line beats environment") << "screen"
                                                                 << "320x480"
                                                                 << "640x960"
@@ -129,6 +144,12 @@ private Q_SLOTS:
         QTest::addRow("download timeout infinite") << "download-timeout"
                                                    << "inf"
                                                    << "line";
+        QTest::addRow("answer limit zero") << "feed-answer-limit"
+                                           << "0"
+                                           << "line";
+        QTest::addRow("pixel limit not a whole number") << "picture-pixel-limit"
+                                                        << "5e7"
+                                                        << "environment";
         QTest::addRow("screen without height") << "screen"
                                                << "480"
                                                << "line";
@@ -172,6 +193,12 @@ private:
             return QString::number(s.packageTimeoutMs);
         if (option == QLatin1String("download-timeout"))
             return QString::number(s.downloadTimeoutMs);
+        if (option == QLatin1String("feed-answer-limit"))
+            return QString::number(s.feedAnswerLimit);
+        if (option == QLatin1String("picture-byte-limit"))
+            return QString::number(s.pictureByteLimit);
+        if (option == QLatin1String("picture-pixel-limit"))
+            return QString::number(s.picturePixelLimit);
         if (option == QLatin1String("screen"))
             return QStringLiteral("%1x%2").arg(s.screen.width()).arg(s.screen.height());
         return QStringLiteral("?");

@@ -13,7 +13,7 @@
 #include "pages/abstract/BasePage.h"
 #include "platform/Bitmap.h"
 #include "platform/Device.h"
-#include "platform/MediaAudioPlayer.h"
+#include "platform/GstAudioPlayer.h"
 #include "platform/Stage.h"
 #include "ui/TabBarButton.h"
 #include "utils/ResizeUtil.h"
@@ -159,7 +159,7 @@ void ShellTest::startUp()
     // The page draws the shell's music; the shell warms its player up.
     QVERIFY(m_shell->playerController());
     QCOMPARE(song->playerController(), m_shell->playerController());
-    auto *player = qobject_cast<MediaAudioPlayer *>(m_shell->playerController()->player());
+    auto *player = qobject_cast<GstAudioPlayer *>(m_shell->playerController()->player());
     QVERIFY(player);
     QVERIFY(!player->isPrepared());
     QVERIFY(!m_shell->mediaControls());
@@ -200,7 +200,7 @@ void ShellTest::firstFrameLetsTheRestStart()
     QSignalSpy ready(m_shell, &Velmora::ready);
     m_shell->initApp();
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
-    auto *player = qobject_cast<MediaAudioPlayer *>(m_shell->playerController()->player());
+    auto *player = qobject_cast<GstAudioPlayer *>(m_shell->playerController()->player());
     QVERIFY(player);
     // Frames with the bars still transparent do not count.
     QTest::qWait(50);
@@ -364,6 +364,7 @@ void ShellTest::previewWritesEveryPage()
     }
     QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
              expected.size());
+    QVERIFY(QFileInfo(out.filePath(PreviewRunner::LAYOUT_REPORT)).isFile());
     // Beside them, what each page offers to touch.
     QFile controls(out.filePath(PreviewRunner::CONTROLS));
     QVERIFY(controls.open(QIODevice::ReadOnly));

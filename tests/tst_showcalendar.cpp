@@ -23,6 +23,8 @@ private Q_SLOTS:
     void fileParsesBackWithTheUtcStart();
     void recordsWithoutAStartOrIdGetNoEntry_data();
     void recordsWithoutAStartOrIdGetNoEntry();
+    void ticketLinkOnlyWhenTheLinkPathWouldOpenIt_data();
+    void ticketLinkOnlyWhenTheLinkPathWouldOpenIt();
     void onlyFilesInStorageAreOpened_data();
     void onlyFilesInStorageAreOpened();
 };
@@ -203,6 +205,39 @@ void TestShowCalendar::recordsWithoutAStartOrIdGetNoEntry()
     QString error;
     QVERIFY(ShowCalendar::write(storage.path(), show.showID(), entry, &error).isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(storage.path()).filePath(ShowCalendar::DIR)));
+}
+
+// The calendar file takes the ticket link only where a tap on it would open it.
+void TestShowCalendar::ticketLinkOnlyWhenTheLinkPathWouldOpenIt_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("written");
+    QTest::addRow("web address") << "https://tickets.example/9104" << true;
+    QTest::addRow("no host") << "http:/etc/passwd" << false;
+    QTest::addRow("empty host") << "http:///etc/passwd" << false;
+    QTest::addRow("local file") << "file:///etc/passwd" << false;
+    QTest::addRow("relative") << "tickets/9104" << false;
+    QTest::addRow("script") << "javascript:alert(1)" << false;
+    // Openable, but no web page for a calendar's URL field.
+    QTest::addRow("mail") << "mailto:box@tickets.example" << false;
+    QTest::addRow("invalid") << "http://tick ets.example/" << false;
+}
+
+void TestShowCalendar::ticketLinkOnlyWhenTheLinkPathWouldOpenIt()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, written);
+    QVariantMap show
+        = record(QStringLiteral("9104"), QStringLiteral("2029-07-08 20:00:00"), 1'878'000'000);
+    show.insert(QStringLiteral("purchaseTicketsLink"), link);
+    const ShowCalendar::Entry entry
+        = ShowCalendar::fromShow(Show(show), QStringLiteral("Isla"), QStringLiteral("4712"),
+                                 QDateTime::currentDateTimeUtc());
+    const QByteArray ics = ShowCalendar::ics(entry);
+    QVERIFY(!ics.isEmpty());
+    QCOMPARE(ics.contains("\r\nURL:"), written);
+    QCOMPARE(Controller::isOpenableUrl(QUrl(link, QUrl::StrictMode)) && link.startsWith(u'h'),
+             written);
 }
 
 void TestShowCalendar::onlyFilesInStorageAreOpened_data()

@@ -12,6 +12,7 @@
 #include "platform/TextField.h"
 #include "ui/GradientButton.h"
 #include "ui/GraphicButton.h"
+#include "ui/Spinner.h"
 #include "ui/list/DisclosureTextItem.h"
 #include "utils/Reflection.h"
 #include "utils/ResizeUtil.h"
@@ -68,66 +69,23 @@ private:
             m_store->loadStoreContent();
     }
 
-    void open(int entry)
+    [[nodiscard]] PlaybackRows::Stage stage()
     {
-        m_store->bus.gotoPage(QStringLiteral("music"));
-        m_store->bus.gotoPage(QStringLiteral("songDetails"), 0,
-                              QVariantMap {{"trackID", IDS[entry]}});
+        return {m_store->bus, *m_music, *m_player, m_alerts, [this](const QString &control) {
+                    if (control == "play")
+                        m_page->play();
+                    else if (control == "pause")
+                        m_page->pause();
+                    else if (control == "next")
+                        m_page->next();
+                    else if (control == "prev")
+                        m_page->previous();
+                    else
+                        m_page->openLyrics();
+                }};
     }
 
-    void run(const QString &step)
-    {
-        const QString op = step.section(u':', 0, 0);
-        const int arg = step.section(u':', 1).toInt();
-        if (op == "open")
-            open(arg);
-        else if (op == "play")
-            m_page->play();
-        else if (op == "pause")
-            m_page->pause();
-        else if (op == "next")
-            m_page->next();
-        else if (op == "prev")
-            m_page->previous();
-        else if (op == "playall") // the title bar's play
-            m_store->bus.playMusic();
-        else if (op == "pausetrack") // a video opens
-            m_store->bus.pauseMusic();
-        else if (op == "advance")
-            m_player->advance(arg);
-        else if (op == "end")
-            m_player->finish();
-        else if (op == "fail")
-            m_player->fail();
-        else if (op == "close")
-            m_alerts.last()();
-        else if (op == "leave")
-            m_store->bus.gotoPage(QStringLiteral("music"));
-        else if (op == "nowplaying") // the title bar's "Now Playing"
-            m_store->bus.gotoPage(QStringLiteral("songDetails"));
-        else if (op == "lyrics")
-            m_page->openLyrics();
-        else if (op == "back")
-            m_store->bus.back();
-        else
-            QFAIL(qPrintable("unknown step " + step));
-    }
-
-    QString describeLastPlay() const
-    {
-        if (m_player->plays.isEmpty())
-            return {};
-        const FakeAudioPlayer::Play &last = m_player->plays.last();
-        qsizetype entry = -1;
-        for (qsizetype i = 0; i < 4; ++i) {
-            if (m_music->sourceOf(IDS[i]) == last.url)
-                entry = i;
-        }
-        return QStringLiteral("%1:%2@%3")
-            .arg(last.fresh ? "fresh" : "resume")
-            .arg(entry)
-            .arg(last.position);
-    }
+    void open(int entry) { stage().open(IDS[entry]); }
 
 private Q_SLOTS:
     void init()
@@ -163,9 +121,9 @@ private Q_SLOTS:
         QFETCH(int, alerts);
         build();
         for (const QString &step : std::as_const(steps))
-            run(step);
+            stage().run(step, IDS);
 
-        QCOMPARE(describeLastPlay(), lastPlay);
+        QCOMPARE(stage().describeLastPlay(IDS, 4), lastPlay);
         QCOMPARE(m_music->viewIndex(), qsizetype(view));
         // The page shows nothing until it is first opened.
         const bool opened = steps.first().startsWith("open");
@@ -178,6 +136,28 @@ private Q_SLOTS:
                  opened ? m_page->songDetails().entries().at(view).trackName : QString());
         for (const FakeAudioPlayer::Play &play : std::as_const(m_player->plays))
             QCOMPARE(play.volume, 0.5);
+    }
+
+    // The spinner turns over the pause control while the playing track waits for its stream.
+    void waitingMark()
+    {
+        build();
+        open(1);
+        m_page->play();
+        QVERIFY(!m_page->waitingMark());
+        m_player->setBuffering(true);
+        QVERIFY(m_page->waitingMark());
+        QVERIFY(m_page->pauseButton()->visible());
+        const QRectF control
+            = m_page->pauseButton()->mapRectToScene(m_page->pauseButton()->boundingRect());
+        QVERIFY(control.contains(m_page->waitingMark()->mapToScene(QPointF())));
+        // Another track shown: its control is play, with no spinner.
+        m_page->next();
+        QVERIFY(!m_page->waitingMark());
+        m_page->previous();
+        QVERIFY(m_page->waitingMark());
+        m_player->setBuffering(false);
+        QVERIFY(!m_page->waitingMark());
     }
 
     void sources_data()

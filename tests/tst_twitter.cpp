@@ -219,12 +219,13 @@ private Q_SLOTS:
             !m_db->get(QStringLiteral("twitter_from:islaverrin OR from:tidewaterband")).isEmpty());
         QVERIFY(!m_db->get(QStringLiteral("twitter_#IslaVerrin")).isEmpty());
 
-        // Another run on the same day: completion within load(), and not one request.
+        // Another run on the same day: completion from the stored answer, and not one request.
         backend.stop();
         FeedLoader again(m_db.get(), nullptr, 5000);
         TimelineCollection collection([&] { return module; }, &again, hosts(service));
         QSignalSpy completed(collection.timeline(TimelineCollection::STATUS), &Timeline::completed);
         collection.timeline(TimelineCollection::STATUS)->load();
+        QVERIFY(completed.wait(5000));
         QCOMPARE(completed.size(), 1);
         QVERIFY(!collection.timeline(TimelineCollection::STATUS)->tweets().isEmpty());
         QCOMPARE(again.requestsSent(), 0);
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(line->tweets().at(1)->id(), QStringLiteral("1812345678901234567"));
         // The same from the stored body.
         auto cached = timeline(QStringLiteral("#x"));
-        cached->load();
+        QVERIFY(loadAndWait(cached.get()));
         QCOMPARE(cached->tweets().at(0)->id(), QStringLiteral("9007199254740993"));
     }
 

@@ -165,9 +165,8 @@ private Q_SLOTS:
         Model *again = m_store->load();
         QVERIFY(again);
         TagPlaylist cached(again, QStringLiteral("islaverrin"));
-        QSignalSpy loaded(&cached, &BaseYouTubePlaylist::metadataLoaded);
-        cached.load();
-        QCOMPARE(loaded.size(), 1);
+        // Read back off the application thread, so it completes later.
+        QVERIFY(loadAndWait(&cached));
         QCOMPARE(ids(cached.videos()), ids(tag.videos()));
         QCOMPARE(again->feeds()->requestsSent(), 0);
     }
@@ -288,9 +287,7 @@ private Q_SLOTS:
         QVERIFY(loadAndWait(&first));
         QVERIFY(first.videos().isEmpty());
         ChannelPlaylist second(model, QStringLiteral("u"));
-        QSignalSpy loaded(&second, &BaseYouTubePlaylist::metadataLoaded);
-        second.load();
-        QCOMPARE(loaded.size(), 1);
+        QVERIFY(loadAndWait(&second));
         QCOMPARE(m_server->requests(QStringLiteral("/feeds/api/users/u/uploads")), 1);
     }
 };

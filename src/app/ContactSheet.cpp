@@ -46,19 +46,37 @@ QString picturePath(const QString &page, QSize size)
     return ContactSheet::sizeName(size) + u'/' + page + PICTURE_SUFFIX;
 }
 
-// Half size keeps three phones of a row on one screen; the picture links to its full size.
-QString cell(const QString &dir, const QString &page, QSize size)
+// What to fix on the page at that size, one item each.
+QString fixList(const QList<CheckReport::Finding> &findings)
 {
-    const QString caption
-        = page.toHtmlEscaped() + QStringLiteral(" &middot; ") + ContactSheet::sizeName(size);
+    QString list = QStringLiteral("<ul class=\"fix\">");
+    for (const CheckReport::Finding &finding : findings) {
+        const QString where = finding.key.isEmpty()
+            ? finding.file
+            : finding.file + QStringLiteral(": ") + finding.key;
+        list += QStringLiteral("<li>") + where.toHtmlEscaped() + QStringLiteral(": ")
+            + finding.message.toHtmlEscaped() + QStringLiteral("</li>");
+    }
+    return list + QStringLiteral("</ul>");
+}
+
+// Half size keeps three phones of a row on one screen; the picture links to its full size.
+QString cell(const QString &dir, const QString &page, QSize size, const CheckReport &findings)
+{
+    const QList<CheckReport::Finding> marks = findings.onPage(page, size);
+    const QString caption = (marks.isEmpty() ? QString() : QStringLiteral("&#9888; "))
+        + page.toHtmlEscaped() + QStringLiteral(" &middot; ") + ContactSheet::sizeName(size);
     const QString relative = picturePath(page, size);
     if (!QFileInfo(QDir(dir).filePath(relative)).isFile())
         return QStringLiteral("<td class=\"missing\">") + caption
             + QStringLiteral("<br>not rendered</td>\n");
     const QString src = QString::fromLatin1(QUrl::toPercentEncoding(relative, "/"));
-    return QStringLiteral("<td><figure><a href=\"%1\"><img src=\"%1\" width=\"%2\" height=\"%3\" "
-                          "alt=\"%4\"></a><figcaption>%4</figcaption></figure></td>\n")
-        .arg(src, QString::number(size.width() / 2), QString::number(size.height() / 2), caption);
+    return QStringLiteral("<td%5><figure><a href=\"%1\"><img src=\"%1\" width=\"%2\" "
+                          "height=\"%3\" alt=\"%4\"></a><figcaption>%4</figcaption></figure>%6"
+                          "</td>\n")
+        .arg(src, QString::number(size.width() / 2), QString::number(size.height() / 2), caption,
+             marks.isEmpty() ? QString() : QStringLiteral(" class=\"flagged\""),
+             marks.isEmpty() ? QString() : fixList(marks));
 }
 
 } // namespace
@@ -90,7 +108,8 @@ QStringList ContactSheet::pages(const QString &dir, const QList<QSize> &sizes)
     return found;
 }
 
-QString ContactSheet::html(const QString &dir, const QStringList &pages, const QList<QSize> &sizes)
+QString ContactSheet::html(const QString &dir, const QStringList &pages, const QList<QSize> &sizes,
+                           const CheckReport &findings)
 {
     QString out
         = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -101,6 +120,9 @@ QString ContactSheet::html(const QString &dir, const QStringList &pages, const Q
                          "th.page{text-align:right;font-weight:normal}\n"
                          "figure{margin:0}\nimg{display:block;border:1px solid #555}\n"
                          "figcaption{font-size:12px;margin-top:4px}\n.missing{color:#c66}\n"
+                         ".flagged{background:#533}\n.flagged figcaption{color:#fc6}\n"
+                         "ul.fix{text-align:left;font-size:12px;max-width:240px;padding-left:16px;"
+                         "color:#fc6}\n"
                          "</style>\n</head>\n<body>\n<table>\n<tr><th></th>");
     for (const QSize size : sizes)
         out += QStringLiteral("<th>") + sizeName(size) + QStringLiteral("</th>");
@@ -109,21 +131,30 @@ QString ContactSheet::html(const QString &dir, const QStringList &pages, const Q
         out += QStringLiteral("<tr><th class=\"page\">") + page.toHtmlEscaped()
             + QStringLiteral("</th>\n");
         for (const QSize size : sizes)
-            out += cell(dir, page, size);
+            out += cell(dir, page, size, findings);
         out += QStringLiteral("</tr>\n");
     }
-    out += QStringLiteral("</table>\n</body>\n</html>\n");
+    out += QStringLiteral("</table>\n");
+    QList<CheckReport::Finding> elsewhere;
+    for (const CheckReport::Finding &finding : findings.findings()) {
+        if (!pages.contains(finding.page))
+            elsewhere.append(finding);
+    }
+    if (!elsewhere.isEmpty())
+        out += QStringLiteral("<h2>Also to fix</h2>\n") + fixList(elsewhere) + u'\n';
+    out += QStringLiteral("</body>\n</html>\n");
     return out;
 }
 
-bool ContactSheet::write(const QString &dir, const QList<QSize> &sizes, QString *error)
+bool ContactSheet::write(const QString &dir, const QList<QSize> &sizes, const CheckReport &findings,
+                         QString *error)
 {
     QSaveFile file(QDir(dir).filePath(INDEX));
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.fileName() + QStringLiteral(": ") + file.errorString();
         return false;
     }
-    file.write(html(dir, pages(dir, sizes), sizes).toUtf8());
+    file.write(html(dir, pages(dir, sizes), sizes, findings).toUtf8());
     if (!file.commit()) {
         *error = file.fileName() + QStringLiteral(": ") + file.errorString();
         return false;

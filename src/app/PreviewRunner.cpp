@@ -1,10 +1,12 @@
 #include "app/PreviewRunner.h"
 
 #include "app/ControlsReport.h"
+#include "app/LayoutProbe.h"
 #include "app/Velmora.h"
 #include "controller/Controller.h"
 #include "display/BottomTabBar.h"
 #include "display/PageContainer.h"
+#include "display/TopTitleBar.h"
 #include "events/PhotoWindowEvent.h"
 #include "events/TransitionEvent.h"
 #include "model/Model.h"
@@ -14,6 +16,7 @@
 #include "pages/PhotoPreviewPage.h"
 #include "pages/abstract/BasePage.h"
 #include "platform/Stage.h"
+#include "platform/Storage.h"
 #include "ui/TabBarButton.h"
 
 #include <QDir>
@@ -192,6 +195,11 @@ void PreviewRunner::nextStep()
     if (m_done)
         return;
     if (m_steps.isEmpty()) {
+        const QString report = QDir(m_dir).filePath(LAYOUT_REPORT);
+        if (!Storage::writeFile(report, m_layout.json().toJson())) {
+            fail(QStringLiteral("cannot write ") + report);
+            return;
+        }
         if (!writeControls())
             return;
         m_done = true;
@@ -277,6 +285,33 @@ void PreviewRunner::capture()
     m_written.append(name);
     m_controls.insert(name, ControlsReport::describe(m_stage));
     qCInfo(lcPreview) << "wrote" << path;
+    for (const CheckReport::Finding &problem : layoutProblems(name))
+        m_layout.add(problem);
+    Q_EMIT captured(name);
+}
+
+QList<CheckReport::Finding> PreviewRunner::layoutProblems(const QString &page) const
+{
+    // The page shows between the bars; each bar is a part of its own.
+    const QSize screen = m_stage->screenSize();
+    const QRectF whole(QPointF(0, 0), QSizeF(screen));
+    const BasePage *current = m_shell->container()->currentPage();
+    const QRectF pageArea = current->mapRectToScene(
+        QRectF(0, 0, BasePage::currentWidth(), BasePage::currentHeight()));
+    // While the loading screen covers the page, or fades off it, it is all of the page a
+    // person reads.
+    const View *loading = BasePage::loadingScreen();
+    const bool covered = loading && loading->isVisible() && loading->effectiveOpacity() > 0.01
+        && current->isAncestorOf(loading);
+    QList<LayoutProbe::Text> texts
+        = LayoutProbe::visibleTexts(covered ? loading : current, pageArea & whole, 0);
+    int part = 1;
+    for (const View *bar : {static_cast<const View *>(m_shell->titleBar()),
+                            static_cast<const View *>(m_shell->tabBar())}) {
+        if (bar)
+            texts += LayoutProbe::visibleTexts(bar, whole, part++);
+    }
+    return LayoutProbe::problems(texts, screen, page);
 }
 
 bool PreviewRunner::writeControls()

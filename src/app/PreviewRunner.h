@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/CheckReport.h"
+
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
@@ -33,6 +35,8 @@ public:
     // Pause between a page's readiness and its picture, for the frame that shows it.
     static constexpr int SETTLE_MS = 50;
     static constexpr int POLL_MS = 20;
+    // Written beside the pictures: what the layout of each page gets wrong, as a check report.
+    static inline const QString LAYOUT_REPORT = QStringLiteral("layout.json");
     // Beside the pictures: per page, the controls on the screen and their faults.
     static inline const QString CONTROLS = QStringLiteral("controls.json");
 
@@ -51,8 +55,12 @@ public:
 
     void start();
     [[nodiscard]] QStringList written() const { return m_written; }
+    // Texts cut off or drawn over each other on the pages written so far.
+    [[nodiscard]] const CheckReport &layoutProblems() const { return m_layout; }
 
 Q_SIGNALS:
+    // A page's picture was written; the page is still on the screen.
+    void captured(const QString &page);
     void finished(int exitCode);
 
 private:
@@ -65,6 +73,8 @@ private:
     void capture();
     bool writeControls();
     void fail(const QString &message);
+    // What the layout of the page on the screen gets wrong.
+    [[nodiscard]] QList<CheckReport::Finding> layoutProblems(const QString &page) const;
     [[nodiscard]] int startupTimeoutMs() const;
     [[nodiscard]] int stepTimeoutMs() const;
 
@@ -74,6 +84,7 @@ private:
     int m_startupTimeoutMs = 0;
     QList<Step> m_steps;
     QStringList m_written;
+    CheckReport m_layout;
     QJsonObject m_controls;
     QTimer m_startupTimer;
     QTimer m_pollTimer;

@@ -1,18 +1,25 @@
 #include "app/ScreenSetPreview.h"
 
 #include "app/ContactSheet.h"
+#include "app/PreviewRunner.h"
+#include "check/FolderCheck.h"
+#include "model/Model.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QTextStream>
 #include <QTimer>
 
 ScreenSetPreview::ScreenSetPreview(QString program, QStringList arguments, QString dir,
-                                   QList<QSize> sizes, QObject *parent)
+                                   QList<QSize> sizes, Settings settings, QObject *parent)
     : QObject(parent),
       m_program(std::move(program)),
       m_arguments(std::move(arguments)),
       m_dir(std::move(dir)),
-      m_sizes(std::move(sizes))
+      m_sizes(std::move(sizes)),
+      m_settings(std::move(settings))
 {
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     connect(&m_process, &QProcess::finished, this, &ScreenSetPreview::onRunFinished);
@@ -45,13 +52,34 @@ void ScreenSetPreview::runNext()
         return;
     }
     QString error;
-    if (!ContactSheet::write(m_dir, m_sizes, &error)) {
+    if (!ContactSheet::write(m_dir, m_sizes, findings(), &error)) {
         fail(QStringLiteral("cannot write ") + error, 1);
         return;
     }
     QTextStream(stdout) << "contact sheet: " << QDir(m_dir).filePath(ContactSheet::INDEX)
                         << Qt::endl;
     Q_EMIT finished(0);
+}
+
+CheckReport ScreenSetPreview::findings() const
+{
+    CheckOptions options;
+    options.screens = m_sizes;
+    options.nowMs = QDateTime::currentMSecsSinceEpoch();
+    options.settings = m_settings;
+    CheckReport report
+        = FolderCheck::run(QDir(m_settings.storageDir).filePath(Model::ASSETS_DIR), options);
+    for (const QSize size : m_sizes) {
+        QFile layout(QDir(QDir(m_dir).filePath(ContactSheet::sizeName(size)))
+                         .filePath(PreviewRunner::LAYOUT_REPORT));
+        if (!layout.open(QIODevice::ReadOnly))
+            continue;
+        const CheckReport measured
+            = CheckReport::fromJson(QJsonDocument::fromJson(layout.readAll()));
+        for (const CheckReport::Finding &finding : measured.findings())
+            report.add(finding);
+    }
+    return report;
 }
 
 void ScreenSetPreview::onRunFinished(int exitCode, QProcess::ExitStatus status)

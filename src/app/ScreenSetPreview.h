@@ -1,5 +1,8 @@
 #pragma once
 
+#include "check/CheckReport.h"
+#include "model/Settings.h"
+
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -17,8 +20,10 @@ class ScreenSetPreview : public QObject
 public:
     // arguments: the command line the user gave, without the program; every run gets it with
     // its own --preview and --screen after it, and an empty --screen-set so it renders one size.
+    // settings: what the runs start with; the module directory in its storage and its service
+    // keys are checked for the sheet's marks too.
     ScreenSetPreview(QString program, QStringList arguments, QString dir, QList<QSize> sizes,
-                     QObject *parent = nullptr);
+                     Settings settings, QObject *parent = nullptr);
 
     // The command line of the run for one size.
     [[nodiscard]] QStringList runArguments(QSize size) const;
@@ -32,11 +37,14 @@ private:
     void runNext();
     void onRunFinished(int exitCode, QProcess::ExitStatus status);
     void fail(const QString &message, int exitCode);
+    // The content check of the module directory and what each run's layout got wrong.
+    [[nodiscard]] CheckReport findings() const;
 
     QString m_program;
     QStringList m_arguments;
     QString m_dir;
     QList<QSize> m_sizes;
+    Settings m_settings;
     qsizetype m_next = 0;
     QProcess m_process;
 };

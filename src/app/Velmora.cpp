@@ -17,7 +17,7 @@
 #include "platform/Alert.h"
 #include "platform/BitmapSource.h"
 #include "platform/Device.h"
-#include "platform/MediaAudioPlayer.h"
+#include "platform/GstAudioPlayer.h"
 #include "platform/MprisService.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
@@ -129,11 +129,11 @@ void Velmora::initApp()
     m_controller->listenOnce(Model::DATA_LOADED, this, [this](Event &) { onDataLoaded(); });
     m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this,
                                       [this](GoBackEvent &e) { activateHome(e.page); });
+    m_musicRemote = new MusicRemote(m_controller, this);
+    qApp->installEventFilter(m_musicRemote);
     m_model->loadData();
     setUpKeyboardAndAlerts();
     connect(this, &View::addedToStage, this, &Velmora::setUpKeyboardAndAlerts);
-    m_musicRemote = new MusicRemote(m_controller, this);
-    qApp->installEventFilter(m_musicRemote);
 
     showLaunchPicture();
     m_closeButton->setX(CLOSE_BUTTON_X);
@@ -220,8 +220,9 @@ void Velmora::onDataLoaded()
     applyAlertLook();
     m_tabBar->requestUpdate();
     // The music list is known once the modules are: the player follows it from here on.
-    m_player = new MediaAudioPlayer(this);
+    m_player = new GstAudioPlayer(this);
     m_playerController = new PlayerController(m_model, m_player, this);
+    m_musicRemote->setPlayer(m_playerController);
     m_container = new PageContainer(m_model, m_playerController);
     m_container->setClipArea(screenRect());
     m_contentLayer->addChild(m_container);

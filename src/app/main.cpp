@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     if (!settings.screenSet.isEmpty()) {
         QCoreApplication app(argc, argv);
         ScreenSetPreview sheet(QCoreApplication::applicationFilePath(), arguments.mid(1),
-                               settings.preview, settings.screenSet);
+                               settings.preview, settings.screenSet, settings);
         QObject::connect(&sheet, &ScreenSetPreview::finished, &app,
                          [](int code) { QCoreApplication::exit(code); });
         sheet.start();

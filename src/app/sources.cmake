@@ -6,6 +6,8 @@ set(SOURCES
   ControlsReport.h
   HeadlessStartup.cpp
   HeadlessStartup.h
+  LayoutProbe.cpp
+  LayoutProbe.h
   PreviewRunner.cpp
   PreviewRunner.h
   ProcessMemory.cpp

@@ -4,6 +4,7 @@
 #include "events/MusicEvent.h"
 #include "events/TransitionEvent.h"
 #include "model/PageTypes.h"
+#include "platform/Links.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -128,15 +129,7 @@ void Controller::audioPause(int trackID)
 
 bool Controller::isOpenableUrl(const QUrl &url)
 {
-    static const QStringList schemes {QStringLiteral("http"),     QStringLiteral("https"),
-                                      QStringLiteral("mailto"),   QStringLiteral("tel"),
-                                      QStringLiteral("market"),   QStringLiteral("itms"),
-                                      QStringLiteral("itms-apps")};
-    const QString scheme = url.scheme().toLower();
-    // A web link names a host; "http:/etc/passwd" would be a local file to some browsers.
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    return url.isValid() && !url.isRelative() && schemes.contains(scheme)
-        && (!web || !url.host().isEmpty());
+    return Links::isOpenable(url);
 }
 
 void Controller::link(const QString &url)

@@ -1,6 +1,7 @@
 #include "controller/MusicRemote.h"
 
 #include "controller/Controller.h"
+#include "controller/PlayerController.h"
 #include "events/MusicEvent.h"
 
 #include <QKeyEvent>
@@ -52,6 +53,26 @@ void MusicRemote::next()
 void MusicRemote::previous()
 {
     m_controller->previousTrack();
+}
+
+void MusicRemote::setPlayer(PlayerController *player)
+{
+    if (m_player)
+        disconnect(m_player, nullptr, this, nullptr);
+    m_player = player;
+    if (m_player)
+        connect(m_player, &PlayerController::seeked, this, &MusicRemote::seeked);
+}
+
+qint64 MusicRemote::position() const
+{
+    return m_player ? m_player->position() : 0;
+}
+
+void MusicRemote::setPosition(qint64 positionMs)
+{
+    if (m_player)
+        m_player->setPosition(positionMs);
 }
 
 bool MusicRemote::isMediaKey(int key)

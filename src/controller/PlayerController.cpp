@@ -36,6 +36,8 @@ PlayerController::PlayerController(Controller *bus, std::shared_ptr<const TrackC
     };
     connect(m_player, &AudioPlayer::finished, this, &PlayerController::onFinished);
     connect(m_player, &AudioPlayer::failed, this, &PlayerController::onFailed);
+    connect(m_player, &AudioPlayer::advanced, this, &PlayerController::onAdvanced);
+    connect(m_player, &AudioPlayer::bufferingChanged, this, &PlayerController::stateChanged);
     listen();
 }
 
@@ -181,15 +183,63 @@ void PlayerController::playPrevious()
     movePlaying(-1);
 }
 
-void PlayerController::onFinished()
+qsizetype PlayerController::following(qsizetype index) const
 {
     // The list loops: the last entry is followed by the first.
+    return (index + 1) % m_tracks->size();
+}
+
+void PlayerController::onFinished()
+{
     if (m_tracks->isEmpty())
         return;
-    m_playIndex = (m_playIndex + 1) % m_tracks->size();
+    m_playIndex = following(m_playIndex);
     m_playTrack = m_tracks->entries().at(m_playIndex).trackID;
     m_player->stop();
     playAll();
+}
+
+void PlayerController::onAdvanced()
+{
+    // The player went on to the entry it was told follows, already playing it from its start.
+    if (m_tracks->isEmpty())
+        return;
+    m_playIndex = following(m_playIndex);
+    m_playTrack = m_tracks->entries().at(m_playIndex).trackID;
+    m_isIOError = false;
+    m_isPause = false;
+    m_player->setVolume(VOLUME);
+    handNext();
+    Q_EMIT stateChanged();
+    if (m_bus)
+        m_bus->audioPlay(m_playTrack);
+}
+
+void PlayerController::handNext()
+{
+    m_player->setNext(sourceOf(m_tracks->entries().at(following(m_playIndex)).trackID));
+}
+
+bool PlayerController::isWaiting() const
+{
+    return !m_isPause && m_player->isBuffering();
+}
+
+qint64 PlayerController::position() const
+{
+    return m_isPause ? m_resumePosition : m_player->position();
+}
+
+void PlayerController::setPosition(qint64 positionMs)
+{
+    if (m_tracks->isEmpty() || m_player->source().isEmpty())
+        return;
+    const qint64 at = qMax<qint64>(0, positionMs);
+    if (m_isPause)
+        m_resumePosition = at;
+    else
+        m_player->play(at);
+    Q_EMIT seeked(at);
 }
 
 void PlayerController::start(bool resume)
@@ -203,6 +253,7 @@ void PlayerController::start(bool resume)
         m_player->load(sourceOf(m_playTrack));
         m_player->play(0);
     }
+    handNext();
     m_isPause = false;
     Q_EMIT stateChanged();
     if (m_bus)

@@ -64,6 +64,10 @@ public:
     void playPrevious();
     // Sets up what the first play would otherwise wait for.
     void warmUp();
+    // Where the playing entry is, in milliseconds: where a paused one resumes.
+    [[nodiscard]] qint64 position() const;
+    // Moves the playing entry to that place (clamped at 0); a paused one resumes there.
+    void setPosition(qint64 positionMs);
 
     [[nodiscard]] const TrackCatalog &tracks() const { return *m_tracks; }
     [[nodiscard]] std::shared_ptr<const TrackCatalog> catalog() const { return m_tracks; }
@@ -81,12 +85,16 @@ public:
     [[nodiscard]] qint64 resumePosition() const { return m_resumePosition; }
     // Whether the entry shown is the one playing: the page then offers pause, not play.
     [[nodiscard]] bool isViewPlaying() const { return m_viewIndex == m_playIndex && !m_isPause; }
+    // Whether the music is asked to play and waits for its stream.
+    [[nodiscard]] bool isWaiting() const;
 
 Q_SIGNALS:
     // The page is to show that entry (again: its cover may have loaded since).
     void viewChanged(qsizetype index);
-    // Playing, paused, or another entry plays.
+    // Playing, paused, waiting for the stream, or another entry plays.
     void stateChanged();
+    // The playing entry was moved to that place by setPosition.
+    void seeked(qint64 positionMs);
 
 private:
     void listen();
@@ -96,6 +104,10 @@ private:
     void movePlaying(qsizetype step);
     void start(bool resume);
     void onFinished();
+    void onAdvanced();
+    // Tells the player what follows the playing entry, so that it takes over without a gap.
+    void handNext();
+    [[nodiscard]] qsizetype following(qsizetype index) const;
     void onFailed();
     void onAlertClosed();
 

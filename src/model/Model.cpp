@@ -92,12 +92,17 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
 
     m_pictureNetwork
         = new PictureNetwork(m_storage.storageDir(), PictureNetwork::DEFAULT_MAX_BYTES, this);
+    for (const QString &notice : m_pictureNetwork->notices())
+        log(notice);
     m_pictures = new LoaderQueue(QStringLiteral("pictureQueue"),
                                  LoaderQueue::CONNECTIONS_PER_MANAGER, m_pictureNetwork, this);
+    m_pictures->setPictureLimits(m_settings.pictureByteLimit, m_settings.picturePixelLimit);
 
     m_db = std::make_unique<DBProxy>(m_storage.storageDir(), DBProxy::Clock(),
                                      [this](const QString &text) { log(text); });
     m_feeds = std::make_unique<FeedLoader>(m_db.get(), m_pictures, m_settings.downloadTimeoutMs);
+    m_feeds->setMaxAnswerBytes(m_settings.feedAnswerLimit);
+    m_feeds->setLogger([this](const QString &text) { log(text); });
     if (m_bus)
         m_bus->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }

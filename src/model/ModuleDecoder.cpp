@@ -131,13 +131,23 @@ bool readFast(const QByteArray &text, QVariantMap *result)
     return true;
 }
 
+// A document nested too deep for any reader's stack: refused like text that is not JSON.
+bool tooDeep(const QByteArray &text, bool *ok)
+{
+    if (!Json::nestsDeeperThan(text, Json::MAX_DEPTH))
+        return false;
+    if (ok)
+        *ok = false;
+    return true;
+}
+
 } // namespace
 
 QVariantMap ModuleDecoder::decodePlain(const QByteArray &text, bool *ok)
 {
     if (ok)
         *ok = true;
-    if (isEmptyValue(text))
+    if (isEmptyValue(text) || tooDeep(text, ok))
         return {};
     QVariantMap result;
     if (JsonReader::readObject(
@@ -151,7 +161,7 @@ QVariantMap ModuleDecoder::decode(const QByteArray &text, bool *ok)
 {
     if (ok)
         *ok = true;
-    if (isEmptyValue(text))
+    if (isEmptyValue(text) || tooDeep(text, ok))
         return {};
     QVariantMap fast;
     if (readFast(text, &fast))

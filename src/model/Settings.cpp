@@ -55,7 +55,22 @@ const Option kOtherOptions[] = {
     {"pixel-ratio", "R", "with --preview: device pixels per logical pixel, 1 to 3"},
     {"package-timeout", "SECONDS", "transfer timeout of the package check"},
     {"download-timeout", "SECONDS", "transfer timeout of every other download"},
+    {"feed-answer-limit", "BYTES", "largest answer of an outside service"},
+    {"picture-byte-limit", "BYTES", "largest picture file of an outside service"},
+    {"picture-pixel-limit", "PIXELS", "most pixels a picture may declare"},
     {"launch-wait", "SECONDS", "longest wait of the launch screen for the content server"},
+};
+
+// The limits of outside answers, with their settings' names.
+const struct
+{
+    const char *name;
+    const char *defaultValue;
+    qint64 Settings::*value;
+} kLimits[] = {
+    {"feed-answer-limit", BuildDefaults::feedAnswerLimit, &Settings::feedAnswerLimit},
+    {"picture-byte-limit", BuildDefaults::pictureByteLimit, &Settings::pictureByteLimit},
+    {"picture-pixel-limit", BuildDefaults::picturePixelLimit, &Settings::picturePixelLimit},
 };
 
 QString envName(const char *option)
@@ -99,6 +114,17 @@ bool parseSeconds(const QString &text, int *milliseconds)
     return true;
 }
 
+// A whole number from 1 to 2^40.
+bool parseLimit(const QString &text, qint64 *limit)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < 1 || value > (1LL << 40))
+        return false;
+    *limit = value;
+    return true;
+}
+
 } // namespace
 
 Settings Settings::defaults()
@@ -128,6 +154,8 @@ Settings Settings::defaults()
         : QSysInfo::currentCpuArchitecture();
     parseSeconds(QString::fromUtf8(BuildDefaults::packageTimeout), &s.packageTimeoutMs);
     parseSeconds(QString::fromUtf8(BuildDefaults::downloadTimeout), &s.downloadTimeoutMs);
+    for (const auto &limit : kLimits)
+        parseLimit(QString::fromUtf8(limit.defaultValue), &(s.*(limit.value)));
     parseSeconds(QString::fromUtf8(BuildDefaults::launchWait), &s.launchWaitMs);
     return s;
 }
@@ -231,6 +259,13 @@ bool Settings::parse(const QStringList &arguments, const QProcessEnvironment &en
     if (lookup("download-timeout", &value) && !parseSeconds(value, &s.downloadTimeoutMs)) {
         *error = QStringLiteral("--download-timeout wants a number of seconds, not: ") + value;
         return false;
+    }
+    for (const auto &limit : kLimits) {
+        if (lookup(limit.name, &value) && !parseLimit(value, &(s.*(limit.value)))) {
+            *error = QStringLiteral("--%1 wants a whole number from 1, not: %2")
+                         .arg(QString::fromLatin1(limit.name), value);
+            return false;
+        }
     }
     if (lookup("launch-wait", &value) && !parseSeconds(value, &s.launchWaitMs)) {
         *error = QStringLiteral("--launch-wait wants a number of seconds, not: ") + value;

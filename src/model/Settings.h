@@ -41,6 +41,11 @@ public:
     bool headless = false;
     int packageTimeoutMs = 10000;
     int downloadTimeoutMs = 30000;
+    // What an outside answer may be at most: a feed answer's bytes, a picture's bytes, the
+    // pixels a picture's header may declare. Larger ones are refused as they arrive.
+    qint64 feedAnswerLimit = 4LL << 20;
+    qint64 pictureByteLimit = 16LL << 20;
+    qint64 picturePixelLimit = 50'000'000;
     // How long the launch screen waits for the content server before the app shows what it
     // holds locally; the synchronisation goes on behind it.
     int launchWaitMs = 3000;

@@ -1,6 +1,7 @@
 #include "model/TrackMetadata.h"
 
 #include "model/Model.h"
+#include "model/music/TrackCatalog.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -24,15 +25,14 @@ QVariantMap TrackMetadata::mpris(const Model &model, int trackID)
     if (hasLength && seconds > 0)
         data.insert(QStringLiteral("mpris:length"), seconds * 1000000);
 
-    const QVariantMap album = model.albums()
-                                  .value(QStringLiteral("album"))
-                                  .toMap()
-                                  .value(track.value(QStringLiteral("albumID")).toString())
-                                  .toMap();
-    if (album.isEmpty())
+    // The album is the song page's: the first one whose track list holds the id.
+    const std::shared_ptr<const TrackCatalog> catalog = model.trackCatalog();
+    const qsizetype index = catalog ? catalog->indexOf(trackID) : -1;
+    if (index < 0 || !catalog->entries().at(index).hasAlbum)
         return data;
-    data.insert(QStringLiteral("xesam:album"), album.value(QStringLiteral("name")));
-    const QString cover = model.localURL(album.value(QStringLiteral("artworkURL")).toString());
+    const TrackCatalog::Entry &entry = catalog->entries().at(index);
+    data.insert(QStringLiteral("xesam:album"), entry.albumName);
+    const QString cover = model.localURL(entry.artworkURL);
     if (!cover.isEmpty() && QFileInfo(cover).isFile())
         data.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(cover).toString());
     return data;

@@ -10,6 +10,7 @@
 #include "platform/TextField.h"
 #include "ui/GradientButton.h"
 #include "ui/GraphicButton.h"
+#include "ui/Spinner.h"
 #include "ui/list/DisclosureTextItem.h"
 #include "utils/ColorUtils.h"
 #include "utils/DynamicImage.h"
@@ -264,7 +265,9 @@ void SongDetailPage::drawTrack(qsizetype index)
 
 void SongDetailPage::refreshControls()
 {
-    showPlaying(m_player && m_player->isViewPlaying());
+    const bool playing = m_player && m_player->isViewPlaying();
+    showPlaying(playing);
+    showWaiting(playing && m_player->isWaiting());
     m_buyAlbum->setVisible(true);
     m_buySong->setVisible(true);
     const qsizetype index = m_songs->indexOf(viewTrack());
@@ -286,6 +289,22 @@ void SongDetailPage::showPlaying(bool playing)
         else if (!playing && screen->focusView() == m_pause)
             screen->setFocusView(m_play);
     }
+}
+
+void SongDetailPage::showWaiting(bool waiting)
+{
+    if (waiting == (m_waiting != nullptr))
+        return;
+    if (!waiting) {
+        removeChild(m_waiting);
+        m_waiting->deleteLater();
+        m_waiting = nullptr;
+        return;
+    }
+    // Centred on the pause control, above it; taps still reach the control.
+    m_waiting = new Spinner;
+    m_waiting->setPos(m_pause->x() + m_pause->width() / 2, m_pause->y() + m_pause->height() / 2);
+    addChild(m_waiting);
 }
 
 void SongDetailPage::next()

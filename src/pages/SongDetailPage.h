@@ -16,6 +16,7 @@ class GradientButton;
 class GraphicButton;
 class Reflection;
 class Shape;
+class Spinner;
 class TextField;
 
 // The music player's page: one track with its artwork, transport controls and purchase links.
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] GraphicButton *playButton() const { return m_play; }
     [[nodiscard]] GraphicButton *pauseButton() const { return m_pause; }
     [[nodiscard]] GraphicButton *nextButton() const { return m_next; }
+    // Turns over the pause control while the music waits for its stream; off the page else.
+    [[nodiscard]] Spinner *waitingMark() const { return m_waiting; }
     [[nodiscard]] GradientButton *buyAlbumButton() const { return m_buyAlbum; }
     [[nodiscard]] GradientButton *buySongButton() const { return m_buySong; }
     [[nodiscard]] Shape *gradientPanel() const { return m_panel; }
@@ -66,6 +69,7 @@ private:
     void drawTrack(qsizetype index);
     void refreshControls();
     void showPlaying(bool playing);
+    void showWaiting(bool waiting);
 
     QPointer<PlayerController> m_player;
     std::shared_ptr<const TrackCatalog> m_songs;
@@ -81,6 +85,7 @@ private:
     GraphicButton *m_play = nullptr;
     GraphicButton *m_pause = nullptr;
     GraphicButton *m_next = nullptr;
+    Spinner *m_waiting = nullptr;
     GradientButton *m_buyAlbum = nullptr;
     GradientButton *m_buySong = nullptr;
 };

@@ -86,8 +86,8 @@ void VideosPage::loadFeatured(const QStringList &ids)
 {
     FeedLoader *feeds = model()->feeds();
     m_featured = QList<std::optional<std::shared_ptr<YouTubeVideo>>>(ids.size());
-    // One more than the videos until every request has been started: answers from the cache
-    // end within the loop.
+    // One more than the videos until every request has been started, so that no answer ends
+    // the count early.
     m_outstanding = int(ids.size()) + 1;
     const QString host = model()->serviceHosts().youtubeApi;
     // One request per video; a video that fails leaves only its own place empty.

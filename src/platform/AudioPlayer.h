@@ -13,7 +13,7 @@ public:
     using QObject::QObject;
 
     // Closes the current sound, so that nothing more is reported about it, and starts loading
-    // the URL.
+    // the URL. The sound set to follow it (setNext) is forgotten.
     virtual void load(const QUrl &url) = 0;
     // The URL of the loaded sound; empty before the first load.
     [[nodiscard]] virtual QUrl source() const = 0;
@@ -27,10 +27,21 @@ public:
     [[nodiscard]] virtual qreal volume() const = 0;
     // Sets up whatever the first load would otherwise wait for; nothing is loaded or played.
     virtual void prepare() { }
+    // The sound that takes over without a gap when the loaded one ends, announced by advanced()
+    // instead of finished(); empty: none. A player that cannot hand over ignores it and reports
+    // the end.
+    virtual void setNext(const QUrl &url) { Q_UNUSED(url) }
+    // Whether the sound waits for data before it can play on.
+    [[nodiscard]] virtual bool isBuffering() const { return false; }
 
 Q_SIGNALS:
-    // The sound played to its end.
+    // The sound played to its end, and nothing was set to follow it.
     void finished();
+    // The sound set by setNext took over at the end of the one before: it is now the source,
+    // played from its beginning.
+    void advanced();
+    // The sound began or stopped waiting for data.
+    void bufferingChanged(bool buffering);
     // The sound could not be loaded or streamed; reported once per load.
     void failed(const QString &reason);
 };

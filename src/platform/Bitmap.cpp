@@ -2,25 +2,12 @@
 
 #include "platform/BitmapSource.h"
 #include "platform/Device.h"
+#include "platform/PictureDecode.h"
 #include "platform/ViewRenderer.h"
 
 #include <QPainter>
 
 #include <utility>
-
-namespace {
-
-// The raster engine converts other formats on every draw, on worker threads for large ones.
-QImage drawable(const QImage &image)
-{
-    if (image.format() == QImage::Format_ARGB32_Premultiplied
-        || image.format() == QImage::Format_RGB32)
-        return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
-}
-
-} // namespace
 
 Bitmap::Bitmap(QImage image, View *parent) : View(parent), m_image(std::move(image)) { }
 
@@ -38,6 +25,7 @@ void Bitmap::setSource(std::shared_ptr<BitmapSource> source)
     m_source = std::move(source);
     m_image = QImage();
     invalidate();
+    askForSize();
     if (m_source && isVisible())
         m_source->prefetch();
 }
@@ -70,7 +58,19 @@ void Bitmap::setDrawSize(const QSizeF &size)
 {
     contentGeometryChanging();
     m_drawSize = size;
+    askForSize();
     update();
+}
+
+void Bitmap::askForSize()
+{
+    // Decoded no larger than the box it is drawn into, at the screen's device pixels.
+    if (!m_source)
+        return;
+    if (m_drawSize.isValid())
+        m_source->want(PictureDecode::devicePixels(m_drawSize), PictureDecode::Fit::Stretch);
+    else
+        m_source->want({}, PictureDecode::Fit::Natural);
 }
 
 QSizeF Bitmap::drawSize() const
@@ -111,7 +111,7 @@ const QImage &Bitmap::composed() const
         return m_composed;
     m_dirty = false;
     if (m_mask.isNull() && qFuzzyCompare(m_exposure, 1.0)) {
-        m_composed = drawable(pixels());
+        m_composed = PictureDecode::drawable(pixels());
         return m_composed;
     }
     QImage out = pixels().convertToFormat(QImage::Format_ARGB32_Premultiplied);

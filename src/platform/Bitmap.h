@@ -21,7 +21,8 @@ public:
 
     void setImage(const QImage &image);
     // The picture from its file's bytes, its pixels decoded once it comes into view (or is
-    // asked for): until then it measures as the picture and holds no pixels.
+    // asked for): until then it measures as the picture and holds no pixels. It is decoded no
+    // larger than its draw box at the screen's device pixels (at its own size without one).
     void setSource(std::shared_ptr<BitmapSource> source);
     [[nodiscard]] std::shared_ptr<BitmapSource> source() const { return m_source; }
     // Decodes a picture from its bytes that has not been yet.
@@ -49,6 +50,7 @@ protected:
 
 private:
     void invalidate();
+    void askForSize();
     [[nodiscard]] bool hasPicture() const { return !m_image.isNull() || m_source; }
     const QImage &pixels() const;
     const QImage &composed() const;

@@ -1,42 +1,17 @@
 #include "platform/BitmapSource.h"
 
-#include <QBuffer>
 #include <QHash>
-#include <QImageReader>
 #include <QThreadPool>
 
 #include <vector>
 
 namespace {
 
-// As QImage::fromData reads it, in the format the screen draws without converting.
-QImage decodeBytes(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImage image = QImageReader(&buffer).read();
-    const QImage::Format drawn
-        = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (!image.isNull() && image.format() != drawn)
-        image.convertTo(drawn);
-    return image;
-}
-
-// The size the decode will have, from the header alone.
-QSize headerSize(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).size();
-}
-
 struct Registered
 {
-    QByteArray bytes; // keeps the key's data where it is
     std::weak_ptr<BitmapSource> source;
     const BitmapSource *raw = nullptr;
+    qsizetype length = 0;
 };
 
 std::mutex &registryMutex()
@@ -45,45 +20,69 @@ std::mutex &registryMutex()
     return mutex;
 }
 
-// Sources by the data of the bytes they were made from: a load shared by many views hands each
-// of them the same bytes.
-QHash<const char *, Registered> &registry()
+// Sources by a digest of the bytes they were made from: views of one load, or of files alike,
+// find the same source. The registry holds no bytes, so a decoded source holds none either.
+QMultiHash<size_t, Registered> &registry()
 {
-    static QHash<const char *, Registered> sources;
+    static QMultiHash<size_t, Registered> sources;
     return sources;
+}
+
+size_t digest(const QByteArray &bytes)
+{
+    return qHash(bytes, size_t(0x9e3779b97f4a7c15ULL)) ^ size_t(bytes.size());
 }
 
 } // namespace
 
-BitmapSource::BitmapSource(QByteArray bytes, QSize size)
-    : m_key(bytes.constData()), m_size(size), m_bytes(std::move(bytes))
+BitmapSource::BitmapSource(QByteArray bytes, QSize size, qint64 maxPixels, size_t key)
+    : m_key(key), m_size(size), m_maxPixels(maxPixels), m_bytes(std::move(bytes))
 {
 }
 
 BitmapSource::~BitmapSource()
 {
     const std::lock_guard lock(registryMutex());
-    const auto it = registry().find(m_key);
-    if (it != registry().end() && it->raw == this)
-        registry().erase(it);
+    for (auto it = registry().find(m_key); it != registry().end() && it.key() == m_key; ++it) {
+        if (it->raw == this) {
+            registry().erase(it);
+            break;
+        }
+    }
 }
 
-std::shared_ptr<BitmapSource> BitmapSource::fromEncoded(const QByteArray &bytes)
+std::shared_ptr<BitmapSource> BitmapSource::fromEncoded(const QByteArray &bytes, qint64 maxPixels)
 {
     if (bytes.isEmpty())
         return {};
+    const size_t key = digest(bytes);
     const std::lock_guard lock(registryMutex());
-    if (const auto known = registry().constFind(bytes.constData());
-        known != registry().constEnd()) {
-        if (std::shared_ptr<BitmapSource> source = known->source.lock())
+    for (auto it = registry().constFind(key); it != registry().constEnd() && it.key() == key;
+         ++it) {
+        std::shared_ptr<BitmapSource> source = it->source.lock();
+        if (!source || it->length != bytes.size())
+            continue;
+        const std::lock_guard sourceLock(source->m_mutex);
+        // Bytes still held tell for sure; a decoded source's digest and length stand for them.
+        if (source->m_bytes.isNull() || source->m_bytes.constData() == bytes.constData()
+            || source->m_bytes == bytes)
             return source;
     }
-    const QSize size = headerSize(bytes);
-    if (size.isEmpty())
+    const PictureDecode::Header header = PictureDecode::readHeader(bytes);
+    const QSize size = header.size;
+    PictureDecode::Request limits;
+    limits.maxPixels = maxPixels;
+    if (size.isEmpty() || !PictureDecode::refusal(header, limits).isEmpty())
         return {};
-    std::shared_ptr<BitmapSource> source(new BitmapSource(bytes, size));
-    registry().insert(bytes.constData(), {bytes, source, source.get()});
+    std::shared_ptr<BitmapSource> source(new BitmapSource(bytes, size, maxPixels, key));
+    registry().insert(key, {source, source.get(), bytes.size()});
     return source;
+}
+
+int BitmapSource::registered()
+{
+    const std::lock_guard lock(registryMutex());
+    return int(registry().size());
 }
 
 void BitmapSource::decodeRemaining()
@@ -104,6 +103,22 @@ void BitmapSource::decodeRemaining()
         for (const std::shared_ptr<BitmapSource> &source : waiting)
             source->decode();
     });
+}
+
+void BitmapSource::want(QSize box, PictureDecode::Fit fit)
+{
+    const QSize size = PictureDecode::decodedSize(m_size, {box, fit, m_maxPixels});
+    const std::lock_guard lock(m_mutex);
+    if (m_state == State::Encoded)
+        m_decodeSize = m_decodeSize.expandedTo(size);
+}
+
+QSize BitmapSource::decodeSize() const
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_state == State::Decoded && !m_image.isNull())
+        return m_image.size();
+    return m_decodeSize.isEmpty() ? m_size : m_decodeSize;
 }
 
 void BitmapSource::prefetch()
@@ -131,21 +146,33 @@ bool BitmapSource::isDecoded() const
     return m_state == State::Decoded;
 }
 
+qint64 BitmapSource::encodedBytes() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_bytes.size();
+}
+
 void BitmapSource::decode()
 {
     QByteArray bytes;
+    PictureDecode::Request request;
     {
         const std::lock_guard lock(m_mutex);
         if (m_state != State::Encoded)
             return;
         m_state = State::Decoding;
-        bytes = m_bytes;
+        // The decode takes the source's copy: no encoded bytes stay once it is done.
+        bytes = std::exchange(m_bytes, QByteArray());
+        // Asked for by size alone: the box is already fitted to the picture.
+        request.box = m_decodeSize.isEmpty() ? m_size : m_decodeSize;
+        request.fit = PictureDecode::Fit::Stretch;
+        request.maxPixels = m_maxPixels;
     }
-    QImage image = decodeBytes(bytes);
+    QImage image = PictureDecode::decode(bytes, request);
+    bytes = QByteArray();
     {
         const std::lock_guard lock(m_mutex);
         m_image = std::move(image);
-        m_bytes = QByteArray();
         m_state = State::Decoded;
     }
     m_decoded.notify_all();

@@ -4,8 +4,48 @@
 
 namespace Json {
 
-QJsonDocument parse(const QByteArray &text, QString *error)
+bool nestsDeeperThan(QByteArrayView text, int maxDepth)
 {
+    int depth = 0;
+    bool inString = false;
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\')
+                ++p;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth)
+                return true;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QJsonDocument parse(const QByteArray &text, QString *error, int maxDepth)
+{
+    if (maxDepth > 0 && nestsDeeperThan(text, maxDepth)) {
+        if (error)
+            *error = QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
+        return {};
+    }
     QJsonParseError parseError;
     // Qt's parser keeps raw CR and LF inside strings; a test guards that behaviour.
     QJsonDocument document = QJsonDocument::fromJson(text, &parseError);

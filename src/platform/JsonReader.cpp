@@ -1,5 +1,7 @@
 #include "platform/JsonReader.h"
 
+#include "platform/Json.h"
+
 #include <QStringDecoder>
 
 #include <charconv>
@@ -87,8 +89,11 @@ private:
 
     bool readValue(QVariant &value)
     {
-        if (++m_depth > 512)
+        // Within Json::parse's depth, so that the reader stays a subset of it.
+        if (++m_depth > Json::MAX_DEPTH - 1) {
+            --m_depth;
             return false;
+        }
         bool ok = false;
         if (m_p < m_end) {
             switch (*m_p) {

@@ -1,45 +1,14 @@
 #include "platform/LoaderItem.h"
 
+#include "platform/WorkerTask.h"
+
 #include <QAbstractNetworkCache>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPromise>
-#include <QThreadPool>
 
-namespace {
-
-// Runs work on the global pool; the future holds its result.
-template<typename T>
-QFuture<T> onWorker(std::function<T()> work)
-{
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->addResult(work());
-        promise->finish();
-    });
-    return future;
-}
-
-// Calls done on the context's thread once the future has finished; nothing when the context
-// goes first.
-template<typename T>
-void whenFinished(QObject *context, const QFuture<T> &future, std::function<void()> done)
-{
-    auto *watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
-                     [watcher, done = std::move(done)] {
-                         watcher->deleteLater();
-                         done();
-                     });
-    watcher->setFuture(future);
-}
-
-} // namespace
+using WorkerTask::whenFinished;
 
 LoaderItem::LoaderItem(Kind kind, QUrl url, QString name, QObject *parent)
     : QObject(parent), m_kind(kind), m_url(std::move(url)), m_name(std::move(name))
@@ -103,8 +72,13 @@ void LoaderItem::get(QNetworkRequest::CacheLoadControl control)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, control);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &LoaderItem::onReplyFinished);
-    if (m_maxBytes > 0)
+    m_received.clear();
+    if (m_maxBytes > 0) {
         connect(m_reply, &QNetworkReply::downloadProgress, this, &LoaderItem::onProgress);
+        // Taken as it arrives and counted after decompression: a small compressed answer
+        // can unpack to any size.
+        connect(m_reply, &QNetworkReply::readyRead, this, &LoaderItem::onReadyRead);
+    }
     if (m_timeoutMs > 0)
         m_deadline.start(m_timeoutMs);
 }
@@ -196,20 +170,20 @@ void LoaderItem::prefetch()
     if (m_state != State::Pending || !m_decoder || !isLocal() || m_prefetch)
         return;
     m_prefetchBegun = std::make_shared<std::atomic<bool>>(false);
-    m_prefetch
-        = onWorker<Prefetched>([path = localPath(), maxBytes = m_maxBytes, decoder = m_decoder,
-                                begun = m_prefetchBegun]() -> Prefetched {
-              if (begun->exchange(true))
-                  return {};
-              QFile file(path);
-              if (!file.open(QIODevice::ReadOnly) || (maxBytes > 0 && file.size() > maxBytes))
-                  return {};
-              QByteArray content = file.readAll();
-              if (file.error() != QFileDevice::NoError)
-                  return {};
-              QVariant decoded = decoder(content);
-              return {true, std::move(content), std::move(decoded)};
-          });
+    m_prefetch = WorkerTask::run<Prefetched>([path = localPath(), maxBytes = m_maxBytes,
+                                              decoder = m_decoder,
+                                              begun = m_prefetchBegun]() -> Prefetched {
+        if (begun->exchange(true))
+            return {};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || (maxBytes > 0 && file.size() > maxBytes))
+            return {};
+        QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return {};
+        QVariant decoded = decoder(content);
+        return {true, std::move(content), std::move(decoded)};
+    });
 }
 
 void LoaderItem::loadFile()
@@ -222,7 +196,7 @@ void LoaderItem::loadFile()
         return;
     }
     if (m_maxBytes > 0 && file.size() > m_maxBytes) {
-        fail(QStringLiteral("larger than %1 bytes").arg(m_maxBytes));
+        failOversize(file.size(), false);
         return;
     }
     QByteArray bytes = file.readAll();
@@ -243,7 +217,33 @@ void LoaderItem::onProgress(qint64 received, qint64 total)
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
-    fail(QStringLiteral("larger than %1 bytes").arg(m_maxBytes));
+    // What shows first: the length the answer declares, or the bytes that came past the limit.
+    failOversize(total > m_maxBytes ? total : received, total <= m_maxBytes);
+}
+
+void LoaderItem::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    // The declared length tells before any byte is held; a compressed body's is not its own.
+    const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && !m_reply->hasRawHeader("Content-Encoding")
+        && declared.toLongLong() > m_maxBytes) {
+        onProgress(declared.toLongLong(), declared.toLongLong());
+        return;
+    }
+    m_received += m_reply->readAll();
+    if (m_received.size() > m_maxBytes)
+        onProgress(m_received.size(), -1);
+}
+
+void LoaderItem::failOversize(qint64 seen, bool atLeast)
+{
+    m_oversize = seen;
+    fail(QStringLiteral("larger than %1 bytes (%2%3 bytes)")
+             .arg(m_maxBytes)
+             .arg(atLeast ? QStringLiteral("at least ") : QString())
+             .arg(seen));
 }
 
 void LoaderItem::onReplyFinished()
@@ -268,7 +268,11 @@ void LoaderItem::onReplyFinished()
         fail(QStringLiteral("HTTP status %1").arg(m_httpStatus));
         return;
     }
-    QByteArray body = reply->readAll();
+    QByteArray body = std::exchange(m_received, {}) + reply->readAll();
+    if (m_maxBytes > 0 && body.size() > m_maxBytes) {
+        failOversize(body.size(), false);
+        return;
+    }
     // A connection closed early can end without an error; the declared length tells. Bodies
     // that Qt decompressed have another length than the one declared.
     const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -313,7 +317,7 @@ void LoaderItem::decode()
             whenFinished(this, *m_prefetch, [this] { takePrefetched(); });
         return;
     }
-    QFuture<QVariant> future = onWorker<QVariant>(
+    QFuture<QVariant> future = WorkerTask::run<QVariant>(
         [decoder = m_decoder, content = m_content] { return decoder(content); });
     // Taken rather than copied: whoever takes the value from the item then holds its only copy.
     whenFinished(this, future, [this, future]() mutable { complete(future.takeResult()); });
@@ -346,23 +350,27 @@ void LoaderItem::decodeImage()
 {
     // Pictures are decoded on a worker thread: a start decodes dozens of them and the launch
     // screen should not wait for them one after another. The item completes back on its own
-    // thread; a cancelled or deleted item hears nothing.
-    const QFuture<QImage> future = onWorker<QImage>([bytes = m_content] {
+    // thread; a cancelled or deleted item hears nothing. The worker takes the only copy of the
+    // bytes, so the encoded picture is gone once it is decoded.
+    struct Decoded
+    {
         QImage image;
-        image.loadFromData(bytes);
-        // In the format the screen draws without converting, so that no frame converts it.
-        const QImage::Format drawn
-            = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        if (!image.isNull() && image.format() != drawn)
-            image.convertTo(drawn);
-        return image;
-    });
-    whenFinished(this, future, [this, future] {
+        QString error;
+    };
+    QFuture<Decoded> future = WorkerTask::run<Decoded>(
+        [bytes = std::exchange(m_content, {}), request = m_picture]() mutable {
+            Decoded decoded;
+            decoded.image = PictureDecode::decode(bytes, request, &decoded.error);
+            bytes = QByteArray();
+            return decoded;
+        });
+    whenFinished(this, future, [this, future]() mutable {
         if (m_state != State::Loading)
             return;
-        m_image = future.result();
+        Decoded decoded = future.takeResult();
+        m_image = std::move(decoded.image);
         if (m_image.isNull()) {
-            fail(QStringLiteral("not a picture"));
+            fail(QStringLiteral("not a picture: ") + decoded.error);
             return;
         }
         m_state = State::Loaded;
@@ -375,6 +383,7 @@ void LoaderItem::fail(const QString &reason)
     m_state = State::Failed;
     m_error = reason;
     m_content.clear();
+    m_received.clear();
     m_image = {};
     m_decoded = {};
     Q_EMIT failed(this);

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "platform/PictureDecode.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -48,6 +50,7 @@ public:
     // The HTTP status of the answer; 0 before one came, or when the server never answered.
     [[nodiscard]] int httpStatus() const { return m_httpStatus; }
 
+    // The bytes loaded; for a picture load, let go of once the picture is decoded.
     [[nodiscard]] QByteArray content() const { return m_content; }
     [[nodiscard]] QString text() const { return QString::fromUtf8(m_content); }
     [[nodiscard]] QImage image() const { return m_image; }
@@ -69,6 +72,15 @@ public:
     // memory. 0 means no limit.
     void setMaxBytes(qint64 bytes) { m_maxBytes = bytes; }
     [[nodiscard]] qint64 maxBytes() const { return m_maxBytes; }
+    // For a load that failed for its size: the size it showed (declared, or received so far
+    // when it ran past the limit); 0 otherwise.
+    [[nodiscard]] qint64 oversize() const { return m_oversize; }
+
+    // How a picture load decodes its picture: the box it is shown in, in device pixels, and the
+    // pixel limit beyond which its header refuses it (see PictureDecode). By default at its own
+    // size, within PictureDecode::DEFAULT_MAX_PIXELS.
+    void setPictureRequest(const PictureDecode::Request &request) { m_picture = request; }
+    [[nodiscard]] PictureDecode::Request pictureRequest() const { return m_picture; }
 
     // Starts the load; HTTP loads go through network. Completion always arrives later, from the
     // event loop. When the server cannot be reached (no answer at all, or none in time) and the
@@ -108,6 +120,7 @@ private:
     void get(QNetworkRequest::CacheLoadControl control);
     void onReplyFinished();
     void onProgress(qint64 received, qint64 total);
+    void onReadyRead();
     // Asks the network's cache alone; false when it holds nothing or was asked already.
     bool loadFromCache();
     void finish(QByteArray content);
@@ -130,6 +143,7 @@ private:
     };
     void endAs(const Outcome &outcome);
     void fail(const QString &reason);
+    void failOversize(qint64 seen, bool atLeast);
 
     Kind m_kind = Kind::Bytes;
     QUrl m_url;
@@ -139,6 +153,7 @@ private:
     QByteArray m_content;
     int m_httpStatus = 0;
     QImage m_image;
+    PictureDecode::Request m_picture;
     Decoder m_decoder;
     QVariant m_decoded;
     std::optional<QFuture<Prefetched>> m_prefetch;
@@ -146,6 +161,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_prefetchBegun;
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     qint64 m_maxBytes = 0;
+    qint64 m_oversize = 0;
+    QByteArray m_received; // of a load with a size limit, as it arrives
     QPointer<QNetworkAccessManager> m_network;
     bool m_fromCache = false;
     bool m_timedOut = false;

@@ -16,6 +16,13 @@ void LoaderQueue::append(LoaderItem *item)
     if (!item)
         return;
     item->setParent(this);
+    if (item->kind() == LoaderItem::Kind::Image && m_pictureBytes > 0) {
+        if (item->maxBytes() == 0)
+            item->setMaxBytes(m_pictureBytes);
+        PictureDecode::Request request = item->pictureRequest();
+        request.maxPixels = m_picturePixels;
+        item->setPictureRequest(request);
+    }
     m_items.append(item);
     if (!m_byName.contains(item->name()))
         m_byName.insert(item->name(), item);

@@ -43,6 +43,14 @@ public:
     // The item's first load failed and it was loaded again.
     [[nodiscard]] bool wasRetried(LoaderItem *item) const { return m_retried.contains(item); }
 
+    // The limits of every picture load appended from now on (pictures from outside services):
+    // at most maxBytes bytes, and a header declaring at most maxPixels pixels.
+    void setPictureLimits(qint64 maxBytes, qint64 maxPixels)
+    {
+        m_pictureBytes = maxBytes;
+        m_picturePixels = maxPixels;
+    }
+
     // Loads every item not loaded yet; completed() follows from the event loop, also for an
     // empty queue.
     void start();
@@ -80,4 +88,6 @@ private:
     int m_active = 0;
     bool m_running = false;
     bool m_retry = false;
+    qint64 m_pictureBytes = 0;
+    qint64 m_picturePixels = PictureDecode::DEFAULT_MAX_PIXELS;
 };

@@ -20,8 +20,14 @@ public:
     virtual void playPause() = 0;
     virtual void next() = 0;
     virtual void previous() = 0;
+    // Milliseconds into the playing track.
+    [[nodiscard]] virtual qint64 position() const = 0;
+    // Moves the playing track to that place; a paused one resumes there.
+    virtual void setPosition(qint64 positionMs) = 0;
 
 Q_SIGNALS:
     // Playing, paused, or another track.
     void changed();
+    // The track was moved to that place.
+    void seeked(qint64 positionMs);
 };

@@ -33,6 +33,21 @@ void MprisPlayerAdaptor::PlayPause()
     m_service->remote()->playPause();
 }
 
+qlonglong MprisPlayerAdaptor::position() const
+{
+    return m_service->position();
+}
+
+void MprisPlayerAdaptor::Seek(qlonglong Offset)
+{
+    m_service->seek(Offset);
+}
+
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &TrackId, qlonglong Position)
+{
+    m_service->setPosition(TrackId, Position);
+}
+
 // A track cannot be unloaded from outside; stopping pauses it.
 void MprisPlayerAdaptor::Stop()
 {

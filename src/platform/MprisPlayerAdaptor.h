@@ -1,18 +1,19 @@
 #pragma once
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusObjectPath>
 #include <QVariantMap>
 
 class MprisService;
 
-// org.mpris.MediaPlayer2.Player over the music remote. The player's position is not told
-// outside the song page, so the interface offers no seeking and no Position.
+// org.mpris.MediaPlayer2.Player over the music remote. Positions are in microseconds.
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
+    Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(double Rate READ rate)
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
@@ -30,7 +31,8 @@ public:
     [[nodiscard]] QVariantMap metadata() const;
     [[nodiscard]] double rate() const { return 1.0; }
     [[nodiscard]] bool canControl() const { return true; }
-    [[nodiscard]] bool canSeek() const { return false; }
+    [[nodiscard]] bool canSeek() const { return true; }
+    [[nodiscard]] qlonglong position() const;
 
 public Q_SLOTS:
     void Play();
@@ -39,6 +41,11 @@ public Q_SLOTS:
     void Stop();
     void Next();
     void Previous();
+    void Seek(qlonglong Offset);
+    void SetPosition(const QDBusObjectPath &TrackId, qlonglong Position);
+
+Q_SIGNALS:
+    void Seeked(qlonglong Position);
 
 private:
     MprisService *m_service = nullptr;

@@ -13,8 +13,10 @@ MprisService::MprisService(MediaRemote *remote, MetadataSource metadata, QString
     : QObject(parent), m_remote(remote), m_metadata(std::move(metadata))
 {
     new MprisRootAdaptor(this, std::move(identity));
-    new MprisPlayerAdaptor(this);
+    m_player = new MprisPlayerAdaptor(this);
     connect(m_remote, &MediaRemote::changed, this, &MprisService::announceChanges);
+    connect(m_remote, &MediaRemote::seeked, m_player,
+            [this](qint64 positionMs) { Q_EMIT m_player->Seeked(qlonglong(positionMs) * 1000); });
 }
 
 MprisService::~MprisService()
@@ -69,10 +71,48 @@ QVariantMap MprisService::metadata() const
         return {};
     QVariantMap data = m_metadata(track);
     if (!data.isEmpty())
-        data.insert(QStringLiteral("mpris:trackid"),
-                    QVariant::fromValue(
-                        QDBusObjectPath(QStringLiteral("/org/velmora/track/%1").arg(track))));
+        data.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(trackPath(track)));
     return data;
+}
+
+QDBusObjectPath MprisService::trackPath(int trackID)
+{
+    const qint64 id = trackID;
+    return QDBusObjectPath(
+        QStringLiteral("/org/velmora/track/")
+        + (id < 0 ? QStringLiteral("n") + QString::number(-id) : QString::number(id)));
+}
+
+qlonglong MprisService::position() const
+{
+    return qlonglong(m_remote->position()) * 1000;
+}
+
+qlonglong MprisService::length() const
+{
+    return metadata().value(QStringLiteral("mpris:length")).toLongLong();
+}
+
+void MprisService::seek(qlonglong offset)
+{
+    if (!m_remote->trackID())
+        return;
+    const qlonglong target = qMax<qlonglong>(0, position() + offset);
+    const qlonglong end = length();
+    if (end > 0 && target > end) {
+        m_remote->next();
+        return;
+    }
+    m_remote->setPosition(target / 1000);
+}
+
+void MprisService::setPosition(const QDBusObjectPath &track, qlonglong position)
+{
+    const int current = m_remote->trackID();
+    const qlonglong end = length();
+    if (!current || track != trackPath(current) || position < 0 || (end > 0 && position > end))
+        return;
+    m_remote->setPosition(position / 1000);
 }
 
 void MprisService::announceChanges()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -8,6 +9,7 @@
 #include <functional>
 
 class MediaRemote;
+class MprisPlayerAdaptor;
 
 // The application as a media player on the desktop's session bus (MPRIS 2), so media keys, the
 // lock screen and panels drive the music. It only forwards to the music remote and reports what
@@ -39,12 +41,25 @@ public:
     // "Playing", "Paused" or, before any track, "Stopped".
     [[nodiscard]] QString playbackStatus() const;
     [[nodiscard]] QVariantMap metadata() const;
+    // The object path that names a track ("mpris:trackid"): path elements allow no minus
+    // sign, so a negative id is written with an "n" before its digits.
+    [[nodiscard]] static QDBusObjectPath trackPath(int trackID);
+    // Microseconds into the playing track.
+    [[nodiscard]] qlonglong position() const;
+    // Moves the playing track by that many microseconds: not before its start; past its end,
+    // on to the next track.
+    void seek(qlonglong offset);
+    // Moves the track named to that place; ignored for another track or a place outside it.
+    void setPosition(const QDBusObjectPath &track, qlonglong position);
 
 private:
     void announceChanges();
+    // The playing track's length in microseconds; 0 when unknown.
+    [[nodiscard]] qlonglong length() const;
 
     MediaRemote *m_remote = nullptr;
     MetadataSource m_metadata;
+    MprisPlayerAdaptor *m_player = nullptr;
     QDBusConnection m_connection {QString()};
     QString m_serviceName;
     bool m_published = false;

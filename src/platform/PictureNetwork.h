@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QNetworkAccessManager>
+#include <QStringList>
 
 class QNetworkDiskCache;
 
@@ -8,7 +9,9 @@ class QNetworkDiskCache;
 // storage. Qt's cache honours the server's headers: a fresh copy is used without asking, a stale
 // one is revalidated, a "no-store" answer is never written. When the server cannot be reached,
 // LoaderItem falls back to the copy held here, however old, so pictures seen before still show
-// offline.
+// offline. The cache folder is confined to storage like every other storage path: a link in its
+// place or among its folders is removed (never followed) and the folder made anew inside
+// storage, so no cache file is ever written elsewhere.
 class PictureNetwork : public QNetworkAccessManager
 {
     Q_OBJECT
@@ -23,9 +26,16 @@ public:
                             QObject *parent = nullptr);
 
     [[nodiscard]] QNetworkDiskCache *diskCache() const { return m_cache; }
+    // What making the cache folder found and mended, for the application's log; empty when it
+    // was as it should be.
+    [[nodiscard]] QStringList notices() const { return m_notices; }
+    // Makes storageDir/pictures a real folder with no link in it down to the cache's own
+    // folders; its path, or empty when it cannot be (then nothing is cached on disk).
+    [[nodiscard]] static QString prepareCacheDir(const QString &storageDir, QStringList *notices);
     // Whether a copy of the picture at the address is held on disk.
     [[nodiscard]] bool holds(const QUrl &url) const;
 
 private:
     QNetworkDiskCache *m_cache = nullptr;
+    QStringList m_notices;
 };

@@ -24,22 +24,22 @@ set(SOURCES
   Fonts.cpp
   Fonts.h
   FrameTicker.h
+  GstAudioPlayer.cpp
+  GstAudioPlayer.h
   InertTextDocument.cpp
   InertTextDocument.h
   Json.cpp
   Json.h
   JsonReader.cpp
   JsonReader.h
+  Links.cpp
+  Links.h
   LoaderItem.cpp
   LoaderItem.h
   LoaderQueue.cpp
   LoaderQueue.h
   LogSink.cpp
   LogSink.h
-  MediaAudioPlayer.cpp
-  MediaAudioPlayer.h
-  MediaBackend.cpp
-  MediaBackend.h
   MediaRemote.h
   MprisPlayerAdaptor.cpp
   MprisPlayerAdaptor.h
@@ -48,6 +48,8 @@ set(SOURCES
   MprisService.cpp
   MprisService.h
   PictureNetwork.cpp
+  PictureDecode.cpp
+  PictureDecode.h
   PictureNetwork.h
   Shape.cpp
   Shape.h
@@ -69,4 +71,5 @@ set(SOURCES
   View.h
   ViewRenderer.cpp
   ViewRenderer.h
+  WorkerTask.h
 )

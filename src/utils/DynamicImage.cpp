@@ -4,8 +4,10 @@
 #include "platform/Bitmap.h"
 #include "platform/BitmapSource.h"
 #include "platform/LoaderItem.h"
+#include "platform/LoaderQueue.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcDynamicImage, "velmora.dynamicimage", QtInfoMsg)
 
@@ -25,11 +27,27 @@ DynamicImage::DynamicImage(LocalContent *store, const QString &contentUrl, QVari
         return;
     }
     // Only read with the content: the pixels are decoded once the picture comes into view, so
-    // the pictures of pages not shown yet hold none.
+    // the pictures of pages not shown yet hold none. The read leaves the store's queue once it
+    // has handed its bytes over, so that the decoded picture holds the only copy of them until
+    // the decode lets go of it.
     auto *item = new LoaderItem(LoaderItem::Kind::Bytes, QUrl::fromLocalFile(path), contentUrl);
     connect(item, &LoaderItem::completed, this, [this](LoaderItem *loaded) {
         disconnect(loaded, nullptr, this, nullptr);
         show(BitmapSource::fromEncoded(loaded->content()));
+        // The queue that ran it lets go of it once it has counted the load as ended.
+        auto *queue = qobject_cast<LoaderQueue *>(loaded->parent());
+        if (!queue)
+            return;
+        QMetaObject::invokeMethod(
+            queue,
+            [queue = QPointer<LoaderQueue>(queue), done = QPointer<LoaderItem>(loaded)] {
+                if (!queue || !done || done->parent() != queue.data())
+                    return;
+                queue->release(done);
+                if (!done->parent())
+                    done->deleteLater();
+            },
+            Qt::QueuedConnection);
     });
     store->queueLocalContent(item);
 }

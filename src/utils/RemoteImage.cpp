@@ -16,6 +16,7 @@ RemoteImage::RemoteImage(LoaderQueue *pictures, const QUrl &url, QSizeF box, Vie
     }
     auto *item = new LoaderItem(LoaderItem::Kind::Image, url, url.toString());
     m_item = item;
+    setDecodeBox(box);
     pictures->append(item);
     connect(item, &LoaderItem::completed, this, &RemoteImage::onEnded);
     connect(item, &LoaderItem::failed, this, &RemoteImage::onEnded);
@@ -41,6 +42,16 @@ void RemoteImage::setBox(QSizeF box)
 {
     m_box = box;
     sizeArea();
+}
+
+void RemoteImage::setDecodeBox(QSizeF box)
+{
+    if (!m_item || m_item->hasEnded())
+        return;
+    PictureDecode::Request request = m_item->pictureRequest();
+    request.box = PictureDecode::devicePixels(box);
+    request.fit = request.box.isEmpty() ? PictureDecode::Fit::Natural : PictureDecode::Fit::Stretch;
+    m_item->setPictureRequest(request);
 }
 
 void RemoteImage::sizeArea()

@@ -21,6 +21,7 @@ public:
     void load(const QUrl &url) override
     {
         m_source = url;
+        next.clear();
         m_position = 0;
         m_playing = false;
         m_fresh = true;
@@ -38,6 +39,8 @@ public:
     void setVolume(qreal volume) override { m_volume = volume; }
     [[nodiscard]] qreal volume() const override { return m_volume; }
     void prepare() override { ++prepares; }
+    void setNext(const QUrl &url) override { next = url; }
+    [[nodiscard]] bool isBuffering() const override { return m_buffering; }
 
     [[nodiscard]] bool isPlaying() const { return m_playing; }
     // Time passes while it plays.
@@ -52,9 +55,27 @@ public:
         Q_EMIT finished();
     }
     void fail() { Q_EMIT failed(QStringLiteral("staged failure")); }
+    // The track set to follow takes over at the end of this one, with no gap; false when none
+    // was set.
+    bool handOver()
+    {
+        if (next.isEmpty())
+            return false;
+        m_source = next;
+        next.clear();
+        m_position = 0;
+        Q_EMIT advanced();
+        return true;
+    }
+    void setBuffering(bool buffering)
+    {
+        m_buffering = buffering;
+        Q_EMIT bufferingChanged(buffering);
+    }
 
     QList<Play> plays;
     int prepares = 0;
+    QUrl next; // the track set to follow; cleared by a load
 
 private:
     QUrl m_source;
@@ -62,4 +83,5 @@ private:
     qreal m_volume = 1;
     bool m_playing = false;
     bool m_fresh = false;
+    bool m_buffering = false;
 };

@@ -22,9 +22,11 @@ public:
         MultipleChoices, // 300 with the body, a 3xx that is not followed
         Stall, // accepts and never answers
         Trickle, // the body one byte every 50 ms
+        Throttled, // the body THROTTLE_BYTES every 100 ms
         Slow, // 200 with the body, after SLOW_MS
     };
     static constexpr int SLOW_MS = 300;
+    static constexpr int THROTTLE_BYTES = 2048;
 
     explicit FaultServer(QString root = {}) : m_root(std::move(root))
     {
@@ -59,6 +61,8 @@ public:
     [[nodiscard]] int requests(const QString &path) const { return m_counts.value(path); }
     // Request targets in the order they arrived, as sent (path and query, still encoded).
     [[nodiscard]] QList<QByteArray> targets() const { return m_targets; }
+    // The first byte each request asked for ("Range: bytes=N-"), 0 when it asked for the whole.
+    [[nodiscard]] QList<qint64> rangeStarts() const { return m_rangeStarts; }
 
 private:
     struct Rule
@@ -76,15 +80,22 @@ private:
             if (!buffer->contains("\r\n\r\n"))
                 return;
             const QList<QByteArray> line = buffer->left(buffer->indexOf("\r\n")).split(' ');
+            qint64 from = 0;
+            for (const QByteArray &header : buffer->split('\n')) {
+                const QByteArray field = header.trimmed().toLower();
+                if (field.startsWith("range: bytes="))
+                    from = field.mid(13).split('-').first().toLongLong();
+            }
             buffer->clear();
-            answer(socket, line.value(1));
+            answer(socket, line.value(1), from);
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
-    void answer(QTcpSocket *socket, const QByteArray &target)
+    void answer(QTcpSocket *socket, const QByteArray &target, qint64 from)
     {
         m_targets.append(target);
+        m_rangeStarts.append(from);
         const QString path
             = QString::fromUtf8(QByteArray::fromPercentEncoding(target.split('?').first()));
         const QString full = QString::fromLatin1(target);
@@ -109,6 +120,15 @@ private:
         }
         switch (rule.fault) {
         case Fault::None:
+            if (from > 0 && from < rule.body.size()) {
+                const QByteArray range = "Content-Range: bytes " + QByteArray::number(from) + '-'
+                    + QByteArray::number(rule.body.size() - 1) + '/'
+                    + QByteArray::number(rule.body.size()) + "\r\n";
+                socket->write(header("206 Partial Content", rule.body.size() - from,
+                                     m_headers.value(path) + range)
+                              + rule.body.mid(from));
+                break;
+            }
             socket->write(header("200 OK", rule.body.size(), m_headers.value(path)) + rule.body);
             break;
         case Fault::ServerError:
@@ -138,6 +158,19 @@ private:
             QTimer::singleShot(SLOW_MS, socket,
                                [socket, body = rule.body] { reply(socket, "200 OK", body); });
             break;
+        case Fault::Throttled: {
+            socket->write(header("200 OK", rule.body.size()));
+            auto *timer = new QTimer(socket);
+            auto sent = std::make_shared<qsizetype>(0);
+            connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = rule.body] {
+                socket->write(body.mid(*sent, THROTTLE_BYTES));
+                *sent += THROTTLE_BYTES;
+                if (*sent >= body.size())
+                    timer->stop();
+            });
+            timer->start(100);
+            break;
+        }
         case Fault::Trickle: {
             socket->write(header("200 OK", rule.body.size()));
             auto *timer = new QTimer(socket);
@@ -170,4 +203,5 @@ private:
     QHash<QString, QByteArray> m_headers;
     QHash<QString, int> m_counts;
     QList<QByteArray> m_targets;
+    QList<qint64> m_rangeStarts;
 };

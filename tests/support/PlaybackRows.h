@@ -9,8 +9,15 @@
 // "fail" (the stream fails), "close" (the alert is closed), "leave" (the music list opens),
 // "nowplaying" (the title bar's "Now Playing"), "lyrics", "back".
 
+#include "FakeAudioPlayer.h"
+
+#include "controller/Controller.h"
+#include "controller/PlayerController.h"
+
 #include <QStringList>
 #include <QTest>
+
+#include <functional>
 
 namespace PlaybackRows {
 
@@ -84,5 +91,88 @@ inline void add()
         << QStringList {"open:1", "play", "next", "next", "leave", "nowplaying"} << "fresh:1@0" << 1
         << "pause" << PLAY << 0;
 }
+
+// Carries out the steps on a controller over a fake player. The page's own controls ("play",
+// "pause", "next", "prev", "lyrics") go to `tap` when there is one (a page that forwards them),
+// else straight to the controller.
+struct Stage
+{
+    Controller &bus;
+    PlayerController &music;
+    FakeAudioPlayer &player;
+    QList<std::function<void()>> &alerts; // the close action of every alert opened
+    std::function<void(const QString &control)> tap;
+
+    // "openid:ID" asks for a track by its id; every other step is as described above.
+    void run(const QString &step, const int *ids)
+    {
+        const QString op = step.section(u':', 0, 0);
+        const int arg = step.section(u':', 1).toInt();
+        static const QStringList controls {"play", "pause", "next", "prev", "lyrics"};
+        if (controls.contains(op) && tap)
+            tap(op);
+        else if (op == "play")
+            music.play();
+        else if (op == "pause")
+            music.pause();
+        else if (op == "next")
+            music.viewNext();
+        else if (op == "prev")
+            music.viewPrevious();
+        else if (op == "lyrics") // what the page's lyrics row asks for
+            bus.gotoPage(QStringLiteral("songLyrics"), 0,
+                         QVariantMap {{"trackID", music.viewTrack()}});
+        else if (op == "open" || op == "openid")
+            open(op == "open" ? ids[arg] : arg);
+        else if (op == "playall") // the title bar's play
+            bus.playMusic();
+        else if (op == "pausetrack") // a video opens
+            bus.pauseMusic();
+        else if (op == "playnext") // the media controls' next and previous
+            bus.nextTrack();
+        else if (op == "playprev")
+            bus.previousTrack();
+        else if (op == "advance")
+            player.advance(arg);
+        else if (op == "end")
+            player.finish();
+        else if (op == "fail")
+            player.fail();
+        else if (op == "close")
+            alerts.last()();
+        else if (op == "leave")
+            bus.gotoPage(QStringLiteral("music"));
+        else if (op == "nowplaying") // the title bar's "Now Playing"
+            bus.gotoPage(QStringLiteral("songDetails"));
+        else if (op == "back")
+            bus.back();
+        else
+            QFAIL(qPrintable("unknown step " + step));
+    }
+
+    void open(int trackID)
+    {
+        bus.gotoPage(QStringLiteral("music"));
+        bus.gotoPage(QStringLiteral("songDetails"), 0, QVariantMap {{"trackID", trackID}});
+    }
+
+    // fresh|resume:entry@position of the last play; an entry is told by its source, the first
+    // of the ids with that source.
+    [[nodiscard]] QString describeLastPlay(const int *ids, int count) const
+    {
+        if (player.plays.isEmpty())
+            return {};
+        const FakeAudioPlayer::Play &last = player.plays.last();
+        qsizetype entry = -1;
+        for (int i = count - 1; i >= 0; --i) {
+            if (music.sourceOf(ids[i]) == last.url)
+                entry = i;
+        }
+        return QStringLiteral("%1:%2@%3")
+            .arg(last.fresh ? "fresh" : "resume")
+            .arg(entry)
+            .arg(last.position);
+    }
+};
 
 } // namespace PlaybackRows

@@ -59,6 +59,14 @@ AlbumCollection *AlbumCollection::forStore(Model *model)
     services.pixelfedBaseUrl = ServiceUrl::base(settings.pixelfedHost, QStringLiteral("https"));
     services.feeds = model->feeds();
     services.pictures = model->pictureNetwork();
+    services.maxPixels = settings.picturePixelLimit;
+    services.maxPictureBytes = settings.pictureByteLimit;
+    // A photo shows at most as large as the screen; an album's thumbnail, four to a row, at
+    // most a quarter of its width.
+    const QSizeF screen(settings.screen);
+    services.photoBox = PictureDecode::devicePixels(screen);
+    services.thumbnailBox
+        = PictureDecode::devicePixels(QSizeF(screen.width() / 4, screen.width() / 4));
     return new AlbumCollection(model->photos().value(QStringLiteral("photoAlbums")).toList(),
                                services, model);
 }

@@ -4,8 +4,14 @@
 #include "platform/Bitmap.h"
 #include "platform/LoaderItem.h"
 
-Photo::Photo(QUrl url, QNetworkAccessManager *network, PhotoMemory *memory)
-    : m_url(std::move(url)), m_network(network), m_memory(memory), m_picture(new Bitmap({}, this))
+Photo::Photo(QUrl url, QNetworkAccessManager *network, PhotoMemory *memory,
+             PictureDecode::Request decode, qint64 maxBytes)
+    : m_url(std::move(url)),
+      m_decode(decode),
+      m_maxBytes(maxBytes),
+      m_network(network),
+      m_memory(memory),
+      m_picture(new Bitmap({}, this))
 {
     m_picture->setSmoothing(true);
 }
@@ -19,6 +25,11 @@ Photo::~Photo()
 qint64 Photo::decodedBytes() const
 {
     return m_picture->image().sizeInBytes();
+}
+
+qint64 Photo::heldBytes() const
+{
+    return decodedBytes() + (m_loader ? m_loader->content().size() : 0);
 }
 
 void Photo::load()
@@ -38,6 +49,8 @@ void Photo::load()
     m_loader = new LoaderItem(LoaderItem::Kind::Image, m_url, m_url.toString(), this);
     // A photo seen before comes back from the disk cache without a request.
     m_loader->setPreferCache(true);
+    m_loader->setPictureRequest(m_decode);
+    m_loader->setMaxBytes(m_maxBytes);
     connect(m_loader, &LoaderItem::completed, this, &Photo::onArrived);
     connect(m_loader, &LoaderItem::failed, this, &Photo::onFailed);
     m_loader->load(m_network);

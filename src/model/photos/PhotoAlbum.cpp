@@ -9,6 +9,14 @@ PhotoAlbum::PhotoAlbum(FeedServicePtr<AlbumRecord> service, const PhotoServices 
 {
 }
 
+LoaderItem *PhotoAlbum::pictureLoad(const QString &url, QSize box, PictureDecode::Fit fit) const
+{
+    auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl(url), url);
+    item->setPictureRequest({box, fit, m_services.maxPixels});
+    item->setMaxBytes(m_services.maxPictureBytes);
+    return item;
+}
+
 QStringList PhotoAlbum::thumbnailUrls() const
 {
     QStringList urls;
@@ -30,8 +38,9 @@ LoaderItem *PhotoAlbum::thumbnailLoader()
     m_hasThumbnail = true;
     m_thumbnail = QImage();
     const quint64 load = ++m_thumbnailLoad;
-    const QString url = thumbnailUrls().value(0);
-    auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl(url), url);
+    // Decoded just large enough to cover its square.
+    auto *item
+        = pictureLoad(thumbnailUrls().value(0), m_services.thumbnailBox, PictureDecode::Fit::Cover);
     connect(item, &LoaderItem::completed, this, [this, load](LoaderItem *loaded) {
         if (load != m_thumbnailLoad)
             return;
@@ -45,7 +54,10 @@ const QList<Photo *> &PhotoAlbum::photos()
 {
     if (m_photos.isEmpty()) {
         for (const QString &url : photoUrls()) {
-            auto *photo = new Photo(QUrl(url), m_services.pictures, m_services.memory);
+            auto *photo
+                = new Photo(QUrl(url), m_services.pictures, m_services.memory,
+                            {m_services.photoBox, PictureDecode::Fit::Inside, m_services.maxPixels},
+                            m_services.maxPictureBytes);
             photo->setParent(this);
             m_photos.append(photo);
         }

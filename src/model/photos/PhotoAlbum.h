@@ -30,6 +30,10 @@ public:
     [[nodiscard]] const QImage &thumbnail() const { return m_thumbnail; }
     // The grid's thumbnail pictures, one per photo.
     [[nodiscard]] QStringList thumbnailUrls() const;
+    // A new load of one of the album's pictures, decoded for a box of device pixels and within
+    // the album's limits.
+    [[nodiscard]] LoaderItem *pictureLoad(const QString &url, QSize box,
+                                          PictureDecode::Fit fit) const;
     [[nodiscard]] QString title() const { return m_record.title; }
     // 0 when the album has no usable data.
     [[nodiscard]] int count() const { return m_record.count; }

@@ -8,7 +8,7 @@ qint64 PhotoMemory::bytesHeld() const
 {
     qint64 total = 0;
     for (const Photo *photo : m_recent)
-        total += photo->decodedBytes();
+        total += photo->heldBytes();
     return total;
 }
 
@@ -23,7 +23,7 @@ void PhotoMemory::keep(Photo *photo)
             ++i;
             continue;
         }
-        held -= oldest->decodedBytes();
+        held -= oldest->heldBytes();
         m_recent.removeAt(i);
         oldest->release();
     }

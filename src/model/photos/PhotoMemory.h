@@ -5,9 +5,10 @@
 
 class Photo;
 
-// Keeps decoded full-size photos in memory within a budget. The photos used least recently go
-// first; a photo that is on a page stays. A dropped photo is decoded again from the disk cache of
-// pictures when it is shown next.
+// Keeps decoded full-size photos in memory within a budget, which counts every byte a photo
+// holds (its pixels, and its encoded bytes while it loads; see Photo::heldBytes()). The photos used
+// least recently go first; a photo that is on a page stays. A dropped photo is decoded again from
+// the disk cache of pictures when it is shown next.
 class PhotoMemory : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/PictureDecode.h"
+
+#include <QSize>
 #include <QString>
 
 class DBProxy;
@@ -22,4 +25,12 @@ struct PhotoServices
     // Thumbnails and photos, through the disk cache of pictures.
     QNetworkAccessManager *pictures = nullptr;
     PhotoMemory *memory = nullptr;
+    // The square an album's thumbnail is decoded to cover, and the box a full-size photo is
+    // decoded to fit (the screen's), in device pixels; empty: at their own size.
+    QSize thumbnailBox;
+    QSize photoBox;
+    // Pictures whose header declares more pixels are refused without decoding (0: no limit).
+    qint64 maxPixels = PictureDecode::DEFAULT_MAX_PIXELS;
+    // Picture files larger than this are refused as they arrive (0: no limit).
+    qint64 maxPictureBytes = 0;
 };

@@ -14,6 +14,9 @@ struct PostLink
 // One post of a timeline, whatever service wrote it.
 struct PostRecord
 {
+    // What one page of a timeline holds: no answer builds more rows than that.
+    static constexpr qsizetype MAX_PER_ANSWER = 100;
+
     // As the service wrote it, every digit kept.
     QString id;
     // The name a row shows.

@@ -7,6 +7,9 @@
 // One video of a list, whatever service wrote it.
 struct VideoRecord
 {
+    // What one page of a video list holds: no answer builds more rows than that.
+    static constexpr qsizetype MAX_PER_ANSWER = 50;
+
     // As the service wrote it.
     QString id;
     QString title;

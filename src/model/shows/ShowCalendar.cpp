@@ -1,5 +1,7 @@
 #include "model/shows/ShowCalendar.h"
 
+#include "platform/Links.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -97,9 +99,8 @@ QByteArray ShowCalendar::ics(const Entry &entry)
         line(QStringLiteral("SUMMARY:") + escapeText(entry.summary));
     if (!entry.location.isEmpty())
         line(QStringLiteral("LOCATION:") + escapeText(entry.location));
-    const QString scheme = entry.url.scheme().toLower();
-    if (entry.url.isValid()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+    // Only a link the application's own link path would open (Links::isOpenableWeb).
+    if (Links::isOpenableWeb(entry.url))
         line(QStringLiteral("URL:") + QString::fromUtf8(entry.url.toEncoded()));
     line(QStringLiteral("END:VEVENT"));
     line(QStringLiteral("END:VCALENDAR"));

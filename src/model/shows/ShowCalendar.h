@@ -24,7 +24,8 @@ public:
         QString summary;
         // May hold line breaks (the address block).
         QString location;
-        // Left out unless it is an http or https address.
+        // Left out unless it is an http or https address the application's link path would
+        // open (see Links::isOpenableWeb).
         QUrl url;
     };
 

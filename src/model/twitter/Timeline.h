@@ -30,7 +30,8 @@ public:
     [[nodiscard]] std::optional<FeedFailure> failure() const { return m_failure; }
 
     // Makes the tweets available, then completed() goes out; within the call when they are
-    // held already or stored in the feed cache. A load while a request runs waits for it.
+    // held already, later otherwise (a stored answer is read off the application thread). A
+    // load while a request runs waits for it.
     void load();
     // Takes the posts as the tweets and announces completion.
     void setPosts(const QList<PostRecord> &posts);

@@ -25,8 +25,8 @@ public:
     // Why the last load gave no list.
     [[nodiscard]] std::optional<FeedFailure> failure() const { return m_failure; }
 
-    // Fills videos() and announces metadataLoaded(), or announces metadataError(); within the
-    // call when the answers are in the feed cache.
+    // Fills videos() and announces metadataLoaded(), or announces metadataError(); always later
+    // from the event loop, from the feed cache too.
     void load();
 
 Q_SIGNALS:

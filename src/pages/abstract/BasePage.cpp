@@ -27,6 +27,8 @@ BasePage::BasePage(Model *model, const QString &pageName, quint32 index)
       m_metadata(pageName, model->app().value(QStringLiteral("tabBarButtons")).toList())
 {
     setAccessibleRole(QAccessible::Pane);
+    // The built-in title in the maker's words, until the page's module names one.
+    m_metadata.title = texts().text(m_metadata.title);
     sharedLoadingScreen();
     buildBackground();
     setVisible(false);
@@ -90,9 +92,9 @@ void BasePage::buildBackground()
         connect(image, &DynamicImage::complete, this,
                 [this, image] { placeBackgroundImage(image); });
     }
-    // The module's title is the maker's own; the built-in one is in the maker's words too.
     const QString title = module.value(QStringLiteral("navigationBarTitle")).toString();
-    m_metadata.title = title.isEmpty() ? TextTable(m_model->app()).text(m_metadata.title) : title;
+    if (!title.isEmpty())
+        m_metadata.title = title;
 }
 
 void BasePage::placeBackgroundImage(View *image)

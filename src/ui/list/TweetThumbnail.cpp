@@ -12,6 +12,7 @@ TweetThumbnail::TweetThumbnail(const Tweet &tweet, LoaderQueue *pictures, View *
       m_fallback(new LibBitmap(QStringLiteral("QXTwitterDefaultThumbnail.png"))),
       m_picture(new RemoteImage(pictures, QUrl(tweet.profileImageUrl())))
 {
+    m_picture->setDecodeBox(QSizeF(profileSize(), profileSize()));
     addChild(m_fallback);
     addChild(m_picture);
     connect(m_picture, &RemoteImage::complete, this, &TweetThumbnail::onPictureArrived);

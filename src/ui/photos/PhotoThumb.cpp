@@ -38,9 +38,11 @@ QList<PhotoThumb *> PhotoThumb::grid(PhotoAlbum *album, Controller *controller,
     connect(queue, &LoaderQueue::completed, queue, &QObject::deleteLater);
     QList<PhotoThumb *> list;
     const QStringList urls = album->thumbnailUrls();
+    // Decoded at the thumbnail's size, in device pixels: just enough to cover its square.
+    const QSize box = PictureDecode::devicePixels(QSizeF(side, side));
     for (qsizetype i = 0; i < urls.size(); ++i) {
         auto *picture = new SquarePicture(side);
-        auto *item = new LoaderItem(LoaderItem::Kind::Image, QUrl(urls.at(i)), urls.at(i));
+        LoaderItem *item = album->pictureLoad(urls.at(i), box, PictureDecode::Fit::Cover);
         connect(item, &LoaderItem::completed, picture,
                 [picture](LoaderItem *loaded) { picture->showPicture(loaded->image()); });
         queue->append(item);

@@ -12,9 +12,10 @@ namespace {
 QList<PostLink> links(const QString &text, const QJsonArray &facets)
 {
     const QByteArray bytes = text.toUtf8();
-    const auto position = [&bytes](qint64 byte) {
-        return QString::fromUtf8(bytes.left(qsizetype(qBound<qint64>(0, byte, bytes.size()))))
-            .size();
+    // Bounded as a double first: an offset past any integer is no offset into this text.
+    const auto position = [&bytes](double byte) {
+        const double at = qBound(0.0, byte, double(bytes.size()));
+        return QString::fromUtf8(bytes.left(qsizetype(at))).size();
     };
     QList<PostLink> found;
     for (const QJsonValue &facet : facets) {
@@ -33,8 +34,8 @@ QList<PostLink> links(const QString &text, const QJsonArray &facets)
                 || (url.scheme() != QLatin1String("https")
                     && url.scheme() != QLatin1String("http")))
                 continue;
-            const qsizetype from = position(qint64(start.toDouble()));
-            const qsizetype to = position(qint64(end.toDouble()));
+            const qsizetype from = position(start.toDouble());
+            const qsizetype to = position(end.toDouble());
             if (to > from)
                 found.append({from, to - from, uri});
         }

@@ -1,0 +1,391 @@
+// Hostile answers of outside services against a normal one: the longest stall of the UI thread
+// (a timer posted every 50 ms), the peak memory above the run's idle start, what the feed
+// cache kept, and how long a page waits on a stalled service. The answers are files served by
+// a separate process, so that the server's memory and work stay out of the figures.
+
+#include "BenchStore.h"
+#include "PeakMemory.h"
+#include "app/ProcessMemory.h"
+#include "controller/Controller.h"
+#include "model/DBProxy.h"
+#include "model/FeedLoader.h"
+#include "model/Model.h"
+#include "model/photos/AlbumCollection.h"
+#include "model/photos/Photo.h"
+#include "model/photos/PhotoAlbum.h"
+#include "model/services/flickr/FlickrAlbumService.h"
+#include "model/services/twitter/TwitterSearchService.h"
+#include "model/services/youtube/YouTubeJsonCService.h"
+#include "pages/PhotoPreviewPage.h"
+#include "platform/LoaderQueue.h"
+#include "platform/PictureNetwork.h"
+#include "ui/photos/PhotoThumb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+using PeakMemory::peakResident;
+using PeakMemory::resetPeak;
+
+// The longest time the UI thread did not get to a timer due every 50 ms, beyond those 50 ms.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_timer.setInterval(50);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_worst = qMax(m_worst, double(now - m_last) / 1e6 - 50);
+            m_last = now;
+        });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    [[nodiscard]] double worstMs() const { return qMax(0.0, m_worst); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    double m_worst = 0;
+};
+
+// Files served over HTTP by a separate process.
+class FileServer
+{
+public:
+    explicit FileServer(const QString &root)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        m_port = probe.serverPort();
+        probe.close();
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral("-m"), QStringLiteral("http.server"),
+                         QString::number(m_port), QStringLiteral("--bind"),
+                         QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), root});
+        m_process.waitForStarted();
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(100))
+                break;
+            QThread::msleep(50);
+        }
+    }
+    ~FileServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    [[nodiscard]] QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// Accepts and never answers.
+class StallServer : public QTcpServer
+{
+public:
+    StallServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                socket->setParent(this);
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    [[nodiscard]] QString host() const { return QStringLiteral("127.0.0.1:%1").arg(serverPort()); }
+};
+
+QByteArray post(int i, int textLength)
+{
+    return "{\"created_at\":\"Wed, 23 Dec 2026 10:00:00 +0000\",\"from_user\":\"u"
+        + QByteArray::number(i) + "\",\"id\":" + QByteArray::number(1000 + i)
+        + ",\"profile_image_url\":\"\",\"text\":\"" + QByteArray(textLength, 'h') + "\"}";
+}
+
+// A search answer of the given posts, written to the file without holding it whole.
+void writeSearch(const QString &path, int posts, int textLength)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("{\"completed_in\":0.01,\"results\":[");
+    for (int i = 0; i < posts; ++i)
+        file.write((i ? "," : "") + post(i, textLength));
+    file.write("]}");
+}
+
+void writeGarbage(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    const QByteArray chunk(int(MiB), '<');
+    for (qint64 written = 0; written < bytes; written += chunk.size())
+        file.write(chunk);
+}
+
+template<class Record>
+std::optional<FeedLoader::Outcome<Record>> runAndWait(FeedLoader *feeds,
+                                                      FeedServicePtr<Record> service)
+{
+    std::optional<FeedLoader::Outcome<Record>> outcome;
+    QObject context;
+    QEventLoop loop;
+    feeds->run<Record>(service, &context, [&](FeedLoader::Outcome<Record> o) {
+        outcome = std::move(o);
+        loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    if (!outcome)
+        loop.exec();
+    return outcome;
+}
+
+// One search answer from the file server: stall, peak over idle, records, whether stored.
+void searchAnswer(benchmark::State &state, const std::function<void(const QString &)> &write)
+{
+    for (auto _ : state) {
+        QTemporaryDir root;
+        QTemporaryDir storage;
+        write(root.filePath(QStringLiteral("search.json")));
+        FileServer server(root.path());
+        DBProxy db(storage.path());
+        (void)db.isOpen();
+        FeedLoader feeds(&db, nullptr, 60000);
+        QCoreApplication::processEvents();
+        resetPeak();
+        const qint64 idle = peakResident();
+        QElapsedTimer clock;
+        clock.start();
+        StallWatch watch;
+        const auto outcome = runAndWait<PostRecord>(
+            &feeds,
+            std::make_shared<TwitterSearchService>(server.host(), QStringLiteral("web"),
+                                                   QStringLiteral("#x")));
+        const auto *records = outcome ? std::get_if<QList<PostRecord>>(&*outcome) : nullptr;
+        state.counters["ui_stall_ms"] = watch.worstMs();
+        state.counters["peak_MiB_over_idle"] = double(peakResident() - idle) / MiB;
+        state.counters["records"] = records ? double(records->size()) : 0;
+        state.counters["stored_KiB"]
+            = double(db.get(QStringLiteral("twitter_#x")).toUtf8().size()) / 1024;
+        state.counters["ms"] = double(clock.elapsed());
+
+        // The next start of the same day reads whatever was stored.
+        DBProxy again(storage.path());
+        (void)again.isOpen();
+        FeedLoader next(&again, nullptr, 60000);
+        QCoreApplication::processEvents();
+        resetPeak();
+        const qint64 nextIdle = peakResident();
+        StallWatch nextWatch;
+        runAndWait<PostRecord>(&next,
+                               std::make_shared<TwitterSearchService>(
+                                   server.host(), QStringLiteral("web"), QStringLiteral("#x")));
+        state.counters["next_start_ui_stall_ms"] = nextWatch.worstMs();
+        state.counters["next_start_peak_MiB"] = double(peakResident() - nextIdle) / MiB;
+    }
+}
+
+void BM_SearchNormal(benchmark::State &state)
+{
+    searchAnswer(state, [](const QString &path) { writeSearch(path, 20, 100); });
+}
+BENCHMARK(BM_SearchNormal)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SearchValid200MB(benchmark::State &state)
+{
+    searchAnswer(state, [](const QString &path) { writeSearch(path, 200'000, 900); });
+}
+BENCHMARK(BM_SearchValid200MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Search110000ShortPosts(benchmark::State &state)
+{
+    searchAnswer(state, [](const QString &path) { writeSearch(path, 110'000, 180); });
+}
+BENCHMARK(BM_Search110000ShortPosts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The most a search answer can now be: just under the limit, of short posts.
+void BM_SearchAtTheLimit(benchmark::State &state)
+{
+    searchAnswer(state, [](const QString &path) { writeSearch(path, 32'000, 0); });
+}
+BENCHMARK(BM_SearchAtTheLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SearchNotJson200MB(benchmark::State &state)
+{
+    searchAnswer(state, [](const QString &path) { writeGarbage(path, 200 * MiB); });
+}
+BENCHMARK(BM_SearchNotJson200MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One page's feed requests, eight of them to a service that stalls, and one healthy: how long
+// until the page has every answer it will get, with a download timeout of 3 s.
+void BM_StalledServicePage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QTemporaryDir root;
+        QTemporaryDir storage;
+        writeSearch(root.filePath(QStringLiteral("search.json")), 20, 100);
+        FileServer healthy(root.path());
+        StallServer stalled;
+        DBProxy db(storage.path());
+        FeedLoader feeds(&db, nullptr, 3000);
+        QObject context;
+        QEventLoop loop;
+        int outstanding = 9;
+        QElapsedTimer clock;
+        clock.start();
+        double healthyMs = 0;
+        const auto ended = [&] {
+            if (--outstanding == 0)
+                loop.quit();
+        };
+        for (int i = 0; i < 8; ++i)
+            feeds.run<VideoRecord>(
+                std::make_shared<YouTubeJsonCService>(
+                    stalled.host(), YouTubeJsonCService::Kind::Tag, QStringLiteral("t%1").arg(i)),
+                &context, [&](FeedLoader::Outcome<VideoRecord>) { ended(); });
+        feeds.run<PostRecord>(std::make_shared<TwitterSearchService>(
+                                  healthy.host(), QStringLiteral("web"), QStringLiteral("#x")),
+                              &context, [&](FeedLoader::Outcome<PostRecord>) {
+                                  healthyMs = double(clock.elapsed());
+                                  ended();
+                              });
+        QTimer::singleShot(200000, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.counters["page_complete_s"] = double(clock.elapsed()) / 1000;
+        state.counters["healthy_answer_ms"] = healthyMs;
+        state.counters["timeout_s"] = 3;
+    }
+}
+BENCHMARK(BM_StalledServicePage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every photo of an album a JPEG of the given side: the grid's thumbnails and ten photos shown
+// in the viewer. Peak memory above the idle viewer.
+void photos(benchmark::State &state, int side)
+{
+    for (auto _ : state) {
+        QTemporaryDir install;
+        QTemporaryDir storage;
+        QTemporaryDir pictures;
+        BenchStore::writeAssets(
+            install.path(),
+            {{"QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXPhotos":1}})J"},
+             {"QXApp.json", R"J({"tabBarButtons":["QXHome","QXPhotos"],
+            "backgroundColor":"(0,0,0,1)"})J"},
+             {"QXPhotos.json", R"J({"photoAlbums":[{"service":"flickr","id":"1"}]})J"}});
+        constexpr int count = 24;
+        {
+            QImage picture(side, side, QImage::Format_RGB32);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; x += 7)
+                    picture.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+            picture.save(pictures.filePath(QStringLiteral("0.jpg")), "JPEG", 85);
+        }
+        QJsonArray list;
+        for (int i = 0; i < count; ++i) {
+            const QString file = pictures.filePath(QString::number(i) + QLatin1String(".jpg"));
+            if (i > 0)
+                QFile::copy(pictures.filePath(QStringLiteral("0.jpg")), file);
+            const QString url = QUrl::fromLocalFile(file).toString();
+            list.append(QJsonObject {{QStringLiteral("url_m"), url},
+                                     {QStringLiteral("url_sq"), url},
+                                     {QStringLiteral("url_o"), url}});
+        }
+        const Settings settings = BenchStore::settingsFor(install.path(), storage.path());
+        auto model = BenchStore::loaded(settings);
+        const auto text = [](const QJsonObject &o) {
+            return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+        };
+        model->db()->set(
+            FlickrAlbumService::META_KEY + QLatin1String("1"),
+            text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photos"), count}}}}));
+        model->db()->set(
+            FlickrAlbumService::LIST_KEY + QLatin1String("1"),
+            text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photo"), list}}}}));
+        {
+            QEventLoop loop;
+            QObject::connect(model->albumCollection(), &AlbumCollection::metadataLoaded, &loop,
+                             &QEventLoop::quit);
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            model->albumCollection()->loadMeta();
+            loop.exec();
+        }
+        PhotoPreviewPage viewer(model.get(), QStringLiteral("photoPreview"));
+        viewer.setVisible(true);
+        QCoreApplication::processEvents();
+        resetPeak();
+        const qint64 idle = peakResident();
+        StallWatch watch;
+        PhotoAlbum *album = model->albumCollection()->album(0);
+        QList<PhotoThumb *> grid = album
+            ? PhotoThumb::grid(album, model->controller(), model->pictureNetwork(),
+                               PhotoThumb::THUMB_SIZE(480))
+            : QList<PhotoThumb *>();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int i = 0; i < 10; ++i) {
+            viewer.showPhoto(0, i);
+            Photo *photo = viewer.currentPhoto();
+            if (photo && !photo->isLoaded()) {
+                QEventLoop loop;
+                QObject::connect(photo, &Photo::doneLoading, &loop, &QEventLoop::quit);
+                QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+        }
+        state.counters["peak_MiB_over_idle"] = double(peakResident() - idle) / MiB;
+        state.counters["ui_stall_ms"] = watch.worstMs();
+        qDeleteAll(grid);
+    }
+}
+
+void BM_PhotosNormal800(benchmark::State &state)
+{
+    photos(state, 800);
+}
+BENCHMARK(BM_PhotosNormal800)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Photos5500(benchmark::State &state)
+{
+    photos(state, 5500);
+}
+BENCHMARK(BM_Photos5500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the application's own allocator is set up.
+    ProcessMemory::configure();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,384 @@
+#include "platform/GstAudioPlayer.h"
+
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QSocketNotifier>
+
+#include <gst/gst.h>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcAudio, "velmora.audio", QtInfoMsg)
+// The buffering percentage of the stream, as GStreamer reports it.
+Q_LOGGING_CATEGORY(lcBuffering, "velmora.audio.buffering", QtInfoMsg)
+
+namespace {
+
+// playbin's GstPlayFlags: sound alone, with its own volume.
+constexpr int kPlayAudio = 0x02;
+constexpr int kPlaySoftVolume = 0x10;
+// How often the position is read while asked to play: the progress the timeout watches.
+constexpr int kProgressIntervalMs = 100;
+
+// GStreamer, set up once per process; false with the reason when it cannot be.
+bool gstreamerReady(QString *error)
+{
+    static QString reason;
+    static const bool ready = [] {
+        GError *failure = nullptr;
+        if (gst_init_check(nullptr, nullptr, &failure))
+            return true;
+        reason = QStringLiteral("GStreamer: ")
+            + QString::fromUtf8(failure ? failure->message : "cannot be set up");
+        g_clear_error(&failure);
+        return false;
+    }();
+    if (!ready)
+        *error = reason;
+    return ready;
+}
+
+qint64 toMs(gint64 nanoseconds)
+{
+    return nanoseconds / GST_MSECOND;
+}
+
+} // namespace
+
+GstAudioPlayer::GstAudioPlayer(QObject *parent) : AudioPlayer(parent)
+{
+    m_busPoll.setInterval(10);
+    connect(&m_busPoll, &QTimer::timeout, this, &GstAudioPlayer::readBus);
+    m_watchdog.setInterval(kProgressIntervalMs);
+    connect(&m_watchdog, &QTimer::timeout, this, &GstAudioPlayer::checkProgress);
+}
+
+GstAudioPlayer::~GstAudioPlayer()
+{
+    if (!m_pipeline)
+        return;
+    g_signal_handlers_disconnect_by_data(m_pipeline, this);
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    delete m_busNotifier;
+    gst_object_unref(m_bus);
+    gst_object_unref(m_pipeline);
+}
+
+void GstAudioPlayer::prepare()
+{
+    if (m_pipeline || !m_unavailable.isEmpty())
+        return;
+    if (!gstreamerReady(&m_unavailable)) {
+        qCWarning(lcAudio).noquote() << "no sound:" << m_unavailable;
+        return;
+    }
+    GstElement *playbin = gst_element_factory_make("playbin", "velmora-player");
+    if (!playbin) {
+        m_unavailable = QStringLiteral("no GStreamer playbin (gstreamer1.0-plugins-base)");
+        qCWarning(lcAudio).noquote() << "no sound:" << m_unavailable;
+        return;
+    }
+    m_pipeline = GST_ELEMENT(gst_object_ref_sink(playbin));
+    GstElement *sink = gst_element_factory_make("pulsesink", nullptr);
+    if (!sink) {
+        qCInfo(lcAudio) << "no PulseAudio sink (gstreamer1.0-plugins-good): the default one plays";
+        sink = gst_element_factory_make("autoaudiosink", nullptr);
+    }
+    if (sink)
+        g_object_set(m_pipeline, "audio-sink", sink, nullptr);
+    g_object_set(m_pipeline, "flags", kPlayAudio | kPlaySoftVolume, "volume", double(m_volume),
+                 nullptr);
+    g_signal_connect(m_pipeline, "about-to-finish", G_CALLBACK(&GstAudioPlayer::aboutToFinish),
+                     this);
+    g_signal_connect(m_pipeline, "source-setup", G_CALLBACK(&GstAudioPlayer::sourceSetup), this);
+
+    // The bus wakes the Qt event loop through its descriptor; where it has none, it is polled.
+    m_bus = gst_element_get_bus(m_pipeline);
+    GPollFD fd {-1, 0, 0};
+    gst_bus_get_pollfd(m_bus, &fd);
+    if (fd.fd >= 0) {
+        m_busNotifier = new QSocketNotifier(fd.fd, QSocketNotifier::Read, this);
+        connect(m_busNotifier, &QSocketNotifier::activated, this, &GstAudioPlayer::readBus);
+    } else {
+        m_busPoll.start();
+    }
+    // The sink reaches the sound server now, not at the first play.
+    gst_element_set_state(m_pipeline, GST_STATE_READY);
+    qCDebug(lcAudio) << "pipeline ready";
+}
+
+void GstAudioPlayer::sourceSetup(GstElement *, GstElement *source, void *self)
+{
+    // Called on a streaming thread; the timeout is only read.
+    auto *player = static_cast<GstAudioPlayer *>(self);
+    GObjectClass *kind = G_OBJECT_GET_CLASS(source);
+    // A server that accepts and then sends nothing fails the load within the timeout. A
+    // connection lost mid-track is asked again once, for the rest from the byte reached; a
+    // source left to give up quietly would end the track early instead.
+    if (g_object_class_find_property(kind, "timeout")) {
+        const guint seconds = guint(std::ceil(player->m_timeoutMs / 1000.0));
+        g_object_set(source, "timeout", qMax(1u, seconds), nullptr);
+    }
+    if (g_object_class_find_property(kind, "retries"))
+        g_object_set(source, "retries", 1, nullptr);
+}
+
+void GstAudioPlayer::aboutToFinish(GstElement *playbin, void *self)
+{
+    // Called on a streaming thread, while the current sound is still being played.
+    auto *player = static_cast<GstAudioPlayer *>(self);
+    QMutexLocker lock(&player->m_nextLock);
+    if (player->m_next.isEmpty() || player->m_handedOver)
+        return;
+    g_object_set(playbin, "uri", player->m_next.toEncoded().constData(), nullptr);
+    player->m_handedOver = true;
+}
+
+void GstAudioPlayer::load(const QUrl &url)
+{
+    prepare();
+    m_wantPlaying = false;
+    // What the old source still reports from here on belongs to it, not to the new one.
+    m_failed = false;
+    m_seekTo = -1;
+    m_seeking = -1;
+    m_lastPosition = 0;
+    m_source = url;
+    {
+        QMutexLocker lock(&m_nextLock);
+        m_next.clear();
+        m_handedOver = false;
+    }
+    m_watchdog.stop();
+    setBuffering(false);
+    if (!m_pipeline) {
+        QMetaObject::invokeMethod(
+            this, [this, reason = m_unavailable] { fail(reason); }, Qt::QueuedConnection);
+        return;
+    }
+    restart();
+    qCDebug(lcAudio) << "loading" << url;
+}
+
+void GstAudioPlayer::restart()
+{
+    // Down to READY is synchronous: no streaming thread of the old sound runs after it, and
+    // whatever it posted is dropped with the bus's queue.
+    gst_element_set_state(m_pipeline, GST_STATE_READY);
+    gst_bus_set_flushing(m_bus, TRUE);
+    gst_bus_set_flushing(m_bus, FALSE);
+    m_prerolled = false;
+    g_object_set(m_pipeline, "uri", m_source.toEncoded().constData(), nullptr);
+    // Loading starts now; play() only lets it sound.
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+}
+
+void GstAudioPlayer::play(qint64 positionMs)
+{
+    prepare();
+    if (!m_pipeline || m_failed || m_source.isEmpty())
+        return;
+    m_wantPlaying = true;
+    if (positionMs != position()) {
+        if (m_prerolled)
+            seekNow(positionMs);
+        else
+            m_seekTo = positionMs;
+    }
+    applyState();
+    m_sinceProgress.start();
+    m_progressPosition = -1;
+    m_watchdog.start();
+}
+
+void GstAudioPlayer::stop()
+{
+    m_wantPlaying = false;
+    m_watchdog.stop();
+    if (m_pipeline && !m_source.isEmpty() && !m_failed)
+        applyState();
+}
+
+void GstAudioPlayer::applyState()
+{
+    // Held paused while the stream buffers and while it waits to seek.
+    const bool sound = m_wantPlaying && !m_buffering && m_seekTo < 0;
+    gst_element_set_state(m_pipeline, sound ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+}
+
+void GstAudioPlayer::seekNow(qint64 positionMs)
+{
+    m_seekTo = -1;
+    if (gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
+                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
+                                positionMs * GST_MSECOND)) {
+        m_seeking = positionMs;
+        m_lastPosition = positionMs;
+    } else {
+        qCInfo(lcAudio) << "cannot seek to" << positionMs << "ms of" << m_source;
+    }
+}
+
+qint64 GstAudioPlayer::position() const
+{
+    if (m_seekTo >= 0)
+        return m_seekTo;
+    if (m_seeking >= 0)
+        return m_seeking;
+    gint64 now = 0;
+    if (m_pipeline && m_prerolled && gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &now)
+        && now >= 0)
+        m_lastPosition = toMs(now);
+    return m_lastPosition;
+}
+
+qint64 GstAudioPlayer::duration() const
+{
+    gint64 length = 0;
+    if (m_pipeline && m_prerolled
+        && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &length) && length >= 0)
+        return toMs(length);
+    return -1;
+}
+
+void GstAudioPlayer::setVolume(qreal volume)
+{
+    m_volume = volume;
+    if (m_pipeline)
+        g_object_set(m_pipeline, "volume", double(volume), nullptr);
+}
+
+void GstAudioPlayer::setNext(const QUrl &url)
+{
+    QMutexLocker lock(&m_nextLock);
+    // Once handed over it is the pipeline's; the one after it is set when it has taken over.
+    if (!m_handedOver)
+        m_next = url;
+}
+
+void GstAudioPlayer::readBus()
+{
+    if (!m_bus)
+        return;
+    while (GstMessage *message = gst_bus_pop(m_bus)) {
+        handle(message);
+        gst_message_unref(message);
+        // A handler may have loaded another sound and flushed what was queued.
+        if (!m_bus)
+            return;
+    }
+}
+
+void GstAudioPlayer::handle(GstMessage *message)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ERROR:
+        onError(message);
+        break;
+    case GST_MESSAGE_EOS:
+        if (!m_wantPlaying || m_failed)
+            break;
+        m_wantPlaying = false;
+        m_watchdog.stop();
+        setBuffering(false);
+        qCDebug(lcAudio) << "ended" << m_source;
+        Q_EMIT finished();
+        break;
+    case GST_MESSAGE_BUFFERING: {
+        gint percent = 100;
+        gst_message_parse_buffering(message, &percent);
+        qCDebug(lcBuffering) << "buffering" << percent << "%" << m_source;
+        const bool buffering = percent < 100;
+        if (buffering != m_buffering) {
+            setBuffering(buffering);
+            if (!m_failed)
+                applyState();
+        }
+        break;
+    }
+    case GST_MESSAGE_ASYNC_DONE:
+        if (GST_MESSAGE_SRC(message) != GST_OBJECT(m_pipeline))
+            break;
+        m_prerolled = true;
+        m_seeking = -1;
+        if (m_seekTo >= 0) {
+            seekNow(m_seekTo);
+            applyState();
+        }
+        break;
+    case GST_MESSAGE_STREAM_START: {
+        bool advancedNow = false;
+        {
+            QMutexLocker lock(&m_nextLock);
+            if (m_handedOver) {
+                m_handedOver = false;
+                m_source = m_next;
+                m_next.clear();
+                advancedNow = true;
+            }
+        }
+        if (advancedNow) {
+            m_lastPosition = 0;
+            qCDebug(lcAudio) << "handed over to" << m_source;
+            Q_EMIT advanced();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GstAudioPlayer::onError(GstMessage *message)
+{
+    GError *error = nullptr;
+    gchar *debug = nullptr;
+    gst_message_parse_error(message, &error, &debug);
+    const QString reason = QString::fromUtf8(error ? error->message : "unknown error");
+    qCDebug(lcAudio).noquote() << "pipeline error:" << reason << (debug ? debug : "");
+    g_clear_error(&error);
+    g_free(debug);
+    fail(reason);
+}
+
+void GstAudioPlayer::checkProgress()
+{
+    if (!m_wantPlaying || m_failed)
+        return;
+    const qint64 now = position();
+    if (now != m_progressPosition) {
+        m_progressPosition = now;
+        m_sinceProgress.start();
+        return;
+    }
+    if (m_sinceProgress.elapsed() >= m_timeoutMs)
+        fail(QStringLiteral("no sound for %1 ms").arg(m_timeoutMs));
+}
+
+void GstAudioPlayer::setBuffering(bool buffering)
+{
+    if (buffering == m_buffering)
+        return;
+    m_buffering = buffering;
+    Q_EMIT bufferingChanged(buffering);
+}
+
+void GstAudioPlayer::fail(const QString &reason)
+{
+    // GStreamer may report one fault several times.
+    if (m_failed)
+        return;
+    m_failed = true;
+    m_wantPlaying = false;
+    m_watchdog.stop();
+    setBuffering(false);
+    if (m_pipeline) {
+        // Nothing of it plays on, and nothing it still posts is reported.
+        gst_element_set_state(m_pipeline, GST_STATE_READY);
+        gst_bus_set_flushing(m_bus, TRUE);
+        gst_bus_set_flushing(m_bus, FALSE);
+        m_prerolled = false;
+    }
+    qCInfo(lcAudio).noquote() << "stream failed:" << reason;
+    Q_EMIT failed(reason);
+}
