@@ -165,245 +165,111 @@ std::function<BasePage *(Model *)> page(const char *name)
     return [name](Model *model) { return new Page(model, QLatin1String(name)); };
 }
 
-const QVariant kStatus = QVariantMap {{QStringLiteral("type"), TwitterDetailsPage::STATUS}};
-
-// The artist's posts.
-void BM_Posts_TwitterSearch(benchmark::State &state)
+// One visit of a page fed by one service, and the case it is compared with (none: the service
+// the page was first written for).
+struct Case
 {
-    visit(state, __func__,
-          {entry({{"statusAccounts", QJsonArray {"islaverrin", "tidewaterband"}}}),
-           {},
-           {},
-           page<TwitterDetailsPage>("twitterDetails"),
-           kStatus});
-}
-void BM_Posts_Mastodon(benchmark::State &state)
-{
-    visit(state, __func__,
-          {entry({{"statusAccounts",
-                   QJsonArray {entry({{"service", "mastodon"}, {"account", "islaverrin"}})}}}),
-           {},
-           {},
-           page<TwitterDetailsPage>("twitterDetails"),
-           kStatus});
-}
-void BM_Posts_Bluesky(benchmark::State &state)
-{
-    visit(state, __func__,
-          {entry({{"statusAccounts",
-                   QJsonArray {
-                       entry({{"service", "bluesky"}, {"account", "islaverrin.bsky.social"}})}}}),
-           {},
-           {},
-           page<TwitterDetailsPage>("twitterDetails"),
-           kStatus});
-}
-
-// A hashtag's posts.
-void BM_Hashtag_TwitterSearch(benchmark::State &state)
-{
-    visit(state, __func__,
-          {entry({{"statusAccounts", QJsonArray {}}, {"hashtags", QJsonArray {"#islaverrin"}}}),
-           {},
-           {},
-           page<TwitterDetailsPage>("twitterDetails"),
-           QVariantMap {{QStringLiteral("type"), QStringLiteral("#islaverrin")}}});
-}
-void BM_Hashtag_Mastodon(benchmark::State &state)
-{
-    visit(state, __func__,
-          {entry({{"statusAccounts", QJsonArray {}},
-                  {"hashtags",
-                   QJsonArray {entry({{"service", "mastodon"}, {"tag", "IslaVerrin"}})}}}),
-           {},
-           {},
-           page<TwitterDetailsPage>("twitterDetails"),
-           QVariantMap {{QStringLiteral("type"), QStringLiteral("#IslaVerrin")}}});
-}
-
-// The official channel's uploads.
-void BM_Channel_YouTubeJsonC(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           entry({{"officialVideos", QJsonArray {"islaverrinmusic"}}}),
-           {},
-           page<OfficialVideosPage>("officialVideos"),
-           {}});
-}
-void BM_Channel_PeerTube(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           entry({{"officialVideos",
-                   QJsonArray {
-                       entry({{"service", "peertube"}, {"channel", "islaverrin_channel"}})}}}),
-           {},
-           page<OfficialVideosPage>("officialVideos"),
-           {}});
-}
-void BM_Channel_YouTubeData(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           entry({{"officialVideos",
-                   QJsonArray {
-                       entry({{"service", "youtube-data"}, {"channel", "@islaverrinmusic"}})}}}),
-           {},
-           page<OfficialVideosPage>("officialVideos"),
-           {}});
-}
-
-// A fan tag's videos.
-void BM_VideoTag_YouTubeJsonC(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           entry({{"videoTags", QJsonArray {"tidewatertour"}}}),
-           {},
-           page<TaggedVideosPage>("taggedVideos"),
-           QStringLiteral("tidewatertour")});
-}
-void BM_VideoTag_PeerTube(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           entry({{"videoTags",
-                   QJsonArray {entry({{"service", "peertube"}, {"tag", "lanternseason"}})}}}),
-           {},
-           page<TaggedVideosPage>("taggedVideos"),
-           QStringLiteral("lanternseason")});
-}
-void BM_VideoTag_YouTubeData(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           entry({{"videoTags",
-                   QJsonArray {entry({{"service", "youtube-data"}, {"tag", "islaverrin live"}})}}}),
-           {},
-           page<TaggedVideosPage>("taggedVideos"),
-           QStringLiteral("islaverrin live")});
-}
-
-// The featured videos: one request per id before, all the ids in one request now.
-const QJsonArray kFeaturedSections {
-    QJsonObject {{QStringLiteral("title"), QStringLiteral("Featured")},
-                 {QStringLiteral("type"), VideosPage::FEATURED}}};
-void BM_Featured_YouTubeJsonC(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           entry({{"featuredVideos", QJsonArray {"LnT9sEa2Xqb", "tDw4tr8Lm0a"}},
-                  {"sections", kFeaturedSections}}),
-           {},
-           page<VideosPage>("videos"),
-           {}});
-}
-void BM_Featured_YouTubeData(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           entry({{"featuredVideos",
-                   entry({{"service", "youtube-data"},
-                          {"ids", QJsonArray {"LnT9sEa2Xqb", "cPm6mOn1p4h"}}})},
-                  {"sections", kFeaturedSections}}),
-           {},
-           page<VideosPage>("videos"),
-           {}});
-}
-
-// The photo albums.
-void BM_Album_Flickr(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           {},
-           entry({{"photoAlbums",
-                   QJsonArray {entry({{"service", "flickr"}, {"id", "72157711000000101"}})}}}),
-           page<PhotosPage>("photos"),
-           {}});
-}
-void BM_Album_Picasa(benchmark::State &state)
-{
-    visit(state, __func__,
-          {{},
-           {},
-           entry({{"photoAlbums",
-                   QJsonArray {
-                       entry({{"service", "picasa"}, {"id", "islaverrin/5901234567890123401"}})}}}),
-           page<PhotosPage>("photos"),
-           {}});
-}
-void BM_Album_Pixelfed(benchmark::State &state)
-{
-    visit(
-        state, __func__,
-        {{},
-         {},
-         entry({{"photoAlbums",
-                 QJsonArray {entry({{"service", "pixelfed"}, {"account", "islaverrinphotos"}})}}}),
-         page<PhotosPage>("photos"),
-         {}});
-}
-
-constexpr int kVisits = 40;
-BENCHMARK(BM_Posts_TwitterSearch)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Posts_Mastodon)->Iterations(kVisits)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Posts_Bluesky)->Iterations(kVisits)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Hashtag_TwitterSearch)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Hashtag_Mastodon)->Iterations(kVisits)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Channel_YouTubeJsonC)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Channel_PeerTube)->Iterations(kVisits)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Channel_YouTubeData)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VideoTag_YouTubeJsonC)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VideoTag_PeerTube)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VideoTag_YouTubeData)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Featured_YouTubeJsonC)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Featured_YouTubeData)
-    ->Iterations(kVisits)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Album_Flickr)->Iterations(kVisits)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Album_Picasa)->Iterations(kVisits)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Album_Pixelfed)->Iterations(kVisits)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// Each live service's case and the case of the service its page was first written for.
-const QList<std::pair<const char *, const char *>> kCompared {
-    {"BM_Posts_Mastodon", "BM_Posts_TwitterSearch"},
-    {"BM_Posts_Bluesky", "BM_Posts_TwitterSearch"},
-    {"BM_Hashtag_Mastodon", "BM_Hashtag_TwitterSearch"},
-    {"BM_Channel_PeerTube", "BM_Channel_YouTubeJsonC"},
-    {"BM_Channel_YouTubeData", "BM_Channel_YouTubeJsonC"},
-    {"BM_VideoTag_PeerTube", "BM_VideoTag_YouTubeJsonC"},
-    {"BM_VideoTag_YouTubeData", "BM_VideoTag_YouTubeJsonC"},
-    {"BM_Featured_YouTubeData", "BM_Featured_YouTubeJsonC"},
-    {"BM_Album_Pixelfed", "BM_Album_Flickr"},
-    {"BM_Album_Picasa", "BM_Album_Flickr"},
+    const char *name;
+    const char *against;
+    Visit visit;
 };
+
+QJsonObject twitter(const char *key, const QJsonValue &entries)
+{
+    QJsonObject module {{QLatin1String(key), QJsonArray {entries}}};
+    if (!module.contains(QStringLiteral("statusAccounts")))
+        module.insert(QStringLiteral("statusAccounts"), QJsonArray {});
+    return module;
+}
+
+QList<Case> cases()
+{
+    const QVariant status = QVariantMap {{QStringLiteral("type"), TwitterDetailsPage::STATUS}};
+    const auto posts = [&status](const QJsonValue &account) {
+        return Visit {twitter("statusAccounts", account),
+                      {},
+                      {},
+                      page<TwitterDetailsPage>("twitterDetails"),
+                      status};
+    };
+    const auto hashtag = [](const QJsonValue &tag, const QString &type) {
+        return Visit {twitter("hashtags", tag),
+                      {},
+                      {},
+                      page<TwitterDetailsPage>("twitterDetails"),
+                      QVariantMap {{QStringLiteral("type"), type}}};
+    };
+    const auto channel = [](const QJsonValue &named) {
+        return Visit {{},
+                      entry({{"officialVideos", QJsonArray {named}}}),
+                      {},
+                      page<OfficialVideosPage>("officialVideos"),
+                      {}};
+    };
+    const auto videoTag = [](const QJsonValue &named, const QString &tag) {
+        return Visit {{},
+                      entry({{"videoTags", QJsonArray {named}}}),
+                      {},
+                      page<TaggedVideosPage>("taggedVideos"),
+                      tag};
+    };
+    const auto featured = [](const QJsonValue &named) {
+        const QJsonArray sections {
+            QJsonObject {{QStringLiteral("title"), QStringLiteral("Featured")},
+                         {QStringLiteral("type"), VideosPage::FEATURED}}};
+        return Visit {{},
+                      entry({{"featuredVideos", named}, {"sections", sections}}),
+                      {},
+                      page<VideosPage>("videos"),
+                      {}};
+    };
+    const auto album = [](const QJsonValue &named) {
+        return Visit {
+            {}, {}, entry({{"photoAlbums", QJsonArray {named}}}), page<PhotosPage>("photos"), {}};
+    };
+    return {
+        // Two accounts in one search before; one account of each live service now.
+        {"Posts/TwitterSearch",
+         nullptr,
+         {entry({{"statusAccounts", QJsonArray {"islaverrin", "tidewaterband"}}}),
+          {},
+          {},
+          page<TwitterDetailsPage>("twitterDetails"),
+          status}},
+        {"Posts/Mastodon", "Posts/TwitterSearch",
+         posts(entry({{"service", "mastodon"}, {"account", "islaverrin"}}))},
+        {"Posts/Bluesky", "Posts/TwitterSearch",
+         posts(entry({{"service", "bluesky"}, {"account", "islaverrin.bsky.social"}}))},
+        {"Hashtag/TwitterSearch", nullptr, hashtag("#islaverrin", QStringLiteral("#islaverrin"))},
+        {"Hashtag/Mastodon", "Hashtag/TwitterSearch",
+         hashtag(entry({{"service", "mastodon"}, {"tag", "IslaVerrin"}}),
+                 QStringLiteral("#IslaVerrin"))},
+        {"Channel/YouTubeJsonC", nullptr, channel("islaverrinmusic")},
+        {"Channel/PeerTube", "Channel/YouTubeJsonC",
+         channel(entry({{"service", "peertube"}, {"channel", "islaverrin_channel"}}))},
+        {"Channel/YouTubeData", "Channel/YouTubeJsonC",
+         channel(entry({{"service", "youtube-data"}, {"channel", "@islaverrinmusic"}}))},
+        {"VideoTag/YouTubeJsonC", nullptr,
+         videoTag("tidewatertour", QStringLiteral("tidewatertour"))},
+        {"VideoTag/PeerTube", "VideoTag/YouTubeJsonC",
+         videoTag(entry({{"service", "peertube"}, {"tag", "lanternseason"}}),
+                  QStringLiteral("lanternseason"))},
+        {"VideoTag/YouTubeData", "VideoTag/YouTubeJsonC",
+         videoTag(entry({{"service", "youtube-data"}, {"tag", "islaverrin live"}}),
+                  QStringLiteral("islaverrin live"))},
+        // One request per id before, all the ids in one request now.
+        {"Featured/YouTubeJsonC", nullptr, featured(QJsonArray {"LnT9sEa2Xqb", "tDw4tr8Lm0a"})},
+        {"Featured/YouTubeData", "Featured/YouTubeJsonC",
+         featured(entry(
+             {{"service", "youtube-data"}, {"ids", QJsonArray {"LnT9sEa2Xqb", "cPm6mOn1p4h"}}}))},
+        {"Album/Flickr", nullptr,
+         album(entry({{"service", "flickr"}, {"id", "72157711000000101"}}))},
+        {"Album/Picasa", "Album/Flickr",
+         album(entry({{"service", "picasa"}, {"id", "islaverrin/5901234567890123401"}}))},
+        {"Album/Pixelfed", "Album/Flickr",
+         album(entry({{"service", "pixelfed"}, {"account", "islaverrinphotos"}}))},
+    };
+}
 
 double median(QList<double> values)
 {
@@ -412,18 +278,19 @@ double median(QList<double> values)
     return n == 0 ? 0 : (n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2);
 }
 
-void printTable()
+void printTable(const QList<Case> &all)
 {
-    std::printf("\n%-26s %8s %8s %8s   %-26s %8s %7s\n", "case", "min ms", "median", "max",
+    std::printf("\n%-22s %8s %8s %8s   %-22s %8s %7s\n", "case", "min ms", "median", "max",
                 "against", "median", "ratio");
-    for (const auto &[live, old] : kCompared) {
-        const QList<double> a = samples().value(QLatin1String(live));
-        const QList<double> b = samples().value(QLatin1String(old));
-        if (a.isEmpty() || b.isEmpty())
+    for (const Case &c : all) {
+        const QList<double> a = samples().value(QLatin1String(c.name));
+        const QList<double> b = samples().value(QLatin1String(c.against));
+        if (!c.against || a.isEmpty() || b.isEmpty())
             continue;
-        std::printf("%-26s %8.2f %8.2f %8.2f   %-26s %8.2f %7.2f\n", live,
+        std::printf("%-22s %8.2f %8.2f %8.2f   %-22s %8.2f %7.2f\n", c.name,
                     *std::min_element(a.begin(), a.end()), median(a),
-                    *std::max_element(a.begin(), a.end()), old, median(b), median(a) / median(b));
+                    *std::max_element(a.begin(), a.end()), c.against, median(b),
+                    median(a) / median(b));
     }
 }
 
@@ -436,10 +303,18 @@ int main(int argc, char **argv)
     // Each store's start finds no content server; its alert says so on every visit.
     QLoggingCategory::setFilterRules(QStringLiteral("velmora.alert=false"));
     ResizeUtil::setScreenSize({480, 800});
+    const QList<Case> all = cases();
+    for (const Case &c : all) {
+        benchmark::RegisterBenchmark(
+            c.name, [&c](benchmark::State &state) { visit(state, c.name, c.visit); })
+            ->Iterations(40)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printTable();
+    printTable(all);
     backend()->server->stop();
     return 0;
 }
