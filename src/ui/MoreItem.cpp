@@ -41,6 +41,7 @@ QString MoreItem::builtInIcon(const QString &pageType)
 MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
     : View(parent), m_pageType(pageType), m_model(model)
 {
+    setAccessibleRole(QAccessible::ListItem);
     setTouchTarget(true);
     setMouseChildren(false);
 
@@ -52,6 +53,7 @@ MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
     m_title = module.value(QStringLiteral("navigationBarTitle")).toString();
     if (m_title.isEmpty())
         m_title = pageType;
+    setAccessibleName(m_title);
     if (known)
         prepareIcon(module);
     else

@@ -38,6 +38,7 @@ qreal BaseListItem::MARGIN_X()
 BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
     : ScrollFriendlyButton(parent), m_model(model)
 {
+    setAccessibleRole(QAccessible::ListItem);
     // Makes the row start at y 0 and be at least 10 high, whatever its content.
     m_anchor = rectangle(1, 10, 0, 0);
     addChild(m_anchor);
@@ -48,6 +49,24 @@ BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
 BaseListItem::BaseListItem(Model *model, Deferred, View *parent)
     : ScrollFriendlyButton(parent, false), m_model(model)
 {
+    setAccessibleRole(QAccessible::ListItem);
+}
+
+QString BaseListItem::accessibleName() const
+{
+    // A row named by its texts draws them when first asked.
+    if (accessibleNameSet().isEmpty())
+        static_cast<void>(drawn());
+    return ScrollFriendlyButton::accessibleName();
+}
+
+QAccessible::State BaseListItem::accessibleState() const
+{
+    QAccessible::State state = ScrollFriendlyButton::accessibleState();
+    // A row that only shows text is no control, so not a disabled one either.
+    if (!isButton)
+        state.disabled = false;
+    return state;
 }
 
 void BaseListItem::doDraw()

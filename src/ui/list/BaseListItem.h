@@ -42,6 +42,10 @@ public:
 
     // The size of the disclosure arrow's picture.
     [[nodiscard]] static QSizeF disclosureArrowSize();
+
+    // Named by its texts unless a name was set; a row that only shows text is not disabled.
+    [[nodiscard]] QString accessibleName() const override;
+    [[nodiscard]] QAccessible::State accessibleState() const override;
     // The bounds a row whose content has these bounds has once drawn, frame included.
     [[nodiscard]] QRectF framedBounds(const QRectF &content, QSizeF arrowSize) const;
 
