@@ -20,7 +20,8 @@ const QString MORE_ICON = QStringLiteral("QXMoreTabBarIcon.png");
 
 qreal MoreItem::currentRowHeight()
 {
-    return ResizeUtil::getResizedHeightDimension(40);
+    // Never lower than a touch area: the rows stand edge to edge.
+    return std::max(ResizeUtil::getResizedHeightDimension(40), View::MIN_TOUCH_SIDE);
 }
 
 QString MoreItem::builtInIcon(const QString &pageType)

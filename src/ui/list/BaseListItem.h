@@ -80,6 +80,9 @@ protected:
     Bitmap *m_arrow = nullptr;
 
 private:
+    // How much lower than a touch area a pressable row with content this high would be.
+    [[nodiscard]] qreal shortOfTouch(qreal contentHeight) const;
+
     bool m_drawn = false;
     QRectF m_deferredBounds; // null unless the drawing waits
 };
