@@ -15,6 +15,7 @@
 #include "model/twitter/TimelineCollection.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
+#include "platform/FirstRunCopy.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
 
@@ -80,11 +81,14 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
     connect(&m_launchWait, &QTimer::timeout, m_moduleSync.get(), &ModuleSync::giveWay);
 
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
-    if (!QFileInfo::exists(assets)) {
+    FirstRunCopy copy(m_storage.installDir() + u'/' + ASSETS_DIR, assets);
+    if (copy.needed()) {
         log(QStringLiteral("--- First Run - copying to ") + assets);
         m_firstRun = true;
         QString error;
-        if (!Storage::copyDirectory(m_storage.installDir() + u'/' + ASSETS_DIR, assets, &error))
+        if (copy.copy(&error))
+            copy.flushInBackground();
+        else
             log(QStringLiteral("First run copy failed: ") + error);
     }
     if (const int swept = Storage::sweepStaging(assets))
