@@ -22,6 +22,7 @@
 #include "ui/photos/PhotoThumb.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -282,6 +283,50 @@ void BM_StalledServicePage(benchmark::State &state)
 }
 BENCHMARK(BM_StalledServicePage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A Flickr album whose two answers are one valid photoset of about 200 MB (the file server
+// answers both methods with the same file): stall, peak over idle, photos kept, bytes stored.
+void BM_AlbumValid200MB(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QTemporaryDir root;
+        QTemporaryDir storage;
+        QDir(root.path()).mkpath(QStringLiteral("services/rest"));
+        {
+            QFile file(root.filePath(QStringLiteral("services/rest/index.html")));
+            file.open(QIODevice::WriteOnly);
+            file.write(R"({"photoset":{"photos":1000000,"title":{"_content":"t"},"photo":[)");
+            const QByteArray photo = R"({"url_sq":"http://127.0.0.1:9/)" + QByteArray(80, 's')
+                + R"(.jpg","url_m":"http://127.0.0.1:9/)" + QByteArray(80, 'm') + R"(.jpg"})";
+            for (qint64 written = 0; written < 200 * MiB; written += photo.size() + 1)
+                file.write((written ? "," : "") + photo);
+            file.write("]}}");
+        }
+        FileServer server(root.path());
+        DBProxy db(storage.path());
+        (void)db.isOpen();
+        FeedLoader feeds(&db, nullptr, 60000);
+        QCoreApplication::processEvents();
+        resetPeak();
+        const qint64 idle = peakResident();
+        StallWatch watch;
+        const auto outcome = runAndWait<AlbumRecord>(
+            &feeds,
+            std::make_shared<FlickrAlbumService>(server.host(),
+                                                 QStringLiteral("0123456789abcdef0123456789abcdef"),
+                                                 QStringLiteral("1")));
+        const auto *records = outcome ? std::get_if<QList<AlbumRecord>>(&*outcome) : nullptr;
+        state.counters["ui_stall_ms"] = watch.worstMs();
+        state.counters["peak_MiB_over_idle"] = double(peakResident() - idle) / MiB;
+        state.counters["photos"]
+            = records && !records->isEmpty() ? records->first().photos.size() : 0;
+        state.counters["stored_KiB"]
+            = double(db.get(FlickrAlbumService::META_KEY + QLatin1String("1")).toUtf8().size()
+                     + db.get(FlickrAlbumService::LIST_KEY + QLatin1String("1")).toUtf8().size())
+            / 1024;
+    }
+}
+BENCHMARK(BM_AlbumValid200MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Every photo of an album a JPEG of the given side: the grid's thumbnails and ten photos shown
 // in the viewer. Peak memory above the idle viewer.
 void photos(benchmark::State &state, int side)
@@ -314,7 +359,10 @@ void photos(benchmark::State &state, int side)
                                      {QStringLiteral("url_sq"), url},
                                      {QStringLiteral("url_o"), url}});
         }
-        const Settings settings = BenchStore::settingsFor(install.path(), storage.path());
+        Settings settings = BenchStore::settingsFor(install.path(), storage.path());
+        // The album reads the cache only when its service can be asked at all.
+        settings.flickrApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+        settings.flickrHost = QStringLiteral("127.0.0.1:9");
         auto model = BenchStore::loaded(settings);
         const auto text = [](const QJsonObject &o) {
             return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
@@ -348,6 +396,8 @@ void photos(benchmark::State &state, int side)
         settle.start();
         while (settle.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        int shown = 0;
+        qint64 shownBytes = 0;
         for (int i = 0; i < 10; ++i) {
             viewer.showPhoto(0, i);
             Photo *photo = viewer.currentPhoto();
@@ -357,7 +407,14 @@ void photos(benchmark::State &state, int side)
                 QTimer::singleShot(20000, &loop, &QEventLoop::quit);
                 loop.exec();
             }
+            if (photo && photo->isLoaded()) {
+                ++shown;
+                shownBytes = qMax(shownBytes, photo->decodedBytes());
+            }
         }
+        // Without these a run that decoded nothing would pass for a flat peak.
+        state.counters["photos_shown"] = shown;
+        state.counters["largest_decoded_KiB"] = double(shownBytes) / 1024;
         state.counters["peak_MiB_over_idle"] = double(peakResident() - idle) / MiB;
         state.counters["ui_stall_ms"] = watch.worstMs();
         qDeleteAll(grid);

@@ -379,6 +379,18 @@ private Q_SLOTS:
                    "{\"data\":[{\"uuid\":\"a\",\"thumbnailPath\":\"https://c.example/t.jpg\"},"
                    "{\"uuid\":\"b\",\"thumbnailPath\":\"file:///etc/passwd\"}]}")
             << "records: peertube:a|||https://c.example/t.jpg|https://p.example/videos/watch/a";
+        QTest::addRow("sizes listed, path null: narrowest wide enough")
+            << QByteArray("{\"data\":[{\"uuid\":\"a\",\"thumbnailPath\":null,\"thumbnails\":["
+                          "{\"fileUrl\":\"https://s.example/w600.jpg\",\"width\":600},"
+                          "{\"fileUrl\":\"https://s.example/w90.jpg\",\"width\":90},"
+                          "{\"fileUrl\":\"https://s.example/w280.jpg\",\"width\":280},"
+                          "{\"fileUrl\":\"javascript:x\",\"width\":200}]}]}")
+            << "records: peertube:a|||https://s.example/w280.jpg|https://p.example/videos/watch/a";
+        QTest::addRow("only small sizes: the widest, paths on the instance")
+            << QByteArray("{\"data\":[{\"uuid\":\"a\",\"thumbnailPath\":\"/old.jpg\","
+                          "\"thumbnails\":[{\"fileUrl\":\"/w60.jpg\",\"width\":60},"
+                          "{\"fileUrl\":\"/w90.jpg\",\"width\":90}]}]}")
+            << "records: peertube:a|||https://p.example/w90.jpg|https://p.example/videos/watch/a";
     }
     void peertube()
     {

@@ -553,9 +553,21 @@ private Q_SLOTS:
     {
         m_server->setFault("/42/QXPackage.json", FaultServer::Fault::Stall);
         m_fx->settings.packageTimeoutMs = 200;
-        Model *model = m_fx->makeModel();
+        // The store copies the shipped modules; the sync runs on a context of its own.
+        m_fx->makeModel();
+        const Storage storage(m_fx->installDir(), m_fx->storageDir());
+        SyncContext context;
+        context.storage = &storage;
+        context.localURL
+            = [&](const QString &url) { return Model::localFile(storage.storageDir(), url); };
+        context.remoteURL = [&](const QString &url) -> QString {
+            return m_server->baseUrl() + "42/" + url.mid(ContentUrl::PREFIX.size());
+        };
+        context.log = [](const QString &) {};
+        context.packageTimeoutMs = m_fx->settings.packageTimeoutMs;
+        context.downloadTimeoutMs = m_fx->settings.downloadTimeoutMs;
         QNetworkAccessManager network;
-        ModuleSync sync(*model, &network);
+        ModuleSync sync(context, &network);
         QSignalSpy unavailable(&sync, &ModuleSync::serverUnavailable);
         QSignalSpy loaded(&sync, &ModuleSync::dataLoaded);
         sync.start();

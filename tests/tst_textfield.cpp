@@ -435,6 +435,40 @@ private Q_SLOTS:
         QCOMPARE(Style(&model).bgColor(), 0x40AFFAu);
     }
 
+    // A one-line field cut to its room keeps as much of the text as fits beside the dots, also
+    // when the text is only a hair too wide.
+    void elidedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("less");
+        QTest::addRow("a hair too wide") << "Tidewater Tour: Portland" << 0.5;
+        QTest::addRow("a few letters too wide") << "Tidewater Tour: Portland" << 20.0;
+        QTest::addRow("half too wide") << "Tidewater Tour: Portland" << 100.0;
+        QTest::addRow("fits") << "Tidewater Tour: Portland" << -1.0;
+    }
+    void elidedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, less);
+        std::unique_ptr<TextField> field = make(QString(), {{"size", 18}, {"bold", true}});
+        const QFontMetricsF metrics(field->font());
+        const qreal room = metrics.horizontalAdvance(text) + 2 * TextField::GUTTER - less;
+        TextUtils::setElidedText(field.get(), text, room);
+        const QString shown = field->text();
+        if (less < 0) {
+            QCOMPARE(shown, text);
+            return;
+        }
+        QVERIFY2(shown.endsWith(QLatin1String("...")), qPrintable(shown));
+        const QString kept = shown.chopped(3);
+        QVERIFY2(kept.size() >= 3 && text.startsWith(kept), qPrintable(shown));
+        QVERIFY(metrics.horizontalAdvance(shown) <= room - 2 * TextField::GUTTER);
+        // One letter more would not have fitted.
+        const QString longer = text.left(kept.size() + 1) + QLatin1String("...");
+        QVERIFY(metrics.horizontalAdvance(longer) > room - 2 * TextField::GUTTER
+                || text.at(kept.size()).isSpace());
+    }
+
     void ucWords_data()
     {
         QTest::addColumn<QString>("text");

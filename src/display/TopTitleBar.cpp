@@ -202,7 +202,15 @@ void TopTitleBar::setTitle(const QString &title)
     const qreal needed = QFontMetricsF(font).horizontalAdvance(title) + 2 * TextField::GUTTER;
     if (needed > room) {
         const int smallest = std::min(m_titleSize, qFloor(ResizeUtil::getResizedMinDimension(14)));
-        font.setPixelSize(std::max(smallest, qFloor(m_titleSize * room / needed)));
+        int size = std::max(smallest, qFloor(m_titleSize * room / needed));
+        // Widths do not shrink in proportion to the size: step down until the title fits.
+        const auto fits = [&](int pixels) {
+            font.setPixelSize(pixels);
+            return QFontMetricsF(font).horizontalAdvance(title) + 2 * TextField::GUTTER <= room;
+        };
+        while (size > smallest && !fits(size))
+            --size;
+        font.setPixelSize(size);
     }
     m_txtPageTitle->setFont(font);
     TextUtils::setElidedText(m_txtPageTitle, title, room);

@@ -3,17 +3,18 @@
 #include "events/EventDispatcher.h"
 #include "events/LogEvent.h"
 #include "model/DigestManifest.h"
-#include "model/Model.h"
 #include "model/ModuleSync.h"
 #include "platform/LoaderItem.h"
 #include "platform/LoaderQueue.h"
+#include "platform/Storage.h"
 #include "platform/StorageBatch.h"
 
 #include <QFileInfo>
 #include <QSet>
 
-ContentSync::ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network)
-    : m_store(store),
+ContentSync::ContentSync(SyncContext context, const ModuleSync &modules,
+                         QNetworkAccessManager *network)
+    : m_context(std::move(context)),
       m_modules(modules),
       m_localContent(
           std::make_unique<LoaderQueue>(QStringLiteral("localContentQueue"), LOCAL_READS, network)),
@@ -35,25 +36,30 @@ void ContentSync::queueLocal(LoaderItem *item)
         m_localContent->start();
 }
 
-void ContentSync::queueRemote(LoaderItem *item)
+QString ContentSync::remoteURL(const QString &contentUrl) const
+{
+    return m_context.remoteURL(contentUrl);
+}
+
+void ContentSync::queueRemoteContent(LoaderItem *item)
 {
     if (!item)
         return;
     const QString name = item->name();
     if (m_remoteContent->getLoader(name)) {
-        m_store.log(name + QStringLiteral(" has already been added to content queue."));
+        m_context.log(name + QStringLiteral(" has already been added to content queue."));
         delete item;
         return;
     }
-    if (m_store.localURL(name).isEmpty()) {
-        m_store.logRefused(name);
+    if (m_context.localURL(name).isEmpty()) {
+        m_context.logRefused(name);
         reportAsset(name, SyncReport::Outcome::Refused,
                     QStringLiteral("its file would lie outside application storage"));
         delete item;
         return;
     }
-    m_store.log(QStringLiteral("Adding ") + name + QStringLiteral(" to remote content queue."));
-    item->setTimeout(m_store.settings().downloadTimeoutMs);
+    m_context.log(QStringLiteral("Adding ") + name + QStringLiteral(" to remote content queue."));
+    item->setTimeout(m_context.downloadTimeoutMs);
     item->setMaxBytes(MAX_ASSET_BYTES);
     m_remoteContent->append(item);
 }
@@ -61,7 +67,7 @@ void ContentSync::queueRemote(LoaderItem *item)
 std::function<ContentSync::Checked()> ContentSync::checkWork() const
 {
     return [current = m_modules.modules(), old = m_modules.oldModules(),
-            storageDir = m_store.storage().storageDir()] {
+            storageDir = m_context.storage->storageDir()] {
         Checked checked;
         checked.onDisk = std::make_unique<DigestManifest>(storageDir + u'/' + DIGESTS_FILE);
         checked.result = ContentCheck::run(current, old, storageDir, *checked.onDisk);
@@ -100,18 +106,18 @@ void ContentSync::stopWaiting()
 void ContentSync::checkMD5s(const ContentCheck::Result &check)
 {
     if (!check.showsFound)
-        m_store.log(QStringLiteral("Updateable Content not found: shows.showsFeed"));
+        m_context.log(QStringLiteral("Updateable Content not found: shows.showsFeed"));
     m_expected = check.expected;
     for (const ContentCheck::Finding &finding : check.findings) {
         if (finding.refused) {
-            m_store.logRefused(finding.entry.path);
+            m_context.logRefused(finding.entry.path);
             reportAsset(finding.entry.path, SyncReport::Outcome::Refused,
                         QStringLiteral("its file would lie outside application storage"));
             continue;
         }
-        m_store.log(finding.entry.path
-                    + QStringLiteral(" is out of date. Adding to remote content queue."));
-        finding.entry.queue(m_store);
+        m_context.log(finding.entry.path
+                      + QStringLiteral(" is out of date. Adding to remote content queue."));
+        finding.entry.queue(*this);
     }
     const QList<LoaderItem *> local = m_localContent->items();
     // Many rows queue the same picture: once a name is looked at, its file exists or its
@@ -124,15 +130,16 @@ void ContentSync::checkMD5s(const ContentCheck::Result &check)
         seen.insert(name);
         if (m_remoteContent->getLoader(name))
             continue;
-        const QString file = m_store.localURL(name);
+        const QString file = m_context.localURL(name);
         if (file.isEmpty()) {
-            m_store.logRefused(name);
+            m_context.logRefused(name);
             continue;
         }
         if (QFileInfo::exists(file))
             continue;
-        m_store.log(file);
-        queueRemote(new LoaderItem(LoaderItem::Kind::Bytes, QUrl(m_store.remoteURL(name)), name));
+        m_context.log(file);
+        queueRemoteContent(
+            new LoaderItem(LoaderItem::Kind::Bytes, QUrl(m_context.remoteURL(name)), name));
     }
 }
 
@@ -147,8 +154,8 @@ void ContentSync::updateContent()
     m_contentBatch = std::make_unique<StorageBatch>();
     connect(m_remoteContent.get(), &LoaderQueue::itemCompleted, this, &ContentSync::onDownloaded);
     connect(m_remoteContent.get(), &LoaderQueue::itemFailed, this, [this](LoaderItem *item) {
-        m_store.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
-                    + item->errorString());
+        m_context.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
+                      + item->errorString());
         reportAsset(item->name(), SyncReport::Outcome::Failed, item->errorString());
     });
     m_remoteContent->start();
@@ -156,14 +163,14 @@ void ContentSync::updateContent()
 
 void ContentSync::onDownloaded(LoaderItem *item)
 {
-    const QString file = m_store.localURL(item->name());
+    const QString file = m_context.localURL(item->name());
     const QString digest = DigestManifest::md5(item->content());
     const QString expected = m_expected.value(file);
     // An error page, a cut-off body or another file's bytes: the old file stays.
     if (!expected.isEmpty() && digest != expected) {
         const QString reason
             = QStringLiteral("its MD5 ") + digest + QStringLiteral(" is not ") + expected;
-        m_store.log(QStringLiteral("Refused ") + item->name() + QStringLiteral(": ") + reason);
+        m_context.log(QStringLiteral("Refused ") + item->name() + QStringLiteral(": ") + reason);
         reportAsset(item->name(), SyncReport::Outcome::Refused, reason);
         return;
     }
@@ -183,15 +190,15 @@ void ContentSync::saveNewContent()
         m_onDisk->record(path, m_downloaded.value(path));
     m_onDisk->save();
     for (const QString &path : written) {
-        if (EventDispatcher *bus = m_store.bus()) {
+        if (EventDispatcher *bus = m_context.bus) {
             LogEvent event(QStringLiteral("New Content: ") + path);
             bus->dispatchEvent(event);
         } else {
-            m_store.log(QStringLiteral("New Content: ") + path);
+            m_context.log(QStringLiteral("New Content: ") + path);
         }
     }
     for (const QString &path : std::as_const(failed))
-        m_store.log(QStringLiteral("Could not write: ") + path);
+        m_context.log(QStringLiteral("Could not write: ") + path);
     for (const QString &path : written) {
         for (const QString &name : m_namesOf.value(path))
             reportAsset(name, SyncReport::Outcome::Fetched);

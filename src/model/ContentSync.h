@@ -3,6 +3,8 @@
 #include "model/BackgroundTask.h"
 #include "model/ContentCheck.h"
 #include "model/DigestManifest.h"
+#include "model/RemoteContent.h"
+#include "model/SyncContext.h"
 #include "model/SyncReport.h"
 
 #include <QHash>
@@ -14,14 +16,13 @@
 
 class LoaderItem;
 class LoaderQueue;
-class Model;
 class ModuleSync;
 class QNetworkAccessManager;
 class StorageBatch;
 
 // Brings the asset files that the modules name up to date once the pages have queued theirs:
 // downloads changed and missing files, writes them, then loads every queued local file.
-class ContentSync : public QObject
+class ContentSync : public QObject, public RemoteContent
 {
     Q_OBJECT
 
@@ -34,7 +35,7 @@ public:
     // A download larger than this is refused.
     static constexpr qint64 MAX_ASSET_BYTES = 64 << 20;
 
-    ContentSync(Model &store, const ModuleSync &modules, QNetworkAccessManager *network);
+    ContentSync(SyncContext context, const ModuleSync &modules, QNetworkAccessManager *network);
     ~ContentSync() override;
 
     [[nodiscard]] LoaderQueue *localQueue() const { return m_localContent.get(); }
@@ -43,7 +44,8 @@ public:
     [[nodiscard]] const SyncReport &report() const { return m_report; }
 
     void queueLocal(LoaderItem *item);
-    void queueRemote(LoaderItem *item);
+    [[nodiscard]] QString remoteURL(const QString &contentUrl) const override;
+    void queueRemoteContent(LoaderItem *item) override;
 
     // The file, in application storage, that keeps the digests of the assets on disk.
     static inline const QString DIGESTS_FILE = QStringLiteral("assets-digests.json");
@@ -75,7 +77,7 @@ private:
     void onLocalContentLoaded();
     void reportAsset(const QString &name, SyncReport::Outcome outcome, const QString &reason = {});
 
-    Model &m_store;
+    SyncContext m_context;
     const ModuleSync &m_modules;
     std::unique_ptr<LoaderQueue> m_localContent;
     std::unique_ptr<LoaderQueue> m_remoteContent;

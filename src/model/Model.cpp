@@ -51,7 +51,7 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
     log(QStringLiteral("Starting App"));
 
     m_network = new QNetworkAccessManager(this);
-    m_moduleSync = std::make_unique<ModuleSync>(*this, m_network);
+    m_moduleSync = std::make_unique<ModuleSync>(syncContext(), m_network);
     m_trackCatalogs = std::make_unique<TrackCatalogCache>();
     m_showsFeedAhead = std::make_unique<ShowsFeedAhead>();
     connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this, [this] {
@@ -67,7 +67,7 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
         dispatch(DATA_LOADED);
     });
     connect(m_moduleSync.get(), &ModuleSync::serverUnavailable, this, &Model::showNetworkAlert);
-    m_contentSync = std::make_unique<ContentSync>(*this, *m_moduleSync, m_network);
+    m_contentSync = std::make_unique<ContentSync>(syncContext(), *m_moduleSync, m_network);
     connect(m_contentSync.get(), &ContentSync::remoteContentLoaded, this,
             [this] { dispatch(REMOTE_CONTENT_LOADED); });
     connect(m_contentSync.get(), &ContentSync::contentLoaded, this, [this] {
@@ -108,6 +108,20 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
 }
 
 Model::~Model() = default;
+
+SyncContext Model::syncContext()
+{
+    SyncContext context;
+    context.storage = &m_storage;
+    context.localURL = [this](const QString &contentUrl) { return localURL(contentUrl); };
+    context.remoteURL = [this](const QString &contentUrl) { return remoteURL(contentUrl); };
+    context.log = [this](const QString &text) { log(text); };
+    context.bus = m_bus;
+    context.packageTimeoutMs = m_settings.packageTimeoutMs;
+    context.downloadTimeoutMs = m_settings.downloadTimeoutMs;
+    context.launchWaitMs = m_settings.launchWaitMs;
+    return context;
+}
 
 AlbumCollection *Model::albumCollection()
 {
@@ -223,7 +237,7 @@ void Model::queueLocalContent(LoaderItem *item)
 
 void Model::queueRemoteContent(LoaderItem *item)
 {
-    m_contentSync->queueRemote(item);
+    m_contentSync->queueRemoteContent(item);
 }
 
 QVariantMap Model::processJSONFile(const QByteArray &text) const
@@ -285,11 +299,6 @@ void Model::dispatch(const EventType<Event> &type)
         return;
     Event event(type);
     m_bus->dispatchEvent(event);
-}
-
-void Model::logRefused(const QString &name)
-{
-    log(QStringLiteral("Refused a name outside application storage: ") + name);
 }
 
 void Model::loadData()

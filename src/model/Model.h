@@ -1,7 +1,9 @@
 #pragma once
 
 #include "events/Event.h"
+#include "model/ContentUrl.h"
 #include "model/LocalContent.h"
+#include "model/RemoteContent.h"
 #include "model/Settings.h"
 #include "model/SyncReport.h"
 #include "model/UpdateableContentVO.h"
@@ -42,12 +44,13 @@ class PictureNetwork;
 class QNetworkAccessManager;
 class TimelineCollection;
 struct ServiceHosts;
+struct SyncContext;
 class ServiceDirectory;
 class YouTubeVideo;
 
 // The content store: owns the decoded modules and the asset files they name, keeps them in step
 // with the content server once per start, and announces its milestones on its bus.
-class Model : public QObject, public LocalContent
+class Model : public QObject, public LocalContent, public RemoteContent
 {
     Q_OBJECT
 
@@ -57,8 +60,8 @@ public:
     static inline const EventType<Event> LOCAL_DATA_LOADED {QStringLiteral("localDataLoaded")};
     static inline const EventType<Event> REMOTE_CONTENT_LOADED {
         QStringLiteral("remoteContentLoaded")};
-    static inline const QString ASSETS_DIR = QStringLiteral("assets/");
-    static inline const QString CONTENT_PREFIX = QStringLiteral("qxconfig:///");
+    static inline const QString ASSETS_DIR = ContentUrl::ASSETS_DIR;
+    static inline const QString CONTENT_PREFIX = ContentUrl::PREFIX;
     static inline const QString NETWORK_ALERT_TITLE = QStringLiteral("Network");
     static inline const QString NETWORK_ALERT_TEXT = QStringLiteral(
         "An internet connection is not available. Some features may not be accessible and "
@@ -123,10 +126,10 @@ public:
     [[nodiscard]] static QString fileInFolder(const QString &moduleDir, const QString &contentUrl);
     // The content server's URL of the file; empty while the app's identifier is not a decimal
     // number.
-    [[nodiscard]] QString remoteURL(const QString &contentUrl) const;
+    [[nodiscard]] QString remoteURL(const QString &contentUrl) const override;
 
     void queueLocalContent(LoaderItem *item) override;
-    void queueRemoteContent(LoaderItem *item);
+    void queueRemoteContent(LoaderItem *item) override;
     [[nodiscard]] LoaderQueue *localContentQueue() const;
     [[nodiscard]] LoaderQueue *remoteContentQueue() const;
     // Every picture named by a feed (avatars, thumbnails, photos) loads through this queue: its
@@ -148,8 +151,6 @@ public:
     [[nodiscard]] SyncReport syncReport() const;
 
     void log(const QString &text);
-    // Logs a name from a module or the server that would leave application storage.
-    void logRefused(const QString &name);
 
     [[nodiscard]] std::shared_ptr<YouTubeVideo> getVideo(const QString &id) const;
     void addVideo(std::shared_ptr<YouTubeVideo> video);
@@ -160,6 +161,7 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] QVariantMap module(const QString &pageName) const;
+    [[nodiscard]] SyncContext syncContext();
     void dispatch(const EventType<Event> &type);
     void showNetworkAlert();
     void onDeadline();

@@ -1,6 +1,6 @@
 #include "model/ModuleSync.h"
 
-#include "model/Model.h"
+#include "model/ContentUrl.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleLists.h"
 #include "model/PageTypes.h"
@@ -23,8 +23,8 @@ const QString kTimeStamps = QStringLiteral("moduleTimeStamps");
 
 } // namespace
 
-ModuleSync::ModuleSync(Model &store, QNetworkAccessManager *network)
-    : m_store(store), m_network(network)
+ModuleSync::ModuleSync(SyncContext context, QNetworkAccessManager *network)
+    : m_context(std::move(context)), m_network(network)
 {
 }
 
@@ -64,15 +64,15 @@ void ModuleSync::giveWay()
     m_report.gaveWay = true;
     m_shown = m_lastLocal;
     m_dataLoaded = true;
-    m_store.log(QStringLiteral("Launch wait of %1 ms passed; showing the local content while the "
-                               "synchronisation goes on")
-                    .arg(m_store.settings().launchWaitMs));
+    m_context.log(QStringLiteral("Launch wait of %1 ms passed; showing the local content while the "
+                                 "synchronisation goes on")
+                      .arg(m_context.launchWaitMs));
     Q_EMIT dataLoaded();
 }
 
 QString ModuleSync::moduleFile(const QString &moduleName) const
 {
-    return m_store.localURL(Model::CONTENT_PREFIX + moduleName + QStringLiteral(".json"));
+    return m_context.localURL(ContentUrl::PREFIX + moduleName + QStringLiteral(".json"));
 }
 
 bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
@@ -92,12 +92,13 @@ bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text,
         m_decoded.insert(key, {text, *result});
         return true;
     }
-    m_store.log(QStringLiteral("Error parsing: ") + PageTypes::pageName(moduleName));
+    m_context.log(QStringLiteral("Error parsing: ") + PageTypes::pageName(moduleName));
     // The broken working copy would fail at every start; the shipped copy keeps the app usable.
     bool read = false;
-    const QByteArray shipped = Storage::readFile(
-        m_store.storage().resolveInstall(Model::ASSETS_DIR + moduleName + QStringLiteral(".json")),
-        &read);
+    const QByteArray shipped
+        = Storage::readFile(m_context.storage->resolveInstall(ContentUrl::ASSETS_DIR + moduleName
+                                                              + QStringLiteral(".json")),
+                            &read);
     if (!read)
         return false;
     *result
@@ -121,10 +122,10 @@ LoaderQueue *ModuleSync::replaceQueue(QueuePtr &slot, const QString &name, int m
 
 void ModuleSync::logFailure(const LoaderItem *item)
 {
-    m_store.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
-                + (item->errorString().isEmpty()
-                       ? QStringLiteral("stopped at the start-up deadline")
-                       : item->errorString()));
+    m_context.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
+                  + (item->errorString().isEmpty()
+                         ? QStringLiteral("stopped at the start-up deadline")
+                         : item->errorString()));
 }
 
 void ModuleSync::reportModule(const QString &name, SyncReport::Outcome outcome,
@@ -135,7 +136,7 @@ void ModuleSync::reportModule(const QString &name, SyncReport::Outcome outcome,
 
 void ModuleSync::loadLocalMetadata()
 {
-    m_store.log(QStringLiteral("-- loading local metadata --"));
+    m_context.log(QStringLiteral("-- loading local metadata --"));
     LoaderQueue *queue = replaceQueue(m_readQueue, QStringLiteral("localMetadataQueue"), 2);
     for (const QString &name : {kPackage, kApp}) {
         queue->append(
@@ -152,13 +153,13 @@ void ModuleSync::onLocalMetadataRead()
         // An unreadable package would leave nothing to check against the server.
         const QByteArray text = item->isLoaded()
             ? item->content()
-            : Storage::readFile(m_store.storage().resolveInstall(Model::ASSETS_DIR + name
-                                                                 + QStringLiteral(".json")));
-        m_store.log(QStringLiteral("decoding json for local data..."));
+            : Storage::readFile(m_context.storage->resolveInstall(ContentUrl::ASSETS_DIR + name
+                                                                  + QStringLiteral(".json")));
+        m_context.log(QStringLiteral("decoding json for local data..."));
         QVariantMap decoded;
         if (decodeModule(name, text, true, &decoded))
             m_modules.insert(PageTypes::pageName(name), decoded);
-        m_store.log(QStringLiteral("done!"));
+        m_context.log(QStringLiteral("done!"));
     }
     // The first check's request leaves now, while the local modules are read.
     if (!m_serverChecked && !m_pastDeadline)
@@ -179,7 +180,7 @@ void ModuleSync::loadLocalData()
     for (const QString &name : std::as_const(names)) {
         const QString path = moduleFile(name);
         if (path.isEmpty()) {
-            m_store.logRefused(name);
+            m_context.logRefused(name);
             continue;
         }
         queue->append(moduleItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(path), name));
@@ -194,7 +195,7 @@ void ModuleSync::onLocalModuleFailed(LoaderItem *item)
     if (m_localFailed)
         return;
     m_localFailed = true;
-    m_store.log(QStringLiteral("Local data does not exist: ") + item->url().toLocalFile());
+    m_context.log(QStringLiteral("Local data does not exist: ") + item->url().toLocalFile());
     m_readQueue->cancel();
     updateData();
 }
@@ -205,11 +206,11 @@ void ModuleSync::processLocalData()
     for (const LoaderItem *item : items) {
         if (!item->isLoaded())
             continue;
-        m_store.log(QStringLiteral("processing local JSON FILE..."));
+        m_context.log(QStringLiteral("processing local JSON FILE..."));
         QVariantMap decoded;
         if (decodeModule(item->name(), item->content(), false, &decoded)) {
             m_modules.insert(PageTypes::pageName(item->name()), decoded);
-            m_store.log(QStringLiteral("done!"));
+            m_context.log(QStringLiteral("done!"));
         }
     }
     ModuleLists::filter(m_modules);
@@ -233,10 +234,10 @@ void ModuleSync::processLocalData()
 void ModuleSync::sendPackageRequest()
 {
     const QString url
-        = m_store.remoteURL(Model::CONTENT_PREFIX + kPackage + QStringLiteral(".json"));
+        = m_context.remoteURL(ContentUrl::PREFIX + kPackage + QStringLiteral(".json"));
     LoaderQueue *queue = replaceQueue(m_serverQueue, QStringLiteral("remoteMetadataQueue"), 1);
     m_package = moduleItem(LoaderItem::Kind::Bytes, QUrl(url), kPackage);
-    m_package->setTimeout(m_store.settings().packageTimeoutMs);
+    m_package->setTimeout(m_context.packageTimeoutMs);
     queue->setRetryOnFreshConnection(true);
     queue->append(m_package);
     connect(queue, &LoaderQueue::completed, this, &ModuleSync::onPackageEnded);
@@ -249,8 +250,8 @@ void ModuleSync::sendPackageRequest()
         return;
     LoaderQueue *shows = replaceQueue(m_showsQueue, QStringLiteral("remoteShowsQueue"), 1);
     m_shows = moduleItem(LoaderItem::Kind::Bytes,
-                         QUrl(m_store.remoteURL(kShows + QStringLiteral(".json"))), kShows);
-    m_shows->setTimeout(m_store.settings().downloadTimeoutMs);
+                         QUrl(m_context.remoteURL(kShows + QStringLiteral(".json"))), kShows);
+    m_shows->setTimeout(m_context.downloadTimeoutMs);
     shows->setRetryOnFreshConnection(true);
     shows->append(m_shows);
     shows->start();
@@ -286,8 +287,8 @@ void ModuleSync::updateData()
         return;
     }
     const QString url
-        = m_store.remoteURL(Model::CONTENT_PREFIX + kPackage + QStringLiteral(".json"));
-    m_store.log(QStringLiteral("loading remote medata data at URL: GET ") + url);
+        = m_context.remoteURL(ContentUrl::PREFIX + kPackage + QStringLiteral(".json"));
+    m_context.log(QStringLiteral("loading remote medata data at URL: GET ") + url);
     // A later check in the same start asks again.
     if (!m_package)
         sendPackageRequest();
@@ -307,7 +308,7 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
 {
     ++m_report.serverChecks;
     if (!item->isLoaded()) {
-        m_store.log(QStringLiteral("no net connection"));
+        m_context.log(QStringLiteral("no net connection"));
         logFailure(item);
     }
     if (!item->isLoaded() || item->content().trimmed().isEmpty()) {
@@ -322,7 +323,7 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
     // Written over the local package, anything else would stop every later check.
     if (!error.isEmpty() || !m_fetchedPackage.isObject()
         || !m_fetchedPackage.object().value(kTimeStamps).isObject()) {
-        m_store.log(QStringLiteral("Error parsing: package"));
+        m_context.log(QStringLiteral("Error parsing: package"));
         m_report.serverUnavailable = true;
         m_fetchedPackage = {};
         dropShowsRequest();
@@ -337,15 +338,15 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
         const QString &name = it.key();
         const QString path = moduleFile(name);
         if (path.isEmpty()) {
-            m_store.logRefused(name);
+            m_context.logRefused(name);
             reportModule(name, SyncReport::Outcome::Refused,
                          QStringLiteral("its file would lie outside application storage"));
             continue;
         }
         const bool newer = fetched.value(name).toDouble() > it.value().toDouble();
         if (newer || !QFileInfo::exists(path) || name == kShows) {
-            m_store.log(path);
-            m_store.log(name + QStringLiteral(" has been updated or is missing"));
+            m_context.log(path);
+            m_context.log(name + QStringLiteral(" has been updated or is missing"));
             toFetch.append(name);
         } else {
             reportModule(name, SyncReport::Outcome::Kept);
@@ -373,15 +374,16 @@ void ModuleSync::saveNewData(const QStringList &moduleNames)
             m_fetchedShows = std::exchange(m_shows, nullptr);
             continue;
         }
-        LoaderItem *item = moduleItem(
-            LoaderItem::Kind::Bytes, QUrl(m_store.remoteURL(name + QStringLiteral(".json"))), name);
-        item->setTimeout(m_store.settings().downloadTimeoutMs);
+        LoaderItem *item
+            = moduleItem(LoaderItem::Kind::Bytes,
+                         QUrl(m_context.remoteURL(name + QStringLiteral(".json"))), name);
+        item->setTimeout(m_context.downloadTimeoutMs);
         requests.append(item);
     }
     dropShowsRequest();
     m_oldModules = m_modules;
     m_modules.clear();
-    m_store.log(QStringLiteral("-- Loading remote data from queue --"));
+    m_context.log(QStringLiteral("-- Loading remote data from queue --"));
     LoaderQueue *queue
         = replaceQueue(m_moduleQueue, QStringLiteral("remoteDataQueue"), REMOTE_DOWNLOADS);
     queue->setRetryOnFreshConnection(true);
@@ -427,7 +429,7 @@ void ModuleSync::onRemoteDataLoaded()
         QString error;
         const QJsonDocument document = Json::parse(item->content(), &error);
         if (!error.isEmpty() || !document.isObject()) {
-            m_store.log(QStringLiteral("Error parsing: ") + PageTypes::pageName(item->name()));
+            m_context.log(QStringLiteral("Error parsing: ") + PageTypes::pageName(item->name()));
             reportModule(item->name(), SyncReport::Outcome::Refused,
                          QStringLiteral("not a valid JSON object"), retried);
             failedModules.append(item->name());
@@ -467,9 +469,9 @@ void ModuleSync::onRemoteDataLoaded()
     const QStringList packageWritten = Storage::writeAll(
         {{moduleFile(kPackage), Json::toAscii(QJsonDocument(package))}}, &packageFailed);
     for (const QString &path : written + packageWritten)
-        m_store.log(QStringLiteral("updating: ") + path);
+        m_context.log(QStringLiteral("updating: ") + path);
     for (const QString &path : failed + packageFailed)
-        m_store.log(QStringLiteral("Could not write: ") + path);
+        m_context.log(QStringLiteral("Could not write: ") + path);
     if (packageFailed.isEmpty())
         reportModule(kPackage, SyncReport::Outcome::Fetched);
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/QueuePtr.h"
+#include "model/SyncContext.h"
 #include "model/SyncReport.h"
 #include "platform/LoaderItem.h"
 
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QVariantMap>
 
-class Model;
 class QNetworkAccessManager;
 
 // Keeps the module files in step with the content server once per start: a first local load,
@@ -31,7 +31,7 @@ public:
     // A module file larger than this is refused, read or downloaded.
     static constexpr qint64 MAX_MODULE_BYTES = 16 << 20;
 
-    ModuleSync(Model &store, QNetworkAccessManager *network);
+    ModuleSync(SyncContext context, QNetworkAccessManager *network);
     ~ModuleSync() override;
 
     // Once the sync gave way to the launch, the modules shown then, whatever it reads later.
@@ -84,7 +84,7 @@ private:
     void onFetchPartEnded();
     void onRemoteDataLoaded();
 
-    Model &m_store;
+    SyncContext m_context;
     QNetworkAccessManager *m_network = nullptr;
 
     Modules m_modules;

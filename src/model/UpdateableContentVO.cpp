@@ -1,7 +1,7 @@
 #include "model/UpdateableContentVO.h"
 
 #include "model/DigestManifest.h"
-#include "model/Model.h"
+#include "model/RemoteContent.h"
 #include "platform/LoaderItem.h"
 
 bool UpdateableContentVO::updated(const QString &file, DigestManifest &onDisk) const
@@ -16,7 +16,7 @@ bool UpdateableContentVO::updated(const QString &file, DigestManifest &onDisk) c
         && onDisk.digestOf(file, state).compare(newMD5, Qt::CaseInsensitive) != 0;
 }
 
-void UpdateableContentVO::queue(Model &store) const
+void UpdateableContentVO::queue(RemoteContent &store) const
 {
     const QUrl url(store.remoteURL(path));
     auto *item = new LoaderItem(LoaderItem::Kind::Bytes, url, path);

@@ -3,7 +3,7 @@
 #include <QString>
 
 class DigestManifest;
-class Model;
+class RemoteContent;
 
 // One asset named by the current modules: its content URL, the digest the current module gives
 // it and the one the previous module gave it.
@@ -19,7 +19,7 @@ public:
     // is the asset's file in storage, as the store's localURL gives it.
     [[nodiscard]] bool updated(const QString &file, DigestManifest &onDisk) const;
     // Queues a download of the asset on the store's remote content queue.
-    void queue(Model &store) const;
+    void queue(RemoteContent &store) const;
 
     QString path;
     QString newMD5;

@@ -5,6 +5,7 @@ set(SOURCES
   ContentCheck.h
   ContentSync.cpp
   ContentSync.h
+  ContentUrl.h
   DBProxy.cpp
   DBProxy.h
   DigestManifest.cpp
@@ -25,8 +26,10 @@ set(SOURCES
   PageTypes.cpp
   PageTypes.h
   QueuePtr.h
+  RemoteContent.h
   Settings.cpp
   Settings.h
+  SyncContext.h
   SyncReport.h
   TextTable.cpp
   TextTable.h

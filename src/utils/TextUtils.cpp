@@ -178,7 +178,12 @@ void TextUtils::setElidedText(TextField *field, const QString &text, qreal room)
     const QString cut = metrics.elidedText(text, Qt::ElideRight,
                                            width - metrics.horizontalAdvance(dots)
                                                + metrics.horizontalAdvance(ellipsis));
-    const QString kept = cut.endsWith(ellipsis) ? cut.chopped(1) : QString();
+    // The three dots are wider than the ellipsis they stand for, so a text only a little too wide
+    // comes back whole and the cut can leave the dots short of room: take characters off until
+    // it fits.
+    QString kept = cut.endsWith(ellipsis) ? cut.chopped(1) : text;
+    while (!kept.isEmpty() && metrics.horizontalAdvance(kept + dots) > width)
+        kept.chop(kept.size() > 1 && kept.back().isLowSurrogate() ? 2 : 1);
     field->setText(kept.trimmed() + dots);
 }
 

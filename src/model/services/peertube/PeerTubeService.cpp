@@ -16,6 +16,38 @@ QString onInstance(const QString &base, const QString &path)
     return path.startsWith(u'/') ? base + path : QString();
 }
 
+// Newer instances list several sizes and may leave thumbnailPath null (pictures in object
+// storage): the narrowest one as wide as a row's picture, else the widest; thumbnailPath on
+// instances without the list.
+QString thumbnail(const QString &base, const QJsonObject &video)
+{
+    constexpr double rowPictureWidth = 120;
+    QString narrowEnough;
+    double narrowEnoughWidth = 0;
+    QString widest;
+    double widestWidth = -1;
+    for (const QJsonValue &entry : video.value(QStringLiteral("thumbnails")).toArray()) {
+        const QJsonObject picture = entry.toObject();
+        const QString url = onInstance(base, ServiceJson::text(picture, QStringLiteral("fileUrl")));
+        const double width = picture.value(QStringLiteral("width")).toDouble();
+        if (url.isEmpty())
+            continue;
+        if (width >= rowPictureWidth && (narrowEnough.isEmpty() || width < narrowEnoughWidth)) {
+            narrowEnough = url;
+            narrowEnoughWidth = width;
+        }
+        if (width > widestWidth) {
+            widest = url;
+            widestWidth = width;
+        }
+    }
+    if (!narrowEnough.isEmpty())
+        return narrowEnough;
+    if (!widest.isEmpty())
+        return widest;
+    return onInstance(base, ServiceJson::text(video, QStringLiteral("thumbnailPath")));
+}
+
 } // namespace
 
 PeerTubeService::PeerTubeService(QString base, Kind kind, QString what)
@@ -63,8 +95,7 @@ std::optional<QList<VideoRecord>> PeerTubeService::videos(const QString &base,
         VideoRecord record;
         const QString uuid = ServiceJson::text(video, QStringLiteral("uuid"));
         record.title = ServiceJson::text(video, QStringLiteral("name"));
-        record.thumbnailUrl
-            = onInstance(base, ServiceJson::text(video, QStringLiteral("thumbnailPath")));
+        record.thumbnailUrl = thumbnail(base, video);
         if (uuid.isEmpty() || record.thumbnailUrl.isEmpty())
             continue;
         record.id = QStringLiteral("peertube:") + uuid;
