@@ -15,6 +15,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   sox libsox-fmt-mp3 lame librsvg2-bin
   chromium dbus-daemon python3-icalendar
+  at-spi2-core python3-pyatspi
   weston qt6-wayland
   dpkg-dev debhelper lintian appstream desktop-file-utils
 )

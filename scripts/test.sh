@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up and runs the whole test suite (offscreen, no display or sound card needed). Arguments
-# go to ctest (-R NAME, -L core, ...).
+# Sets up and runs the whole test suite (offscreen, no display or sound card needed: the suites
+# that need a real window get one from the Xvfb started here). Arguments go to ctest (-R NAME,
+# -L core, ...).
 # VELMORA_TEST_BUILD_DIR=DIR runs the suites of another build tree instead of building build/
 # (scripts/package.sh --arch arm64 runs its cross-built core suites under qemu so).
 # With CI=true or VELMORA_PACKAGE_TEST=1, and as root, the Debian package is built, installed,
@@ -32,8 +33,41 @@ stop_servers() {
 { read -r bus_address; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
 pulse_pid=""
+xvfb_pid=""
 weston_pid=""
-trap 'stop_servers; kill "$bus_pid" 2>/dev/null; [ -z "$pulse_pid" ] || { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null; [ -z "$weston_pid" ] || { kill "$weston_pid"; wait "$weston_pid"; } 2>/dev/null; rm -rf "$runtime"' EXIT
+a11y_pid=""
+stop_all() {
+    stop_servers
+    for pid in "$weston_pid" "$a11y_pid" "$xvfb_pid"; do
+        [ -z "$pid" ] || { kill "$pid"; wait "$pid"; } 2>/dev/null || true
+    done
+    kill "$bus_pid" 2>/dev/null || true
+    [ -z "$pulse_pid" ] || { kill "$pulse_pid"; wait "$pulse_pid"; } 2>/dev/null || true
+    rm -rf "$runtime"
+}
+trap stop_all EXIT
+# A display for the suites that read the application in a real window (the accessibility
+# suite), on the first free display number, stopped by its pid.
+Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp 3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.1; done
+display_number=$(tr -dc 0-9 <"$runtime/display")
+if [ -z "$display_number" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$runtime/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=:$display_number
+# The accessibility bus on the private session bus, as a desktop session has it: the
+# application and the AT-SPI client both find it there. Stopped by its pid; the bus daemon and
+# registry it starts go with it.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$runtime/at-spi.log" 2>&1 &
+a11y_pid=$!
+for _ in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1 && break
+    sleep 0.1
+done
 # A sound server with a null sink, so that the player really streams on a machine without a
 # sound card (as root too: it only warns), stopped by its pid.
 pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n \

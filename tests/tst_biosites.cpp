@@ -142,6 +142,62 @@ private Q_SLOTS:
         QCOMPARE(formatAt(field, "Grew").foreground().color(), sub);
     }
 
+    // A tap on the link opens it through the application's link path; a drag across it, a tap
+    // beside it or an address the link path refuses opens nothing.
+    void biographyLinks_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QPointF>("move");
+        QTest::addColumn<bool>("onLink");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addRow("tap") << "http://fans.test/" << QPointF() << true
+                             << QStringList {"http://fans.test/"};
+        QTest::addRow("drag") << "http://fans.test/" << QPointF(0, 40) << true << QStringList {};
+        QTest::addRow("beside the link")
+            << "http://fans.test/" << QPointF() << false << QStringList {};
+        QTest::addRow("refused address")
+            << "file:///etc/passwd" << QPointF() << true << QStringList {};
+    }
+    void biographyLinks()
+    {
+        QFETCH(QString, href);
+        QFETCH(QPointF, move);
+        QFETCH(bool, onLink);
+        QFETCH(QStringList, opened);
+        QString text = BIO_TEXT;
+        text.replace("http://fans.test/", href);
+        Model *model = loadStore({{"navigationBarTitle", "Biography"},
+                                  {"biographyTextURL", writeText("bio.html", text)}});
+        QVERIFY(model);
+        auto *page = addPage<BioPage>(model, "biography");
+        QVERIFY(m_fx->store.loadContent());
+        TextField *field = page->textField();
+        QVERIFY(field);
+        QCOMPARE(field->links(), QStringList {href});
+        // The first point of the field on the link, or the first one left of the link's line.
+        QPointF at;
+        for (qreal y = 0; y < field->height() && at.isNull(); y += 2) {
+            for (qreal x = 0; x < field->width(); x += 2) {
+                if (!field->linkAt({x, y}).isEmpty()) {
+                    at = QPointF(x + 4, y + 3);
+                    break;
+                }
+            }
+        }
+        QVERIFY(!at.isNull());
+        if (!onLink)
+            at.setY(2);
+        const QPointF scene = field->mapToScene(at);
+        m_fx->touch.press(scene);
+        if (!move.isNull())
+            m_fx->touch.move(scene + move);
+        m_fx->touch.release(scene + move);
+        QStringList seen;
+        for (const QUrl &url : std::as_const(m_fx->opened))
+            seen << url.toString();
+        QCOMPARE(seen, opened);
+    }
+
     void sites_data()
     {
         QTest::addColumn<QVariantList>("descriptions");

@@ -145,6 +145,7 @@ private Q_SLOTS:
         PhotosPage page(model, PageTypes::PHOTOS);
         QVERIFY(page.isRemote());
         QVERIFY(open(&page));
+        QVERIFY(!page.showsEmptyPlaceholder());
         const QList<PhotoAlbumItem *> rows = viewsOf<PhotoAlbumItem>(page.scrollArea());
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0)->album()->index(), 0u);
@@ -188,13 +189,14 @@ private Q_SLOTS:
         stage.root()->removeChild(&page);
     }
 
-    void albumsThatAllFailedLeaveAnEmptyList()
+    void albumsThatAllFailedShowThePlaceholder()
     {
         Model *model = makeModel({entry("flickr", "99"), entry("picasa", "nobody/1")});
         PhotosPage page(model, PageTypes::PHOTOS);
         QVERIFY(open(&page));
         QVERIFY(viewsOf<PhotoAlbumItem>(page.scrollArea()).isEmpty());
         QVERIFY(model->albumCollection()->isDataLoaded());
+        QVERIFY(page.showsEmptyPlaceholder());
     }
     void gridPlacesFourToARow()
     {
@@ -402,6 +404,46 @@ private Q_SLOTS:
         touch.press(next);
         touch.release(next);
         QCOMPARE(viewer.currentIndex(), 1);
+        stage.root()->removeChild(&viewer);
+    }
+
+    // A horizontal swipe across the photo shows a neighbour as the strip's buttons do, with the
+    // same wrap; a short or mostly vertical move changes nothing.
+    void swipeShowsNeighbours_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QPointF>("move");
+        QTest::addColumn<int>("shown");
+        QTest::addRow("leftward: next") << 1 << QPointF(-150, 10) << 2;
+        QTest::addRow("leftward on the last: the first") << 2 << QPointF(-150, 0) << 0;
+        QTest::addRow("rightward: previous") << 1 << QPointF(150, -10) << 0;
+        QTest::addRow("rightward on the first: the last") << 0 << QPointF(150, 0) << 2;
+        QTest::addRow("too short") << 1 << QPointF(-40, 0) << 1;
+        QTest::addRow("mostly down") << 1 << QPointF(-120, 100) << 1;
+    }
+    void swipeShowsNeighbours()
+    {
+        QFETCH(int, start);
+        QFETCH(QPointF, move);
+        QFETCH(int, shown);
+        ManualAnimationDriver driver;
+        Model *model = makeModel({entry("flickr", "1")});
+        seedAlbum(model, "1", "One", {{40, 30}, {40, 30}, {40, 30}});
+        QVERIFY(loadAlbums(model));
+        Stage stage(QSize(480, 800));
+        PhotoPreviewPage viewer(model, PageTypes::PHOTO_PREVIEW);
+        stage.root()->addChild(&viewer);
+        viewer.setVisible(true);
+        viewer.showPhoto(0, start);
+
+        TouchDriver touch(&stage);
+        const QPointF from = viewer.mapToScene(QPointF(240, 150));
+        touch.press(from);
+        touch.move(from + move / 2);
+        touch.move(from + move);
+        touch.release(from + move);
+        QCOMPARE(viewer.currentIndex(), shown);
+        QCOMPARE(viewer.currentPhoto(), model->albumCollection()->album(0)->photos().at(shown));
         stage.root()->removeChild(&viewer);
     }
 };

@@ -71,19 +71,14 @@ void TestScreenSizes::controlsReachable()
     const int cutOff = report.value(QStringLiteral("cutOff")).toInt();
     const int overlapping = report.value(QStringLiteral("overlapping")).toInt();
     const int small = report.value(QStringLiteral("small")).toInt();
-    const int smallRows = report.value(QStringLiteral("smallRows")).toInt();
-    qInfo("%s %s: %lld controls, %d cut off, %d overlapping, %d touch areas under 44 x 44 (%d "
-          "of them list rows)",
+    qInfo("%s %s: %lld controls, %d cut off, %d overlapping, %d touch areas under 44 x 44",
           qPrintable(size), qPrintable(page), qlonglong(controls.size()), cutOff, overlapping,
-          small, smallRows);
+          small);
     QStringList faults;
     for (const QJsonValue &fault : report.value(QStringLiteral("faults")).toArray())
         faults.append(fault.toString());
     const QString details = faults.join(QStringLiteral("; "));
-    QVERIFY2(cutOff == 0 && overlapping == 0, qPrintable(details));
-    // List rows take the height of their text, which the smallest screen sets under 44; every
-    // other control reaches it.
-    QVERIFY2(small == smallRows, qPrintable(details));
+    QVERIFY2(cutOff == 0 && overlapping == 0 && small == 0, qPrintable(details));
 }
 
 int main(int argc, char *argv[])

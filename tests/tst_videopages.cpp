@@ -177,10 +177,11 @@ private Q_SLOTS:
         QTest::addRow("empty tag list")
             << QVariantMap {{"videoTags", QVariantList {}}, {"sections", kSections}}
             << QStringList {"Other Videos", "Fans"};
-        // An error answer of the service is no video, and is not kept.
+        // An error answer of the service is no video, and is not kept: no heading over nothing,
+        // and the page says it has no videos.
         QTest::addRow("featured error answer")
             << QVariantMap {{"featuredVideos", QVariantList {"bad"}}, {"sections", kSections}}
-            << QStringList {"Featured Videos"};
+            << QStringList {};
     }
     void sections()
     {
@@ -195,6 +196,7 @@ private Q_SLOTS:
         page->inject({});
         QTRY_VERIFY(page->isLoaded());
         QCOMPARE(titles(page), shown);
+        QCOMPARE(page->showsEmptyPlaceholder(), shown.isEmpty());
         QVERIFY(m_fx->store.model()->db()->get(QStringLiteral("youtube_featured_bad")).isNull());
     }
 

@@ -88,6 +88,8 @@ void TestWayland::initTestCase()
 void TestWayland::init()
 {
     m_fx = std::make_unique<PageFixture>();
+    // The offline store's network alert would take every touch: the touches here are for pages.
+    m_fx->stage.setShowsAlerts(false);
     m_fx->store.writeModule(QStringLiteral("QXApp"), PageFixture::listLook());
     QVERIFY(m_fx->load());
     QVERIFY(QTest::qWaitForWindowExposed(&m_fx->stage));

@@ -3,8 +3,6 @@
 #include "pages/abstract/ScrollablePage.h"
 #include "platform/Stage.h"
 #include "platform/View.h"
-#include "ui/MoreItem.h"
-#include "ui/list/BaseListItem.h"
 
 #include <QJsonArray>
 
@@ -109,9 +107,6 @@ ControlsReport::Faults ControlsReport::faults(const QList<Control> &controls, co
         }
         if (cutShort) {
             ++f.small;
-            if (qobject_cast<const BaseListItem *>(c.view)
-                || qobject_cast<const MoreItem *>(c.view))
-                ++f.smallRows;
             f.details.append(QStringLiteral("touch area under %1 x %1: ").arg(View::MIN_TOUCH_SIDE)
                              + named(c));
         }
@@ -133,6 +128,5 @@ QJsonObject ControlsReport::describe(Stage *stage)
             {QStringLiteral("cutOff"), f.cutOff},
             {QStringLiteral("overlapping"), f.overlapping},
             {QStringLiteral("small"), f.small},
-            {QStringLiteral("smallRows"), f.smallRows},
             {QStringLiteral("faults"), QJsonArray::fromStringList(f.details)}};
 }

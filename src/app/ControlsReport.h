@@ -29,7 +29,6 @@ public:
         int cutOff = 0; // drawn past the screen's edge, where nothing scrolls it into view
         int overlapping = 0; // pairs of drawings on top of each other
         int small = 0; // touch areas under the smallest side, or cut short by a neighbour
-        int smallRows = 0; // ... of them, list rows too low for it
         QStringList details;
     };
 

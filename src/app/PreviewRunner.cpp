@@ -72,6 +72,8 @@ PreviewRunner::PreviewRunner(Velmora *shell, Stage *stage, QString dir, int star
       m_dir(std::move(dir)),
       m_startupTimeoutMs(startupTimeout)
 {
+    // A preview shows pages; an alert over them is only logged.
+    m_stage->setShowsAlerts(false);
     m_startupTimer.setSingleShot(true);
     m_pollTimer.setInterval(POLL_MS);
     connect(&m_startupTimer, &QTimer::timeout, this, [this] {

@@ -6,20 +6,25 @@
 #include "controller/WindowController.h"
 #include "display/BottomTabBar.h"
 #include "display/PageContainer.h"
+#include "display/Style.h"
 #include "display/TopTitleBar.h"
 #include "events/GoBackEvent.h"
 #include "model/Model.h"
 #include "model/PageTypes.h"
+#include "model/TextTable.h"
 #include "model/TrackMetadata.h"
 #include "pages/abstract/BasePage.h"
+#include "platform/Alert.h"
 #include "platform/BitmapSource.h"
 #include "platform/Device.h"
 #include "platform/GstAudioPlayer.h"
 #include "platform/MprisService.h"
 #include "platform/Shape.h"
+#include "platform/Stage.h"
 #include "platform/Storage.h"
 #include "platform/Tween.h"
 #include "ui/TabBarButton.h"
+#include "ui/list/BaseListItem.h"
 #include "utils/LibBitmap.h"
 #include "utils/ResizeUtil.h"
 
@@ -127,6 +132,8 @@ void Velmora::initApp()
     m_musicRemote = new MusicRemote(m_controller, this);
     qApp->installEventFilter(m_musicRemote);
     m_model->loadData();
+    setUpKeyboardAndAlerts();
+    connect(this, &View::addedToStage, this, &Velmora::setUpKeyboardAndAlerts);
 
     showLaunchPicture();
     m_closeButton->setX(CLOSE_BUTTON_X);
@@ -210,6 +217,7 @@ void Velmora::showLaunchPicture()
 
 void Velmora::onDataLoaded()
 {
+    applyAlertLook();
     m_tabBar->requestUpdate();
     // The music list is known once the modules are: the player follows it from here on.
     m_player = new GstAudioPlayer(this);
@@ -277,6 +285,8 @@ void Velmora::loadComplete()
 
 void Velmora::onSettled()
 {
+    // The home page is read from its title on, as every page that comes in later is.
+    m_titleBar->focusTitle();
     Q_EMIT ready();
     // Without a window to paint the first frame in, the start is over now.
     QTimer::singleShot(0, this, &Velmora::settle);
@@ -293,6 +303,35 @@ void Velmora::activateHome(const QString &page)
         else
             button->removeActive();
     }
+}
+
+void Velmora::setUpKeyboardAndAlerts()
+{
+    Stage *screen = stage();
+    if (!screen || screen == m_keyboardStage)
+        return;
+    m_keyboardStage = screen;
+    // Escape and Backspace go back as the back key does, but never close the application.
+    connect(screen, &Stage::backRequested, this, [this] { m_controller->back(); });
+    applyAlertLook();
+}
+
+void Velmora::applyAlertLook()
+{
+    // The alerts in the application's own look: its font, its body text size, its accent and
+    // the maker's word for the button, once the app module is there.
+    Alert::Look look;
+    look.font = Style::FONT;
+    look.titleSize = Style::FIELD_HEADING.value(QStringLiteral("size")).toReal();
+    look.bodySize = Style::FIELD_BODY.value(QStringLiteral("size")).toReal();
+    look.width
+        = qMin<qreal>(ResizeUtil::getResizedWidthDimension(270), ResizeUtil::getScreenWidth() - 32);
+    look.padding = ResizeUtil::getResizedWidthDimension(16);
+    look.buttonHeight = ResizeUtil::getResizedHeightDimension(40);
+    look.cornerRadius = ResizeUtil::getResizedWidthDimension(10);
+    look.buttonColor = BaseListItem::ACTIVE_COLOR;
+    look.buttonLabel = TextTable(m_model->app()).text(QStringLiteral("OK"));
+    Alert::setLook(look);
 }
 
 void Velmora::onBackKey()

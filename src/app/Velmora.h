@@ -20,6 +20,7 @@ class MusicRemote;
 class PageContainer;
 class PlayerController;
 class Shape;
+class Stage;
 class TopTitleBar;
 class WindowController;
 
@@ -79,6 +80,8 @@ private:
     void loadComplete();
     void activateHome(const QString &page);
     void onBackKey();
+    void setUpKeyboardAndAlerts();
+    void applyAlertLook();
     void fadeIn(View *view, double seconds);
     void fadeStepDone();
 
@@ -108,4 +111,5 @@ private:
     // The window whose first frame after "contentLoaded" is awaited.
     QPointer<QWidget> m_firstFrameView;
     bool m_settled = false;
+    QPointer<Stage> m_keyboardStage;
 };

@@ -59,6 +59,7 @@ BottomTabBar::BottomTabBar(Controller *controller, BarModules modules, View *par
       m_barColor(new Shape(this)),
       m_row(new View(this))
 {
+    m_row->setAccessibleRole(QAccessible::PageTabList);
     m_barImage->setVisible(false);
 }
 

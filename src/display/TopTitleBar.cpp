@@ -10,7 +10,9 @@
 #include "model/PageTypes.h"
 #include "model/TextTable.h"
 #include "pages/abstract/BasePage.h"
+#include "platform/Accessibility.h"
 #include "platform/Shape.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "platform/Tween.h"
 #include "ui/ArrowButton.h"
@@ -74,6 +76,8 @@ TopTitleBar::TopTitleBar(Controller *controller, BarModules modules, View *paren
       m_btnPlay(new View(m_btnPlayer)),
       m_btnCurrent(new View(m_btnPlayer))
 {
+    // Read before the page, though drawn over it.
+    setAccessibleOrder(-1);
     m_barImage->setVisible(false);
     m_btnBack->addChild(m_backButton);
     m_btnBack->setVisible(false);
@@ -102,12 +106,15 @@ void TopTitleBar::initTitleBar()
         && !playable.isEmpty();
 
     m_playButton = new PlayButton(centredArt(BarButtonArt::HEIGHT, 0));
+    m_playButton->setAccessibleName(TextTable(m_modules.app()).text(QStringLiteral("Play")));
     hold(m_btnPlay, m_playButton);
     m_btnPlay->setY((h - m_playButton->height()) / 2);
 
     m_nowPlayingButton = new ArrowButton(ArrowButton::Points::Forward, centredArt(RIMMED, 0));
     const TextTable texts(m_modules.app());
     m_nowPlayingButton->setLabel(texts.text(NOW_PLAYING));
+    // It leads to the playing track: a toggle that is on.
+    m_nowPlayingButton->setAccessibleChecked(true);
     hold(m_btnCurrent, m_nowPlayingButton);
     m_btnCurrent->setVisible(false);
     m_btnCurrent->setY((h - m_nowPlayingButton->height()) / 2);
@@ -134,7 +141,10 @@ void TopTitleBar::initTitleBar()
     m_controller->listen<GotoEvent>(GotoEvent::GOTO, this,
                                     [this](GotoEvent &e) { onGoto(e.page); });
     m_controller->listen(TransitionEvent::PAGE_START, this, [this](Event &) { setLocked(true); });
-    m_controller->listen(TransitionEvent::PAGE_END, this, [this](Event &) { setLocked(false); });
+    m_controller->listen(TransitionEvent::PAGE_END, this, [this](Event &) {
+        setLocked(false);
+        focusTitle();
+    });
 }
 
 Filter TopTitleBar::titleShadow()
@@ -151,6 +161,7 @@ void TopTitleBar::setTitleBarContent()
                                            {QStringLiteral("color"), 0xEEEEEE},
                                            {QStringLiteral("size"), m_titleSize}});
         m_txtPageTitle->setFilters({titleShadow()});
+        m_txtPageTitle->setAccessibleRole(QAccessible::Heading);
         m_titleGroup->addChild(m_txtPageTitle);
     }
     placeBackHolder(0);
@@ -185,6 +196,8 @@ void TopTitleBar::placeBackHolder(qreal extraY)
 void TopTitleBar::setTitle(const QString &title)
 {
     m_title = title;
+    // The whole title, however much of it the label has room for.
+    m_txtPageTitle->setAccessibleName(title);
     // A back button with a long label may reach into the title area: the label keeps clear.
     qreal left = 0;
     if (m_btnBack->isVisibleTo(this)) {
@@ -233,8 +246,14 @@ void TopTitleBar::onPageChange(const PageChangeEvent &event)
         = position < 0 || (position >= FIRST_MORE_TAB && tabs.size() > TABS_WITHOUT_MORE);
     const bool show
         = withoutTab && event.lastPage && !event.history.isEmpty() && page != PageTypes::MORE;
-    if (show)
-        m_backButton->setLabel(event.history.first()->title());
+    if (show) {
+        const QString previous = event.history.first()->title();
+        m_backButton->setLabel(previous);
+        const TextTable texts(m_modules.app());
+        m_backButton->setAccessibleName(previous.isEmpty()
+                                            ? texts.text(BACK)
+                                            : texts.text(QStringLiteral("Back to %1"), previous));
+    }
     m_btnBack->setVisible(show);
     placeBackHolder(BACK_BUTTON_DROP);
     setTitle(event.currentPage->title());
@@ -277,6 +296,15 @@ void TopTitleBar::layoutPlayer()
             continue;
         holder->setX(right - holder->width());
         right = holder->x();
+    }
+}
+
+void TopTitleBar::focusTitle()
+{
+    // The new page is read from its title on; the keyboard goes on from there.
+    if (Stage *screen = stage()) {
+        Accessibility::treeChanged(screen);
+        screen->setFocusView(m_txtPageTitle);
     }
 }
 

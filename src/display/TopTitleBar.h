@@ -38,6 +38,9 @@ public:
     void onBackButonClick();
     void showBar();
     void hideBar();
+    // Gives the page's title the focus, so that the page is read from its title on; what
+    // follows a page's arrival.
+    void focusTitle();
 
     [[nodiscard]] bool hasMusic() const { return m_hasMusic; }
     [[nodiscard]] bool isMusicPlaying() const { return m_isMusicPlaying; }

@@ -41,6 +41,7 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
     m_button->setPos((pageWidth - m_button->width()) / 2, ResizeUtil::getResizedHeightDimension(8));
     addChild(m_button);
     connect(m_button, &View::tap, this, &VideoDetailsPageItem::play);
+    m_button->setAccessibleName(TextTable(m_model->app()).text(QStringLiteral("Play video")));
     connect(picture, &RemoteImage::complete, this, &VideoDetailsPageItem::addReflection);
 
     // One size smaller than the module's, across the page.

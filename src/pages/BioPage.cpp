@@ -58,5 +58,11 @@ void BioPage::showContent()
                          {QStringLiteral("styleSheet"), sheet}};
     m_textField = Style::field(m_text, Style::FIELD_BODY, &options);
     m_textField->setX(10);
+    // Its links open as every other link of the application does.
+    m_textField->setLinksActive(true);
+    connect(m_textField, &TextField::linkActivated, this, [this](const QString &address) {
+        if (Controller *controller = model()->controller())
+            controller->link(address);
+    });
     addToList(m_textField);
 }

@@ -1,5 +1,7 @@
 #include "pages/MusicPage.h"
 
+#include "controller/Controller.h"
+#include "events/MusicEvent.h"
 #include "model/Model.h"
 #include "model/music/TrackCatalog.h"
 #include "ui/list/MusicItem.h"
@@ -29,4 +31,22 @@ MusicPage::MusicPage(Model *model, const QString &pageName, quint32 index)
         m_items << item;
     }
     addToList(rows);
+
+    // The playing track's row reads as checked, and says so.
+    if (Controller *controller = model->controller()) {
+        controller->listen<MusicEvent>(MusicEvent::AUDIO_PLAY, this,
+                                       [this](MusicEvent &e) { markPlaying(e.trackID); });
+        controller->listen<MusicEvent>(MusicEvent::AUDIO_PAUSE, this,
+                                       [this](MusicEvent &) { markPlaying(0); });
+    }
+}
+
+void MusicPage::markPlaying(int trackID)
+{
+    const QString playing = texts().text(QStringLiteral("Playing"));
+    for (MusicItem *item : std::as_const(m_items)) {
+        const bool on = trackID != 0 && item->entry().trackID == trackID;
+        item->setAccessibleChecked(on);
+        item->setAccessibleDescription(on ? playing : QString());
+    }
 }

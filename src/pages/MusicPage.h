@@ -20,5 +20,7 @@ public:
     [[nodiscard]] const QList<MusicItem *> &items() const { return m_items; }
 
 private:
+    void markPlaying(int trackID);
+
     QList<MusicItem *> m_items;
 };

@@ -45,6 +45,10 @@ void PhotoPreviewPage::firstShow()
     // wait before it fades, so a finger lifted over the bars does not leave the strip shown.
     setTouchTarget(true);
     connect(this, &View::touchBegin, this, &PhotoPreviewPage::showControls);
+    connect(this, &View::touchBegin, this, [this](QPointF stagePos) {
+        m_swipeFrom = stagePos;
+        m_swiping = true;
+    });
     watchStage();
     connect(this, &View::addedToStage, this, &PhotoPreviewPage::watchStage);
 }
@@ -58,6 +62,8 @@ void PhotoPreviewPage::watchStage()
         disconnect(m_stage, nullptr, this, nullptr);
     m_stage = shown;
     connect(shown, &Stage::touchEnd, this, &PhotoPreviewPage::hideControls);
+    connect(shown, &Stage::touchEnd, this, &PhotoPreviewPage::endSwipe);
+    connect(shown, &Stage::touchLeave, this, [this] { m_swiping = false; });
     connect(shown, &Stage::touchLeave, this, &PhotoPreviewPage::hideControls);
 }
 
@@ -90,6 +96,9 @@ void PhotoPreviewPage::showPhoto(quint32 album, qint64 photo)
 
     m_photo = photos.at(photo);
     Photo *shown = m_photo;
+    shown->setAccessibleRole(QAccessible::Graphic);
+    shown->setAccessibleName(
+        texts().text(QStringLiteral("Photo %1 of %2")).arg(photo + 1).arg(photos.size()));
     m_photoLoaded = connect(shown, &Photo::doneLoading, this, [this, shown] { fit(shown); });
     shown->load();
     addChild(shown);
@@ -104,6 +113,31 @@ void PhotoPreviewPage::showNext()
 void PhotoPreviewPage::showPrevious()
 {
     showPhoto(m_album, m_index - 1);
+}
+
+bool PhotoPreviewPage::isSwipe(QPointF from, QPointF to, int *direction)
+{
+    const qreal dx = to.x() - from.x();
+    const qreal dy = to.y() - from.y();
+    if (qAbs(dx) < SWIPE_DISTANCE * currentWidth() || qAbs(dx) < 2 * qAbs(dy))
+        return false;
+    if (direction)
+        *direction = dx < 0 ? 1 : -1;
+    return true;
+}
+
+void PhotoPreviewPage::endSwipe(QPointF stagePos)
+{
+    if (!std::exchange(m_swiping, false) || !isVisible())
+        return;
+    // Moved leftward: the next photo comes in from the right, as the strip's next button shows.
+    int direction = 0;
+    if (!isSwipe(m_swipeFrom, stagePos, &direction))
+        return;
+    if (direction > 0)
+        showNext();
+    else
+        showPrevious();
 }
 
 void PhotoPreviewPage::showControls()

@@ -34,6 +34,13 @@ public:
     void showNext();
     void showPrevious();
     // The strip fades in at once, and out a while after the finger lifts.
+    // A horizontal swipe across at least this share of the page's width, twice as far across
+    // as down, shows the next photo (leftward) or the previous one (rightward).
+    static constexpr qreal SWIPE_DISTANCE = 0.15;
+    // Whether a touch from one point to another is such a swipe; direction 1 for next, -1
+    // for previous.
+    [[nodiscard]] static bool isSwipe(QPointF from, QPointF to, int *direction = nullptr);
+
     void showControls();
     void hideControls();
 
@@ -53,6 +60,7 @@ private:
     void firstShow();
     void fit(Photo *photo);
     void watchStage();
+    void endSwipe(QPointF stagePos);
 
     AlbumCollection *m_collection = nullptr;
     quint32 m_album = 0;
@@ -62,4 +70,6 @@ private:
     SlideControls *m_controls = nullptr;
     LibBitmap *m_icon = nullptr;
     QPointer<Stage> m_stage;
+    QPointF m_swipeFrom;
+    bool m_swiping = false;
 };

@@ -21,11 +21,17 @@ void PhotosPage::load(const QVariant &)
 
 void PhotosPage::showAlbums()
 {
+    qsizetype listed = 0;
     for (PhotoAlbum *album : model()->albumCollection()->albums()) {
         // Albums whose data could not be had are left out.
-        if (album->count() != 0)
+        if (album->count() != 0) {
             addToList(new PhotoAlbumItem(model(), album));
+            ++listed;
+        }
     }
     refreshScroller();
+    // None could be had: the page says so rather than show nothing.
+    showEmptyPlaceholder(listed == 0, QStringLiteral("QXPhotosLargeIcon.png"),
+                         texts().text(QStringLiteral("No Photos")));
     loaded();
 }

@@ -6,6 +6,7 @@
 #include "model/Model.h"
 #include "model/PageTypes.h"
 #include "platform/Shape.h"
+#include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "ui/GradientButton.h"
 #include "ui/GraphicButton.h"
@@ -98,6 +99,8 @@ void SongDetailPage::buildLayout()
     buildPanel(w, h);
 
     m_coverHolder = new View;
+    m_coverHolder->setAccessibleRole(QAccessible::Graphic);
+    m_coverHolder->setAccessibleName(texts().text(QStringLiteral("Album cover")));
     m_coverHolder->setPos(sw(7), sh(14));
     // The cover's place and the title beside it scale with the screen's width: so does the
     // cover, or it is lost on a large screen and runs into the title on a small one.
@@ -215,6 +218,19 @@ void SongDetailPage::placeTransport(qreal width, qreal lyricsTop)
     connect(m_pause, &View::tap, this, &SongDetailPage::pause);
     connect(m_buyAlbum, &View::tap, this, &SongDetailPage::buyAlbum);
     connect(m_buySong, &View::tap, this, &SongDetailPage::buySong);
+
+    // Read after the track's texts: the purchase links, then the transport from left to right.
+    m_buyAlbum->setAccessibleOrder(1);
+    m_buySong->setAccessibleOrder(2);
+    m_previous->setAccessibleName(texts().text(QStringLiteral("Previous track")));
+    m_previous->setAccessibleOrder(3);
+    m_play->setAccessibleName(texts().text(QStringLiteral("Play")));
+    m_play->setAccessibleOrder(4);
+    m_pause->setAccessibleName(texts().text(QStringLiteral("Pause")));
+    m_pause->setAccessibleOrder(4);
+    m_next->setAccessibleName(texts().text(QStringLiteral("Next track")));
+    m_next->setAccessibleOrder(5);
+    m_lyricsRow->setAccessibleOrder(6);
 }
 
 void SongDetailPage::drawTrack(qsizetype index)
@@ -266,6 +282,13 @@ void SongDetailPage::showPlaying(bool playing)
 {
     m_pause->setVisible(playing);
     m_play->setVisible(!playing);
+    // The focus stays on the transport's middle button, whichever of the two shows.
+    if (Stage *screen = stage()) {
+        if (playing && screen->focusView() == m_play)
+            screen->setFocusView(m_pause);
+        else if (!playing && screen->focusView() == m_pause)
+            screen->setFocusView(m_play);
+    }
 }
 
 void SongDetailPage::showWaiting(bool waiting)

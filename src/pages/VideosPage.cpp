@@ -41,7 +41,7 @@ void VideosPage::load(const QVariant &)
     }
     if (!featured) {
         buildOtherVideos();
-        loaded();
+        finishList();
         return;
     }
     if (entry.typeId() == QMetaType::QVariantMap)
@@ -116,11 +116,24 @@ void VideosPage::onFeaturedEnded()
     for (const QVariant &section : m_module.value(QStringLiteral("sections")).toList()) {
         if (section.toMap().value(QStringLiteral("type")).toString() != FEATURED)
             continue;
+        // A heading over nothing says nothing: none of the featured videos arrived.
+        const QList<std::shared_ptr<YouTubeVideo>> videos = featured();
+        if (videos.isEmpty())
+            continue;
         addToList(new Subheading(texts().text(QStringLiteral("Featured Videos"))));
-        for (const auto &video : featured())
+        for (const auto &video : videos)
             addToList(new VideoItem(video, model()));
+        m_listed += videos.size();
     }
     buildOtherVideos();
+    finishList();
+}
+
+void VideosPage::finishList()
+{
+    // Nothing arrived and nothing else is listed: the page says so.
+    showEmptyPlaceholder(m_listed == 0, QStringLiteral("QXVideosLargeIcon.png"),
+                         texts().text(QStringLiteral("No Videos")));
     loaded();
 }
 
@@ -139,10 +152,13 @@ void VideosPage::buildOtherVideos()
             const QVariantMap row = rowEntry.toMap();
             const QString type = row.value(QStringLiteral("type")).toString();
             const QString title = row.value(QStringLiteral("title")).toString();
-            if (type == OFFICIAL && official)
+            if (type == OFFICIAL && official) {
                 addToList(new TextItem(model(), title, PageTypes::OFFICIAL_VIDEOS));
-            else if (type == FAN && fan)
+                ++m_listed;
+            } else if (type == FAN && fan) {
                 addToList(new TextItem(model(), title, PageTypes::FAN_VIDEOS));
+                ++m_listed;
+            }
         }
     }
 }

@@ -35,10 +35,13 @@ private:
     void loadFeatured(const QStringList &ids, const QVariantMap &entry);
     void onFeaturedEnded();
     void buildOtherVideos();
+    // Shows the placeholder when nothing is listed, then reports the page loaded.
+    void finishList();
     std::shared_ptr<YouTubeVideo> enter(const VideoRecord &record);
 
     QVariantMap m_module;
     // One slot per configured id: the video once there, empty when it could not be had.
     QList<std::optional<std::shared_ptr<YouTubeVideo>>> m_featured;
     int m_outstanding = 0;
+    qsizetype m_listed = 0; // rows listed under the headings
 };

@@ -144,7 +144,14 @@ void Bitmap::paintContent(QPainter *painter)
 {
     if (pixels().isNull())
         return;
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, m_smoothing);
+    // A source serves every view of its picture at the largest size one asked for; sampled
+    // without smoothing, a smaller view of it would lose whole strokes.
+    const QImage &picture = composed();
+    const QRectF device = painter->deviceTransform().mapRect(contentBounds());
+    const bool shrunk
+        = picture.width() > device.width() * 1.01 || picture.height() > device.height() * 1.01;
+    const bool smooth = m_smoothing || shrunk;
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     if (m_pixelSnapping) {
         // To whole device pixels, which on a dense screen are fractions of a logical one.
         const qreal ratio = painter->device()->devicePixelRatio();
@@ -156,7 +163,7 @@ void Bitmap::paintContent(QPainter *painter)
     // On screen the next frame follows at once; a picture taken of the view is drawn exactly.
     const bool onScreen = painter->device()->devType() == QInternal::Widget;
     const DevicePicture::Drawn drawn
-        = m_shown.draw(painter, contentBounds(), composed(), m_smoothing, onScreen);
+        = m_shown.draw(painter, contentBounds(), picture, smooth, onScreen);
     if (onScreen && drawn != DevicePicture::Drawn::Blitted)
         afterFrame(drawn == DevicePicture::Drawn::Rounded);
 }

@@ -1,11 +1,15 @@
 #include "platform/Stage.h"
 
+#include "platform/Accessibility.h"
+#include "platform/FocusRing.h"
 #include "platform/Fonts.h"
 #include "platform/FrameTicker.h"
 #include "platform/TouchDispatcher.h"
 #include "platform/View.h"
 
 #include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,6 +48,12 @@ Stage::Stage(QSize screen, QWidget *parent)
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_root = new View;
     m_scene->addItem(m_root);
+    m_overlay = new View;
+    m_overlay->setZValue(1);
+    m_scene->addItem(m_overlay);
+    m_ring = new FocusRing;
+    Accessibility::install();
+    setFocusPolicy(Qt::StrongFocus);
     m_ticker = new FrameTicker(
         [this] {
             // A listener that went away with its object leaves no disconnect notice.
@@ -58,6 +68,11 @@ Stage::Stage(QSize screen, QWidget *parent)
 Stage::~Stage()
 {
     s_stages.removeOne(this);
+    m_focus = nullptr;
+    delete m_ring;
+    m_ring = nullptr;
+    delete m_overlay;
+    m_overlay = nullptr;
     delete m_root;
     m_root = nullptr;
     delete m_touch;
@@ -88,6 +103,8 @@ QImage Stage::grabScreen()
 
 void Stage::mousePressEvent(QMouseEvent *event)
 {
+    m_keyboardUsed = false;
+    m_ring->setVisible(false);
     if (event->button() == Qt::LeftButton)
         m_touch->press(mapToScene(event->position().toPoint()));
     QGraphicsView::mousePressEvent(event);
@@ -150,4 +167,150 @@ void Stage::connectNotify(const QMetaMethod &signal)
         && m_ticker->state() != QAbstractAnimation::Running)
         m_ticker->start();
     QGraphicsView::connectNotify(signal);
+}
+
+bool Stage::showsAlerts() const
+{
+    if (m_showsAlerts >= 0)
+        return m_showsAlerts == 1;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void Stage::setModal(View *modal)
+{
+    if (modal == m_modal)
+        return;
+    if (modal) {
+        // The focus under the modal view comes back when it goes.
+        if (!m_modal)
+            m_focusUnderModal = m_focus;
+        m_modal = modal;
+        if (m_focus && !modal->contains(m_focus))
+            setFocusView(nullptr);
+        return;
+    }
+    m_modal = nullptr;
+    const QPointer<View> back = std::exchange(m_focusUnderModal, nullptr);
+    setFocusView(back && Accessibility::isShown(back) ? back.data() : nullptr);
+}
+
+bool Stage::reaches(const View *view) const
+{
+    if (!view || !view->isOnStage() || view->stage() != this)
+        return false;
+    return !m_modal || m_modal->contains(const_cast<View *>(view));
+}
+
+bool Stage::tapView(View *view)
+{
+    return reaches(view) && m_touch->tap(view);
+}
+
+void Stage::setFocusView(View *view, FocusReason reason)
+{
+    if (view && m_modal && !m_modal->contains(view) && view->stage() == this) {
+        // Under a modal view: the focus goes there once it has gone.
+        m_focusUnderModal = view;
+        return;
+    }
+    if (view && !reaches(view))
+        return;
+    if (reason != FocusReason::Program)
+        m_keyboardUsed = reason == FocusReason::Keyboard || m_keyboardUsed;
+    const bool ring = view && (reason != FocusReason::Program || m_keyboardUsed);
+    if (view)
+        view->revealDescendant(view);
+    m_focus = view;
+    m_ring->follow(view, ring);
+    if (view)
+        view->notifyAccessible(QAccessible::Focus);
+}
+
+bool Stage::isFocusRingShown() const
+{
+    return m_ring->isVisible() && m_ring->parentItem() == m_focus.data() && m_focus;
+}
+
+bool Stage::moveFocus(bool forward)
+{
+    const QList<View *> order = Accessibility::readingOrder(this);
+    const qsizetype count = order.size();
+    if (count == 0)
+        return false;
+    qsizetype at = m_focus ? order.indexOf(m_focus.data()) : -1;
+    if (at < 0 && m_focus) {
+        // A focus outside the reading order (a hidden view): start over.
+        at = -1;
+    }
+    for (qsizetype step = 1; step <= count; ++step) {
+        qsizetype index = forward ? at + step : (at < 0 ? count : at) - step;
+        index = ((index % count) + count) % count;
+        View *candidate = order.at(index);
+        if (candidate->isAccessiblePressable() && reaches(candidate)) {
+            setFocusView(candidate, FocusReason::Keyboard);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Stage::event(QEvent *event)
+{
+    // Tab belongs to the scene's focus, not to the widgets' focus chain.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QGraphicsView::event(event);
+}
+
+void Stage::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods
+        = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::NoModifier) {
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    m_keyboardUsed = true;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        moveFocus(!(event->modifiers() & Qt::ShiftModifier));
+        break;
+    case Qt::Key_Backtab:
+        moveFocus(false);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        moveFocus(true);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        moveFocus(false);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        if (m_focus && !event->isAutoRepeat())
+            m_focus->accessiblePress();
+        break;
+    case Qt::Key_Escape:
+    case Qt::Key_Backspace:
+        if (event->isAutoRepeat())
+            break;
+        if (m_modal)
+            Q_EMIT dismissRequested();
+        else
+            Q_EMIT backRequested();
+        break;
+    default:
+        QGraphicsView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }

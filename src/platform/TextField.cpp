@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/InertTextDocument.h"
+#include "platform/TextLink.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsTextItem>
@@ -11,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -213,6 +215,53 @@ void TextField::setContent(const QString &text, bool html)
     }
     // Setting the margin builds the document's frame when it has none yet; text has built it.
     m_document->setDocumentMargin(GUTTER);
+    updateLinks();
+}
+
+void TextField::updateLinks()
+{
+    for (TextLink *link : std::exchange(m_links, {}))
+        delete link;
+    if (!m_linksActive || !m_html)
+        return;
+    ensureLayout();
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        QString href;
+        QString text;
+        QRectF area;
+        const auto flush = [&] {
+            if (!href.isEmpty())
+                m_links << new TextLink(this, href, text, area);
+            href.clear();
+            text.clear();
+        };
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const QString address = format.isAnchor() ? format.anchorHref() : QString();
+            if (address != href)
+                flush();
+            if (address.isEmpty())
+                continue;
+            if (href.isEmpty()) {
+                // The link's first line is where a finger or the focus ring finds it.
+                href = address;
+                const int at = fragment.position() - block.position();
+                const QTextLine line = block.layout()->lineForTextPosition(at);
+                if (line.isValid()) {
+                    const qreal left = line.cursorToX(at);
+                    const int end
+                        = qMin(at + fragment.length(), line.textStart() + line.textLength());
+                    area = QRectF(origin.x() + left, origin.y() + line.y(),
+                                  qMax<qreal>(1, line.cursorToX(end) - left), line.height());
+                }
+            }
+            text += fragment.text();
+        }
+        flush();
+    }
 }
 
 void TextField::setText(const QString &text)
@@ -255,6 +304,62 @@ void TextField::setHtmlText(const QString &html)
 QString TextField::text() const
 {
     return m_document->toPlainText();
+}
+
+void TextField::setLinksActive(bool active)
+{
+    if (active == m_linksActive)
+        return;
+    m_linksActive = active;
+    setTouchTarget(active);
+    updateLinks();
+    if (!active) {
+        disconnect(this, &View::touchBegin, this, nullptr);
+        disconnect(this, &View::tap, this, nullptr);
+        return;
+    }
+    connect(this, &View::touchBegin, this, [this](QPointF stagePos) {
+        m_pressStage = stagePos;
+        m_pressAt = mapFromScene(stagePos);
+    });
+    connect(this, &View::tap, this, [this](QPointF stagePos) {
+        // A drag that scrolled the list is no tap on a link.
+        constexpr qreal TOLERANCE = 10;
+        const QPointF moved = stagePos - m_pressStage;
+        if (qAbs(moved.x()) >= TOLERANCE || qAbs(moved.y()) >= TOLERANCE)
+            return;
+        const QPointF at = mapFromScene(stagePos);
+        const QString address = linkAt(at);
+        if (!address.isEmpty() && address == linkAt(m_pressAt))
+            Q_EMIT linkActivated(address);
+    });
+}
+
+QString TextField::linkAt(const QPointF &point) const
+{
+    if (!m_html)
+        return {};
+    ensureLayout();
+    return m_document->documentLayout()->anchorAt(point);
+}
+
+QStringList TextField::links() const
+{
+    QStringList found;
+    for (const TextLink *link : m_links)
+        found << link->address();
+    return found;
+}
+
+QAccessible::Role TextField::accessibleRole() const
+{
+    return hasAccessibleRoleSet() ? View::accessibleRole() : QAccessible::StaticText;
+}
+
+QString TextField::accessibleName() const
+{
+    const QString set = View::accessibleNameSet();
+    return set.isEmpty() ? text().simplified() : set;
 }
 
 void TextField::applyBlockFormat()

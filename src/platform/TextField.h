@@ -5,6 +5,7 @@
 #include <QFont>
 
 class InertTextDocument;
+class TextLink;
 class QGraphicsTextItem;
 class QTextDocument;
 
@@ -65,6 +66,25 @@ public:
     // Whether the restriction and the character limit let a typed character in.
     [[nodiscard]] bool accepts(QChar c) const;
 
+    // The links of HTML text take taps: a tap that begins and ends on one link, without
+    // travelling, emits linkActivated with its address, for the owner to open through the
+    // application's own link path. Off by default; the field is a touch target while on.
+    void setLinksActive(bool active);
+    [[nodiscard]] bool linksActive() const { return m_linksActive; }
+    // The address of the link at a point in own coordinates; empty where there is none.
+    [[nodiscard]] QString linkAt(const QPointF &point) const;
+    // The addresses of the links, in reading order, while they are active; each has an
+    // accessible link object (TextLink) among the field's children.
+    [[nodiscard]] QStringList links() const;
+    [[nodiscard]] QList<TextLink *> linkViews() const { return m_links; }
+
+    // Static text unless another role was set; named by its text.
+    [[nodiscard]] QAccessible::Role accessibleRole() const override;
+    [[nodiscard]] QString accessibleName() const override;
+
+Q_SIGNALS:
+    void linkActivated(const QString &address);
+
 protected:
     QRectF contentBounds() const override;
     void paintContent(QPainter *painter) override;
@@ -79,6 +99,7 @@ private:
     void updateInteraction();
     void makeInteractive();
     void watchDocument();
+    void updateLinks();
 
     InertTextDocument *m_document = nullptr;
     QGraphicsTextItem *m_item = nullptr; // only once the text takes selection or typing
@@ -98,4 +119,8 @@ private:
     bool m_html = false;
     QString m_source; // the HTML as given, to lay out again under a new style sheet
     bool m_enforcing = false;
+    bool m_linksActive = false;
+    QList<TextLink *> m_links;
+    QPointF m_pressAt; // where the current touch began, in own coordinates
+    QPointF m_pressStage; // ... and on the screen
 };

@@ -75,7 +75,9 @@ QList<QPointer<View>> guarded(const QList<View *> &views)
 QList<View *> TouchDispatcher::targetsAt(const QPointF &pos) const
 {
     QList<View *> targets;
-    for (View *v = hit(m_stage->root(), pos, false).view; v; v = v->parentView()) {
+    // Over a modal view only its subtree takes touches; the rest of the screen takes none.
+    View *top = m_stage->modal() ? m_stage->modal() : m_stage->root();
+    for (View *v = hit(top, pos, false).view; v; v = v->parentView()) {
         if (v->isTouchTarget())
             targets.append(v);
     }
@@ -153,6 +155,39 @@ void TouchDispatcher::release(const QPointF &pos)
     }
     // The lifted finger is over nothing any more.
     rollTo({});
+}
+
+bool TouchDispatcher::tap(View *view)
+{
+    if (m_pressed || !view || !view->isTouchTarget())
+        return false;
+    QList<View *> targets;
+    for (View *v = view; v; v = v->parentView()) {
+        if (v->isTouchTarget())
+            targets.append(v);
+    }
+    const QPointF pos = view->mapToScene(view->bounds().center());
+    qCDebug(lcTouch) << "tap on" << view << "at" << pos;
+    const Chain chain = guarded(targets);
+    m_pressChain = chain;
+    rollTo(chain);
+    for (const auto &v : chain) {
+        if (v)
+            Q_EMIT v->touchBegin(pos);
+    }
+    Q_EMIT m_stage->touchBegin(pos);
+    m_pressChain = {};
+    for (const auto &v : chain) {
+        if (v)
+            Q_EMIT v->touchEnd(pos);
+    }
+    Q_EMIT m_stage->touchEnd(pos);
+    for (const auto &v : chain) {
+        if (v)
+            Q_EMIT v->tap(pos);
+    }
+    rollTo({});
+    return true;
 }
 
 void TouchDispatcher::cancel()

@@ -17,6 +17,9 @@ public:
     void press(const QPointF &pos);
     void move(const QPointF &pos);
     void release(const QPointF &pos);
+    // A whole tap on the middle of the view, heard by it and the touch targets above it as a
+    // finger's would be; false while a finger is down or when the view takes no touches.
+    bool tap(View *view);
     // The system took the touch away: it ends where it last was, and taps nothing.
     void cancel();
 

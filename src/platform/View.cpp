@@ -1,10 +1,22 @@
 #include "platform/View.h"
 
 #include "platform/FilterEffect.h"
+#include "platform/FocusRing.h"
 #include "platform/Stage.h"
 
 #include <QCursor>
 #include <QPainter>
+
+struct ViewAccessibility
+{
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
+    bool selected = false;
+    bool checked = false;
+    int order = 0;
+    bool roleSet = false;
+};
 
 namespace {
 
@@ -35,6 +47,7 @@ View::View(View *parent)
 
 View::~View()
 {
+    FocusRing::release(this);
     if (m_parent) {
         m_parent->m_children.removeOne(this);
         m_parent->invalidateBounds();
@@ -368,4 +381,182 @@ QVariant View::itemChange(GraphicsItemChange change, const QVariant &value)
         }
     }
     return QGraphicsObject::itemChange(change, value);
+}
+
+bool View::isShownInParent() const
+{
+    if (m_culled)
+        return m_visibleBeforeCull;
+    return parentItem() ? isVisibleTo(parentItem()) : isVisible();
+}
+
+namespace {
+
+// Roles whose parts are read through the view's name, not as objects of their own.
+bool pressRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::PageTab:
+    case QAccessible::ListItem:
+    case QAccessible::Link:
+    case QAccessible::CheckBox:
+    case QAccessible::MenuItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void View::setAccessibleRole(QAccessible::Role role)
+{
+    if (!m_access)
+        m_access = std::make_unique<ViewAccessibility>();
+    m_access->role = role;
+    m_access->roleSet = true;
+}
+
+bool View::hasAccessibleRoleSet() const
+{
+    return m_access && m_access->roleSet;
+}
+
+QAccessible::Role View::accessibleRole() const
+{
+    return m_access ? m_access->role : QAccessible::NoRole;
+}
+
+void View::setAccessibleName(const QString &name)
+{
+    if (!m_access)
+        m_access = std::make_unique<ViewAccessibility>();
+    if (m_access->name == name)
+        return;
+    m_access->name = name;
+    notifyAccessible(QAccessible::NameChanged);
+}
+
+QString View::accessibleName() const
+{
+    if (m_access && !m_access->name.isEmpty())
+        return m_access->name;
+    // A control or a text is read by the texts it shows; a container (a list, a page, a bar) is
+    // not named after everything in it. A view with no role gives its texts to its owner.
+    const QAccessible::Role role = accessibleRole();
+    if (role != QAccessible::NoRole && !pressRole(role) && role != QAccessible::StaticText
+        && role != QAccessible::Heading && role != QAccessible::Graphic)
+        return {};
+    QStringList parts;
+    for (const View *child : m_children) {
+        if (!child->isShownInParent())
+            continue;
+        const QString part = child->accessibleName().simplified();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString View::accessibleNameSet() const
+{
+    return m_access ? m_access->name : QString();
+}
+
+void View::setAccessibleDescription(const QString &description)
+{
+    if (!m_access)
+        m_access = std::make_unique<ViewAccessibility>();
+    if (m_access->description == description)
+        return;
+    m_access->description = description;
+    notifyAccessible(QAccessible::DescriptionChanged);
+}
+
+QString View::accessibleDescription() const
+{
+    return m_access ? m_access->description : QString();
+}
+
+void View::setAccessibleSelected(bool selected)
+{
+    setAccessibleFlag(&ViewAccessibility::selected, selected);
+}
+
+void View::setAccessibleChecked(bool checked)
+{
+    setAccessibleFlag(&ViewAccessibility::checked, checked);
+}
+
+void View::setAccessibleFlag(bool ViewAccessibility::*flag, bool on)
+{
+    if (!m_access)
+        m_access = std::make_unique<ViewAccessibility>();
+    if (m_access.get()->*flag == on)
+        return;
+    m_access.get()->*flag = on;
+    if (m_onStage && QAccessible::isActive()) {
+        QAccessible::State changed;
+        if (flag == &ViewAccessibility::selected)
+            changed.selected = true;
+        else
+            changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QAccessible::State View::accessibleState() const
+{
+    QAccessible::State state;
+    if (!m_access)
+        return state;
+    if (m_access->selected) {
+        state.selectable = true;
+        state.selected = true;
+    }
+    if (m_access->checked) {
+        state.checkable = true;
+        state.checked = true;
+    }
+    if (pressRole(accessibleRole()) && !m_touchTarget)
+        state.disabled = true;
+    return state;
+}
+
+void View::setAccessibleOrder(int order)
+{
+    if (!m_access)
+        m_access = std::make_unique<ViewAccessibility>();
+    m_access->order = order;
+}
+
+int View::accessibleOrder() const
+{
+    return m_access ? m_access->order : 0;
+}
+
+bool View::isAccessiblePressable() const
+{
+    return m_touchTarget && pressRole(accessibleRole());
+}
+
+bool View::accessiblePress()
+{
+    Stage *stage = this->stage();
+    return stage && isAccessiblePressable() && stage->tapView(this);
+}
+
+bool View::revealDescendant(View *descendant)
+{
+    return m_parent && m_parent->revealDescendant(descendant);
+}
+
+void View::notifyAccessible(QAccessible::Event type)
+{
+    if (!m_onStage || !QAccessible::isActive() || accessibleRole() == QAccessible::NoRole)
+        return;
+    QAccessibleEvent event(this, type);
+    QAccessible::updateAccessibility(&event);
 }

@@ -2,11 +2,15 @@
 
 #include "platform/Filter.h"
 
+#include <QAccessible>
 #include <QGraphicsObject>
 #include <QList>
 
+#include <memory>
+
 class FilterEffect;
 class Stage;
+struct ViewAccessibility;
 
 // A node of the retained display tree: position, independent x/y scale, rotation, alpha and
 // visibility; its size is measured from what it draws and from its visible children.
@@ -97,6 +101,46 @@ public:
     // Whether a point in own coordinates lies on the view's own drawing (children excluded).
     [[nodiscard]] virtual bool hitsContent(const QPointF &point) const;
 
+    // Shown in its parent: its own visibility, a culled view counting as it will show again.
+    [[nodiscard]] bool isShownInParent() const;
+
+    // What the view is to assistive technology (platform/Accessibility.h shows the views to it).
+    // A view without a role, the default, is no accessible object of its own: the accessible
+    // views below it belong to its nearest ancestor that is one. Buttons, tabs, rows, texts,
+    // headings and pictures are leaves, read by their name alone.
+    void setAccessibleRole(QAccessible::Role role);
+    [[nodiscard]] virtual QAccessible::Role accessibleRole() const;
+    // The name read out: the one set, or else the texts of the shown parts, in stacking order.
+    void setAccessibleName(const QString &name);
+    [[nodiscard]] virtual QString accessibleName() const;
+    // The name set, empty when none was.
+    [[nodiscard]] QString accessibleNameSet() const;
+    void setAccessibleDescription(const QString &description);
+    [[nodiscard]] QString accessibleDescription() const;
+    // The current tab or a chosen row (selected); a toggle that is on, the playing track
+    // (checked). Changes are announced.
+    void setAccessibleSelected(bool selected);
+    void setAccessibleChecked(bool checked);
+    [[nodiscard]] virtual QAccessible::State accessibleState() const;
+    // Accessible siblings are read in the order of this key, stacking order among equals.
+    void setAccessibleOrder(int order);
+    [[nodiscard]] int accessibleOrder() const;
+    // Takes a press now (a keyboard's Enter, a screen reader's activate): a touch target whose
+    // role takes presses.
+    [[nodiscard]] virtual bool isAccessiblePressable() const;
+    // Presses the view as a finger's tap on it would; false when it takes none now.
+    virtual bool accessiblePress();
+    // Brings a descendant into the shown part of the view, as a list scrolls to a row; the
+    // default asks the parent. True when something moved.
+    virtual bool revealDescendant(View *descendant);
+    // Tells assistive technology that the view's name, description or tree changed.
+    void notifyAccessible(QAccessible::Event event);
+
+protected:
+    // Whether a role was set on the view, NoRole included.
+    [[nodiscard]] bool hasAccessibleRoleSet() const;
+
+public:
     // The whole subtree's painting, so that the scene skips subtrees outside the screen.
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -121,6 +165,7 @@ protected:
 
 private:
     void applyTransform();
+    void setAccessibleFlag(bool ViewAccessibility::*flag, bool on);
     void invalidateBounds();
     void computeBounds() const;
     void restack(int from);
@@ -145,4 +190,5 @@ private:
     mutable bool m_boundsValid = false;
     quint64 m_measureGeneration = 0;
     QRectF m_clipArea; // null: children are not clipped
+    std::unique_ptr<ViewAccessibility> m_access; // made when a role or a name is first set
 };

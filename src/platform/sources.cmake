@@ -1,5 +1,7 @@
 # The files of platform/, one a line.
 set(SOURCES
+  Accessibility.cpp
+  Accessibility.h
   Alert.cpp
   Alert.h
   AudioPlayer.h
@@ -17,6 +19,8 @@ set(SOURCES
   FilterEffect.h
   FilterRenderer.cpp
   FilterRenderer.h
+  FocusRing.cpp
+  FocusRing.h
   Fonts.cpp
   Fonts.h
   FrameTicker.h
@@ -57,6 +61,8 @@ set(SOURCES
   StorageBatch.h
   TextField.cpp
   TextField.h
+  TextLink.cpp
+  TextLink.h
   TouchDispatcher.cpp
   TouchDispatcher.h
   Tween.cpp

@@ -40,6 +40,8 @@ ArrowButton::ArrowButton(Points points, const ArtPlacement &art, View *parent)
       m_label(BarButtonArt::label(art)),
       m_end(new Shape(m_mcContent))
 {
+    // Named by its label, or by its owner by where it leads.
+    setAccessibleRole(QAccessible::Button);
     setTouchTarget(true);
     setMouseChildren(false);
     m_mcContent->addChild(m_label);

@@ -6,6 +6,7 @@ GenericButton::GenericButton(View *parent) : GenericButton(parent, true) { }
 
 GenericButton::GenericButton(View *parent, bool listening) : View(parent)
 {
+    setAccessibleRole(QAccessible::Button);
     setTouchTarget(true);
     setMouseChildren(false);
     if (listening)

@@ -25,6 +25,7 @@ GradientButton::GradientButton(qreal width, qreal height, const QString &text, q
                                quint32 activeBottomColor, View *parent)
     : View(parent)
 {
+    setAccessibleRole(QAccessible::Button); // named by its label
     setTouchTarget(true);
     setMouseChildren(false);
 

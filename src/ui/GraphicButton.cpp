@@ -2,6 +2,8 @@
 
 GraphicButton::GraphicButton(View *picture, View *parent) : View(parent), m_picture(picture)
 {
+    // Owners name it by what it does.
+    setAccessibleRole(QAccessible::Button);
     setTouchTarget(true);
     setMouseChildren(false);
     if (m_picture)

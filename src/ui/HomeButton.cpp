@@ -2,6 +2,7 @@
 
 #include "controller/Controller.h"
 #include "model/Model.h"
+#include "model/PageMetadata.h"
 #include "utils/DynamicImage.h"
 
 HomeButton::HomeButton(const QString &section, Model *model, View *parent)
@@ -11,6 +12,11 @@ HomeButton::HomeButton(const QString &section, Model *model, View *parent)
     const QString normal = module.value(QStringLiteral("homeButtonBackgroundNormalURL")).toString();
     const QString lit
         = module.value(QStringLiteral("homeButtonBackgroundHighlightedURL")).toString();
+    // Its pictures show the section; its name says it.
+    QString name = module.value(QStringLiteral("navigationBarTitle")).toString();
+    if (name.isEmpty())
+        name = PageMetadata::defaultTitle(section);
+    setAccessibleName(name.isEmpty() ? section : name);
     if (!normal.isEmpty()) {
         m_normal = new DynamicImage(m_model, normal);
         addChild(m_normal);

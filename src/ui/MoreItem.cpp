@@ -20,7 +20,8 @@ const QString MORE_ICON = QStringLiteral("QXMoreTabBarIcon.png");
 
 qreal MoreItem::currentRowHeight()
 {
-    return ResizeUtil::getResizedHeightDimension(40);
+    // Never lower than a touch area: the rows stand edge to edge.
+    return std::max(ResizeUtil::getResizedHeightDimension(40), View::MIN_TOUCH_SIDE);
 }
 
 QString MoreItem::builtInIcon(const QString &pageType)
@@ -41,6 +42,7 @@ QString MoreItem::builtInIcon(const QString &pageType)
 MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
     : View(parent), m_pageType(pageType), m_model(model)
 {
+    setAccessibleRole(QAccessible::ListItem);
     setTouchTarget(true);
     setMouseChildren(false);
 
@@ -52,6 +54,7 @@ MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
     m_title = module.value(QStringLiteral("navigationBarTitle")).toString();
     if (m_title.isEmpty())
         m_title = pageType;
+    setAccessibleName(m_title);
     if (known)
         prepareIcon(module);
     else

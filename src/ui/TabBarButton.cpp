@@ -87,6 +87,9 @@ QImage TabBarButton::litFill(int side)
 
 void TabBarButton::initButton(const QImage &icon, const QString &label)
 {
+    setAccessibleRole(QAccessible::PageTab);
+    // The whole label, however much of it the tab has room for.
+    setAccessibleName(label);
     setTouchTarget(true);
     setMouseChildren(false);
     connect(this, &View::touchOver, this, [this] {
@@ -133,12 +136,14 @@ void TabBarButton::layout()
 void TabBarButton::setActive()
 {
     m_active = true;
+    setAccessibleSelected(true);
     showLit(true);
 }
 
 void TabBarButton::removeActive()
 {
     m_active = false;
+    setAccessibleSelected(false);
     showLit(false);
 }
 

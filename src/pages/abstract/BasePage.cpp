@@ -26,6 +26,7 @@ BasePage::BasePage(Model *model, const QString &pageName, quint32 index)
       m_index(index),
       m_metadata(pageName, model->app().value(QStringLiteral("tabBarButtons")).toList())
 {
+    setAccessibleRole(QAccessible::Pane);
     // The built-in title in the maker's words, until the page's module names one.
     m_metadata.title = texts().text(m_metadata.title);
     sharedLoadingScreen();

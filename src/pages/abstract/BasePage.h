@@ -43,6 +43,8 @@ public:
 
     [[nodiscard]] QString pageName() const { return m_metadata.name; }
     [[nodiscard]] QString title() const { return m_metadata.title; }
+    // A page is a pane named by its title.
+    [[nodiscard]] QString accessibleName() const override { return title(); }
     [[nodiscard]] int depth() const { return m_metadata.level; }
     [[nodiscard]] quint32 pageID() const { return m_index; }
     [[nodiscard]] const PageMetadata &metadata() const { return m_metadata; }

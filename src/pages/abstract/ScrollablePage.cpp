@@ -1,5 +1,8 @@
 #include "pages/abstract/ScrollablePage.h"
 
+#include "display/EmptyPagePlaceholder.h"
+#include "utils/LibBitmap.h"
+
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/Tween.h"
@@ -42,6 +45,8 @@ ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 in
     sizeListBackground(currentHeight());
 
     m_scrollArea = new View;
+    // Its rows are read in order, those scrolled away too; focusing one scrolls it into view.
+    m_scrollArea->setAccessibleRole(QAccessible::List);
     m_culler = std::make_unique<ListCuller>(m_scrollArea);
     m_scrollArea->setTouchTarget(true);
     connect(m_scrollArea, &View::touchBegin, this, &ScrollablePage::onTouchBegin);
@@ -194,6 +199,42 @@ void ScrollablePage::sizeListBackground(qreal height)
     // Transparent, so that touches between and below the rows still scroll.
     m_listBackground->clear();
     m_listBackground->drawRect(QRectF(0, 0, currentWidth(), height), Shape::color(0x000000, 0));
+}
+
+bool ScrollablePage::showsEmptyPlaceholder() const
+{
+    return m_emptyPlaceholder && m_emptyPlaceholder->isVisibleTo(this);
+}
+
+void ScrollablePage::showEmptyPlaceholder(bool empty, const QString &picture,
+                                          const QString &caption)
+{
+    if (empty && !m_emptyPlaceholder) {
+        m_emptyPlaceholder = new EmptyPagePlaceholder(model(), new LibBitmap(picture), caption);
+        addChild(m_emptyPlaceholder);
+    }
+    if (m_emptyPlaceholder)
+        m_emptyPlaceholder->setVisible(empty);
+}
+
+bool ScrollablePage::revealDescendant(View *descendant)
+{
+    if (descendant == m_scrollArea || !m_scrollArea->contains(descendant))
+        return BasePage::revealDescendant(descendant);
+    const QRectF area = descendant->mapRectToItem(this, descendant->bounds());
+    qreal offset = m_scrollArea->y();
+    if (area.top() < 0)
+        offset -= area.top();
+    else if (area.bottom() > currentHeight())
+        offset -= qMin(area.bottom() - currentHeight(), area.top());
+    else
+        return BasePage::revealDescendant(descendant);
+    offset = qBound(lowestRestingOffset(), offset, 0.0);
+    if (qFuzzyCompare(offset + 1, m_scrollArea->y() + 1))
+        return BasePage::revealDescendant(descendant);
+    stopAnimation();
+    m_scrollArea->setY(offset); // culls the rows again
+    return true;
 }
 
 void ScrollablePage::onTouchBegin(QPointF stagePos)

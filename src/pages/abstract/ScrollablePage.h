@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class EmptyPagePlaceholder;
 class Shape;
 class Stage;
 
@@ -38,6 +39,11 @@ public:
     void refreshScroller();
 
     void show(int dir) override;
+    // Whether the page shows its placeholder for an empty list.
+    [[nodiscard]] bool showsEmptyPlaceholder() const;
+
+    // Scrolls the list so that the row shows.
+    bool revealDescendant(View *descendant) override;
 
     [[nodiscard]] View *scrollArea() const { return m_scrollArea; }
     [[nodiscard]] Shape *listBackground() const { return m_listBackground; }
@@ -47,6 +53,11 @@ public:
     [[nodiscard]] static qreal visibleListHeight();
     [[nodiscard]] qreal bottomLimit() const;
     [[nodiscard]] qreal lowestRestingOffset() const;
+
+protected:
+    // Over a list that has nothing to show: the placeholder with the picture and caption, made
+    // the first time; hidden again when the list has something.
+    void showEmptyPlaceholder(bool empty, const QString &picture, const QString &caption);
 
 private:
     void listenToStage();
@@ -80,4 +91,5 @@ private:
     View *m_lastMeasured = nullptr;
     QPointer<Stage> m_stage;
     std::unique_ptr<ListCuller> m_culler;
+    EmptyPagePlaceholder *m_emptyPlaceholder = nullptr;
 };

@@ -38,6 +38,7 @@ qreal BaseListItem::MARGIN_X()
 BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
     : ScrollFriendlyButton(parent), m_model(model)
 {
+    setAccessibleRole(QAccessible::ListItem);
     // Makes the row start at y 0 and be at least 10 high, whatever its content.
     m_anchor = rectangle(1, 10, 0, 0);
     addChild(m_anchor);
@@ -48,6 +49,24 @@ BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
 BaseListItem::BaseListItem(Model *model, Deferred, View *parent)
     : ScrollFriendlyButton(parent, false), m_model(model)
 {
+    setAccessibleRole(QAccessible::ListItem);
+}
+
+QString BaseListItem::accessibleName() const
+{
+    // A row named by its texts draws them when first asked.
+    if (accessibleNameSet().isEmpty())
+        static_cast<void>(drawn());
+    return ScrollFriendlyButton::accessibleName();
+}
+
+QAccessible::State BaseListItem::accessibleState() const
+{
+    QAccessible::State state = ScrollFriendlyButton::accessibleState();
+    // A row that only shows text is no control, so not a disabled one either.
+    if (!isButton)
+        state.disabled = false;
+    return state;
 }
 
 void BaseListItem::doDraw()
@@ -100,8 +119,9 @@ QRectF BaseListItem::framedBounds(const QRectF &content, QSizeF arrowSize) const
 {
     // What draw() adds around content whose height is h.
     const qreal w = BasePage::currentWidth();
-    const qreal h = content.height();
-    QRectF framed = content.united(QRectF(0, 0, w, h + 7));
+    const qreal grow = shortOfTouch(content.height());
+    const qreal h = content.height() + grow;
+    QRectF framed = content.translated(0, grow / 2).united(QRectF(0, 0, w, h + 7));
     if (hasDisclosureIcon) {
         framed = framed.united(QRectF(
             QPointF(w - 10 - arrowSize.width(), (h + 7) / 2 - arrowSize.height() / 2), arrowSize));
@@ -109,9 +129,25 @@ QRectF BaseListItem::framedBounds(const QRectF &content, QSizeF arrowSize) const
     return framed;
 }
 
+qreal BaseListItem::shortOfTouch(qreal contentHeight) const
+{
+    return isButton ? std::max(0.0, View::MIN_TOUCH_SIDE - (contentHeight + 7)) : 0;
+}
+
 void BaseListItem::draw()
 {
-    const qreal h = height();
+    // A row a finger presses stands at least a touch area high, its content centred in it: on a
+    // short screen the rows' own formulas leave them lower, and edge to edge a row cannot grow
+    // its touch area over its neighbours.
+    const qreal contentHeight = height();
+    const qreal grow = shortOfTouch(contentHeight);
+    if (grow > 0) {
+        for (View *child : children()) {
+            if (child != m_anchor)
+                child->setY(child->y() + grow / 2);
+        }
+    }
+    const qreal h = contentHeight + grow;
     const qreal w = BasePage::currentWidth();
 
     m_bg = rectangle(w, h + 6, 0, 0);

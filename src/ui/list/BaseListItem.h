@@ -42,6 +42,10 @@ public:
 
     // The size of the disclosure arrow's picture.
     [[nodiscard]] static QSizeF disclosureArrowSize();
+
+    // Named by its texts unless a name was set; a row that only shows text is not disabled.
+    [[nodiscard]] QString accessibleName() const override;
+    [[nodiscard]] QAccessible::State accessibleState() const override;
     // The bounds a row whose content has these bounds has once drawn, frame included.
     [[nodiscard]] QRectF framedBounds(const QRectF &content, QSizeF arrowSize) const;
 
@@ -76,6 +80,9 @@ protected:
     Bitmap *m_arrow = nullptr;
 
 private:
+    // How much lower than a touch area a pressable row with content this high would be.
+    [[nodiscard]] qreal shortOfTouch(qreal contentHeight) const;
+
     bool m_drawn = false;
     QRectF m_deferredBounds; // null unless the drawing waits
 };

@@ -86,6 +86,13 @@ MusicItem::MusicItem(std::shared_ptr<const TrackCatalog::Entry> entry, Model *mo
     deferDrawing(content, m_looks->arrow);
 }
 
+QString MusicItem::accessibleName() const
+{
+    if (m_entry->albumName.isEmpty())
+        return m_entry->trackName;
+    return m_entry->trackName + QStringLiteral(", ") + m_entry->albumName;
+}
+
 QVariantMap MusicItem::record() const
 {
     return {{QStringLiteral("trackID"), m_entry->trackID},

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] DynamicImage *albumCover() const;
     [[nodiscard]] TextField *trackField() const;
     [[nodiscard]] TextField *albumField() const;
+    // The track and album names, drawn or not.
+    [[nodiscard]] QString accessibleName() const override;
 
 protected:
     void draw() override;
