@@ -165,6 +165,52 @@ std::optional<FeedLoader::Outcome<Record>> runAndWait(FeedLoader *feeds,
     return outcome;
 }
 
+// One run of a service against a feed cache in storage, as a page's request would: what it
+// gave, the longest stall of the UI thread and the peak memory above the idle start.
+template<class Record>
+struct Measured
+{
+    std::optional<FeedLoader::Outcome<Record>> outcome;
+    double stallMs = 0;
+    double peakMiB = 0;
+    qint64 ms = 0;
+    [[nodiscard]] qsizetype records() const
+    {
+        const auto *list = outcome ? std::get_if<QList<Record>>(&*outcome) : nullptr;
+        return list ? list->size() : 0;
+    }
+};
+
+template<class Record>
+Measured<Record> measure(const QString &storage, FeedServicePtr<Record> service)
+{
+    DBProxy db(storage);
+    (void)db.isOpen();
+    FeedLoader feeds(&db, nullptr, 60000);
+    QCoreApplication::processEvents();
+    resetPeak();
+    const qint64 idle = peakResident();
+    QElapsedTimer clock;
+    clock.start();
+    StallWatch watch;
+    Measured<Record> measured;
+    measured.outcome = runAndWait<Record>(&feeds, std::move(service));
+    measured.stallMs = watch.worstMs();
+    measured.peakMiB = double(peakResident() - idle) / MiB;
+    measured.ms = clock.elapsed();
+    return measured;
+}
+
+// The bytes kept in the feed cache under these keys.
+double storedKiB(const QString &storage, const QStringList &keys)
+{
+    DBProxy db(storage);
+    qint64 bytes = 0;
+    for (const QString &key : keys)
+        bytes += db.get(key).toUtf8().size();
+    return double(bytes) / 1024;
+}
+
 // One search answer from the file server: stall, peak over idle, records, whether stored.
 void searchAnswer(benchmark::State &state, const std::function<void(const QString &)> &write)
 {
@@ -173,40 +219,21 @@ void searchAnswer(benchmark::State &state, const std::function<void(const QStrin
         QTemporaryDir storage;
         write(root.filePath(QStringLiteral("search.json")));
         FileServer server(root.path());
-        DBProxy db(storage.path());
-        (void)db.isOpen();
-        FeedLoader feeds(&db, nullptr, 60000);
-        QCoreApplication::processEvents();
-        resetPeak();
-        const qint64 idle = peakResident();
-        QElapsedTimer clock;
-        clock.start();
-        StallWatch watch;
-        const auto outcome = runAndWait<PostRecord>(
-            &feeds,
-            std::make_shared<TwitterSearchService>(server.host(), QStringLiteral("web"),
-                                                   QStringLiteral("#x")));
-        const auto *records = outcome ? std::get_if<QList<PostRecord>>(&*outcome) : nullptr;
-        state.counters["ui_stall_ms"] = watch.worstMs();
-        state.counters["peak_MiB_over_idle"] = double(peakResident() - idle) / MiB;
-        state.counters["records"] = records ? double(records->size()) : 0;
-        state.counters["stored_KiB"]
-            = double(db.get(QStringLiteral("twitter_#x")).toUtf8().size()) / 1024;
-        state.counters["ms"] = double(clock.elapsed());
+        const auto search = [&server] {
+            return std::make_shared<TwitterSearchService>(server.host(), QStringLiteral("web"),
+                                                          QStringLiteral("#x"));
+        };
+        const Measured<PostRecord> first = measure<PostRecord>(storage.path(), search());
+        state.counters["ui_stall_ms"] = first.stallMs;
+        state.counters["peak_MiB_over_idle"] = first.peakMiB;
+        state.counters["records"] = double(first.records());
+        state.counters["stored_KiB"] = storedKiB(storage.path(), {QStringLiteral("twitter_#x")});
+        state.counters["ms"] = double(first.ms);
 
         // The next start of the same day reads whatever was stored.
-        DBProxy again(storage.path());
-        (void)again.isOpen();
-        FeedLoader next(&again, nullptr, 60000);
-        QCoreApplication::processEvents();
-        resetPeak();
-        const qint64 nextIdle = peakResident();
-        StallWatch nextWatch;
-        runAndWait<PostRecord>(&next,
-                               std::make_shared<TwitterSearchService>(
-                                   server.host(), QStringLiteral("web"), QStringLiteral("#x")));
-        state.counters["next_start_ui_stall_ms"] = nextWatch.worstMs();
-        state.counters["next_start_peak_MiB"] = double(peakResident() - nextIdle) / MiB;
+        const Measured<PostRecord> next = measure<PostRecord>(storage.path(), search());
+        state.counters["next_start_ui_stall_ms"] = next.stallMs;
+        state.counters["next_start_peak_MiB"] = next.peakMiB;
     }
 }
 
@@ -302,27 +329,21 @@ void BM_AlbumValid200MB(benchmark::State &state)
             file.write("]}}");
         }
         FileServer server(root.path());
-        DBProxy db(storage.path());
-        (void)db.isOpen();
-        FeedLoader feeds(&db, nullptr, 60000);
-        QCoreApplication::processEvents();
-        resetPeak();
-        const qint64 idle = peakResident();
-        StallWatch watch;
-        const auto outcome = runAndWait<AlbumRecord>(
-            &feeds,
+        const Measured<AlbumRecord> run = measure<AlbumRecord>(
+            storage.path(),
             std::make_shared<FlickrAlbumService>(server.host(),
                                                  QStringLiteral("0123456789abcdef0123456789abcdef"),
                                                  QStringLiteral("1")));
-        const auto *records = outcome ? std::get_if<QList<AlbumRecord>>(&*outcome) : nullptr;
-        state.counters["ui_stall_ms"] = watch.worstMs();
-        state.counters["peak_MiB_over_idle"] = double(peakResident() - idle) / MiB;
+        const auto *records
+            = run.outcome ? std::get_if<QList<AlbumRecord>>(&*run.outcome) : nullptr;
+        state.counters["ui_stall_ms"] = run.stallMs;
+        state.counters["peak_MiB_over_idle"] = run.peakMiB;
         state.counters["photos"]
-            = records && !records->isEmpty() ? records->first().photos.size() : 0;
+            = records && !records->isEmpty() ? double(records->first().photos.size()) : 0;
         state.counters["stored_KiB"]
-            = double(db.get(FlickrAlbumService::META_KEY + QLatin1String("1")).toUtf8().size()
-                     + db.get(FlickrAlbumService::LIST_KEY + QLatin1String("1")).toUtf8().size())
-            / 1024;
+            = storedKiB(storage.path(),
+                        {FlickrAlbumService::META_KEY + QLatin1String("1"),
+                         FlickrAlbumService::LIST_KEY + QLatin1String("1")});
     }
 }
 BENCHMARK(BM_AlbumValid200MB)->Iterations(1)->Unit(benchmark::kMillisecond);

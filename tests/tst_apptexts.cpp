@@ -9,9 +9,11 @@
 #include "model/TextTable.h"
 #include "model/shows/Show.h"
 #include "model/twitter/TwitterUtils.h"
+#include "platform/Accessibility.h"
 #include "platform/Device.h"
 #include "platform/Json.h"
 #include "platform/Stage.h"
+#include "platform/View.h"
 #include "utils/ResizeUtil.h"
 
 #include <QApplication>
@@ -166,10 +168,13 @@ private Q_SLOTS:
         PreviewRunner runner(shell, &stage, work.filePath(QStringLiteral("preview")));
         QSignalSpy finished(&runner, &PreviewRunner::finished);
         QHash<QString, QStringList> shown;
+        QHash<QString, QStringList> spoken;
         connect(&runner, &PreviewRunner::captured, this, [&](const QString &page) {
             for (const LayoutProbe::Text &text :
                  LayoutProbe::visibleTexts(stage.root(), QRectF(0, 0, 480, 800)))
                 shown[page] << text.text;
+            for (const View *view : Accessibility::readingOrder(&stage))
+                spoken[page] << view->accessibleName();
         });
         runner.start();
         shell->initApp();
@@ -196,41 +201,67 @@ private Q_SLOTS:
             {"fanVideos", {"Von Fans verschlagwortet"}},
             {"videoDetails", {"Video"}},
         };
-        for (auto page = expected.cbegin(); page != expected.cend(); ++page) {
-            for (const QString &text : page.value())
-                QVERIFY2(shown.value(page.key()).contains(text),
-                         qPrintable(page.key() + ": " + text + " not in "
-                                    + shown.value(page.key()).join(" | ")));
-        }
-        const auto anyMatches = [&shown](const QString &page, const QString &pattern) {
-            const QRegularExpression expression(pattern);
-            for (const QString &text : shown.value(page)) {
-                if (expression.match(text).hasMatch())
-                    return true;
+        // What a screen reader says of the controls is in the maker's words too.
+        const QHash<QString, QStringList> expectedSpoken {
+            {"songDetails", {"Albumcover", "Vorheriger Titel", "Abspielen", "Nächster Titel"}},
+            {"photoPreview", {"Vorheriges Foto", "Nächstes Foto"}},
+            {"videoDetails", {"Video abspielen"}},
+        };
+        for (const auto &[found, wanted] :
+             {std::pair {&shown, &expected}, std::pair {&spoken, &expectedSpoken}}) {
+            for (auto page = wanted->cbegin(); page != wanted->cend(); ++page) {
+                for (const QString &text : page.value())
+                    QVERIFY2(found->value(page.key()).contains(text),
+                             qPrintable(page.key() + ": " + text + " not in "
+                                        + found->value(page.key()).join(" | ")));
             }
-            return false;
+        }
+        const auto anyMatches = [](const QStringList &texts, const QString &pattern) {
+            const QRegularExpression expression(pattern);
+            return std::any_of(texts.cbegin(), texts.cend(), [&expression](const QString &text) {
+                return expression.match(text).hasMatch();
+            });
         };
         const QString days = QStringLiteral("(Mo|Di|Mi|Do|Fr|Sa|So), ");
-        QVERIFY(anyMatches("shows", "^" + days + "\\w{3} \\d\\d \\d+:\\d\\d (vorm|nachm)\\.$"));
-        QVERIFY(
-            anyMatches("officialVideos", "^" + days + "\\w{3} \\d+ \\d+:\\d\\d (vorm|nachm)\\."));
-        QVERIFY(anyMatches("twitterDetails", "^vor "));
-        QVERIFY(anyMatches("photos", "^\\(\\d+ Fotos\\)$"));
-        QVERIFY(anyMatches("videoDetails", "\\d+ Aufrufe"));
+        QVERIFY(anyMatches(shown.value("shows"),
+                           "^" + days + "\\w{3} \\d\\d \\d+:\\d\\d (vorm|nachm)\\.$"));
+        QVERIFY(anyMatches(shown.value("officialVideos"),
+                           "^" + days + "\\w{3} \\d+ \\d+:\\d\\d (vorm|nachm)\\."));
+        QVERIFY(anyMatches(shown.value("twitterDetails"), "^vor "));
+        QVERIFY(anyMatches(shown.value("photos"), "^\\(\\d+ Fotos\\)$"));
+        QVERIFY(anyMatches(shown.value("videoDetails"), "\\d+ Aufrufe"));
+        QVERIFY(anyMatches(spoken.value("photoPreview"), "^Foto 1 von \\d+$"));
 
         // Nothing the table replaces is left in English anywhere, but for the maker's own texts.
         const QVariantMap table = german.value(TextTable::KEY).toObject().toVariantMap();
         const QSet<QString> own = makerTexts();
         const QRegularExpression englishDate(
             QStringLiteral("(Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\w{3} \\d+ \\d+:\\d\\d[AP]M"));
-        for (auto page = shown.cbegin(); page != shown.cend(); ++page) {
-            for (const QString &text : page.value()) {
-                const bool replaced = table.contains(text) && table.value(text).toString() != text
-                    && !own.contains(text);
-                QVERIFY2(!replaced, qPrintable(page.key() + ": " + text));
-                QVERIFY2(!englishDate.match(text).hasMatch(), qPrintable(page.key() + ": " + text));
-                QVERIFY2(!text.endsWith(QLatin1String(" ago")),
-                         qPrintable(page.key() + ": " + text));
+        // An English text with a value in it, as "Back to %1" gives "Back to Music".
+        QList<QRegularExpression> englishWithValue;
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            if (it.key().contains(u'%') && it.value().toString() != it.key()) {
+                QStringList parts = it.key().split(QRegularExpression(QStringLiteral("%\\d")));
+                for (QString &part : parts)
+                    part = QRegularExpression::escape(part);
+                englishWithValue << QRegularExpression(u'^' + parts.join(QStringLiteral(".+"))
+                                                       + u'$');
+            }
+        }
+        for (const QHash<QString, QStringList> *texts : {&shown, &spoken}) {
+            for (auto page = texts->cbegin(); page != texts->cend(); ++page) {
+                for (const QString &text : page.value()) {
+                    if (own.contains(text))
+                        continue;
+                    const bool replaced
+                        = table.contains(text) && table.value(text).toString() != text;
+                    QVERIFY2(!replaced, qPrintable(page.key() + ": " + text));
+                    QVERIFY2(!englishDate.match(text).hasMatch(),
+                             qPrintable(page.key() + ": " + text));
+                    for (const QRegularExpression &english : std::as_const(englishWithValue))
+                        QVERIFY2(!english.match(text).hasMatch(),
+                                 qPrintable(page.key() + ": " + text));
+                }
             }
         }
     }

@@ -332,6 +332,15 @@ void Model::loadContent()
     m_contentSync->start();
 }
 
+void Model::whenContentLoaded(QObject *context, std::function<void()> fn)
+{
+    if (!m_contentSync->hasStarted() && m_bus) {
+        m_bus->listenOnce(CONTENT_LOADED, context, [fn = std::move(fn)](Event &) { fn(); });
+        return;
+    }
+    m_contentSync->whenLoaded(context, std::move(fn));
+}
+
 void Model::showNetworkAlert()
 {
     if (m_alertShown)

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class AlbumCollection;
@@ -147,6 +148,10 @@ public:
 
     void loadData();
     void loadContent();
+    // Calls fn (unless context is gone) once the files queued so far have been read: on
+    // "contentLoaded" for what is queued before the content loads, after their own batch for
+    // what a view built later queues.
+    void whenContentLoaded(QObject *context, std::function<void()> fn);
     // What this start's synchronisation did so far.
     [[nodiscard]] SyncReport syncReport() const;
 

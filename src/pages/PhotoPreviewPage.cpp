@@ -33,6 +33,8 @@ void PhotoPreviewPage::firstShow()
     m_controls->setPos(currentWidth() / 2 - m_controls->width() / 2,
                        currentHeight() - m_controls->height() - CONTROLS_BOTTOM);
     m_controls->setAlpha(0);
+    m_controls->btnPrev()->setAccessibleName(texts().text(QStringLiteral("Previous photo")));
+    m_controls->btnNext()->setAccessibleName(texts().text(QStringLiteral("Next photo")));
     connect(m_controls->btnPrev(), &View::tap, this, &PhotoPreviewPage::showPrevious);
     connect(m_controls->btnNext(), &View::tap, this, &PhotoPreviewPage::showNext);
 

@@ -7,7 +7,6 @@
 PlayButton::PlayButton(const ArtPlacement &art, View *parent) : View(parent), m_picture(new Shape)
 {
     setAccessibleRole(QAccessible::Button);
-    setAccessibleName(QStringLiteral("Play"));
     setTouchTarget(true);
     setMouseChildren(false);
 

@@ -12,8 +12,6 @@ SlideControls::SlideControls(View *parent)
 {
     m_bg->drawRoundRect(QRectF(0, 0, WIDTH, HEIGHT), 30, 30, Shape::color(0x333333, 0.8));
     addChild(m_bg);
-    m_btnPrev->setAccessibleName(QStringLiteral("Previous photo"));
-    m_btnNext->setAccessibleName(QStringLiteral("Next photo"));
     m_btnPrev->setPos(BUTTON_INSET, (HEIGHT - m_btnPrev->height()) / 2);
     addChild(m_btnPrev);
     m_btnNext->setPos(WIDTH - m_btnNext->width() - BUTTON_INSET,

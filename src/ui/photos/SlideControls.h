@@ -6,7 +6,7 @@ class GraphicButton;
 class Shape;
 
 // The viewer's strip: a dark rounded bar with a previous and a next button. Its owner listens
-// for the buttons' taps.
+// for the buttons' taps and names them in the app's words.
 class SlideControls : public View
 {
     Q_OBJECT
