@@ -124,8 +124,11 @@ set(SOURCES
   youtube/BaseYouTubePlaylist.h
   youtube/ChannelPlaylist.cpp
   youtube/ChannelPlaylist.h
+  youtube/PlaylistServices.h
   youtube/TagPlaylist.cpp
   youtube/TagPlaylist.h
   youtube/YouTubeVideo.cpp
+  youtube/VideoRegistry.cpp
+  youtube/VideoRegistry.h
   youtube/YouTubeVideo.h
 )
