@@ -1,4 +1,5 @@
 #include "ScrollFrames.h"
+#include "Spread.h"
 // The music list and the song list for a small and a large catalogue, per row; and the time from
 // play to the first sound on the sink, for our player against GStreamer's own playbin.
 
@@ -205,7 +206,7 @@ public:
                        QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                        QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
                        QStringLiteral("--latency-msec=5")});
-        ready = !server.isEmpty() && m_parec.waitForStarted(3000);
+        ready = !server.isEmpty() && m_parec.waitForStarted(3000) && wake();
     }
     ~Sink()
     {
@@ -260,6 +261,23 @@ public:
     bool ready = false;
 
 private:
+    // A new null sink renders its first stream only once its first long idle block has passed,
+    // up to two seconds later, and every later one at once: a short silent stream takes that
+    // wait, so that no measured player does.
+    static bool wake()
+    {
+        QProcess pacat;
+        pacat.start(QStringLiteral("pacat"),
+                    {QStringLiteral("-d"), QStringLiteral("nullsink"), QStringLiteral("--raw"),
+                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                     QStringLiteral("--channels=2")});
+        if (!pacat.waitForStarted(3000))
+            return false;
+        pacat.write(QByteArray(44100 / 10 * 4, '\0'));
+        pacat.closeWriteChannel();
+        return pacat.waitForFinished(5000) && pacat.exitCode() == 0;
+    }
+
     QTemporaryDir m_state;
     QProcess m_parec;
 };
@@ -277,21 +295,37 @@ void settle(int ms)
     loop.exec();
 }
 
-// One tap on play, timed from the tap to the first sound on the sink; then silence again.
-bool tapUntilSound(benchmark::State &state, AudioPlayer &player, const QUrl &url)
+// One tap on play, timed from the tap to the first sound on the sink, in milliseconds (-1: no
+// sound); then silence again.
+double tapUntilSound(AudioPlayer &player, const QUrl &url)
 {
     QElapsedTimer clock;
     clock.start();
     player.load(url);
     player.play(0);
-    if (!sink().waitFor(true)) {
-        state.SkipWithError("no sound");
-        return false;
-    }
-    state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    const bool sound = sink().waitFor(true);
+    const double ms = clock.nsecsElapsed() / 1e6;
     player.stop();
     sink().waitFor(false);
-    return true;
+    return sound ? ms : -1;
+}
+
+// A new playbin in this process, straight to playing: the floor the player is measured
+// against, timed as tapUntilSound.
+double playbinUntilSound(const QUrl &url)
+{
+    QElapsedTimer clock;
+    clock.start();
+    GstElement *playbin = gst_element_factory_make("playbin", nullptr);
+    g_object_set(playbin, "uri", url.toEncoded().constData(), "volume", 0.5, "audio-sink",
+                 gst_element_factory_make("pulsesink", nullptr), nullptr);
+    gst_element_set_state(playbin, GST_STATE_PLAYING);
+    const bool sound = sink().waitFor(true);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(playbin);
+    sink().waitFor(false);
+    return sound ? ms : -1;
 }
 
 // The first tap of a process on the first player made, that many milliseconds after it was
@@ -308,8 +342,10 @@ void BM_FirstSoundColdTap(benchmark::State &state)
             player.prepare();
             settle(int(state.range(0)));
         }
-        if (!tapUntilSound(state, player, sink().url))
-            return;
+        const double ms = tapUntilSound(player, sink().url);
+        if (ms < 0)
+            return state.SkipWithError("no sound");
+        state.SetIterationTime(ms / 1000);
     }
 }
 BENCHMARK(BM_FirstSoundColdTap)
@@ -321,53 +357,38 @@ BENCHMARK(BM_FirstSoundColdTap)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-void BM_FirstSoundOurs(benchmark::State &state)
+// Our player against a new in-process playbin, tap after tap, each a new track on the same URLs
+// (so that load on the machine weighs on both alike): each side's milliseconds to the first
+// sound and the ratio of the medians. The application prepares its player right after its first
+// frame, long before the first tap; one round first, not counted, loads GStreamer's plugins for
+// both (the cold first tap of a process is BM_FirstSoundColdTap).
+void BM_FirstSoundAgainstPlaybin(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    // The application prepares its player right after its first frame, long before the first
-    // tap.
     GstAudioPlayer player;
     player.setVolume(0.5);
     player.prepare();
     settle(500);
-    int round = 0;
+    if (tapUntilSound(player, sink().url) < 0 || playbinUntilSound(sink().url) < 0)
+        return state.SkipWithError("no sound");
+    std::vector<double> ours;
+    std::vector<double> playbin;
     for (auto _ : state) {
-        // A new track every time, as when a track is started.
-        if (!tapUntilSound(state, player, round++ % 2 ? sink().otherUrl : sink().url))
-            return;
+        const QUrl &url = ours.size() % 2 ? sink().otherUrl : sink().url;
+        ours.push_back(tapUntilSound(player, url));
+        playbin.push_back(playbinUntilSound(url));
+        if (ours.back() < 0 || playbin.back() < 0)
+            return state.SkipWithError("no sound");
+        state.SetIterationTime(ours.back() / 1000);
     }
+    Spread::put(state, "ours_ms", ours);
+    Spread::put(state, "playbin_ms", playbin);
+    state.counters["ratio_median"] = Spread::stats(ours).median / Spread::stats(playbin).median;
 }
-BENCHMARK(BM_FirstSoundOurs)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-
-// The floor: a new playbin in this process, straight to playing, the same URLs into the same
-// sink.
-void BM_FirstSoundPlaybinInProcess(benchmark::State &state)
-{
-    if (!sink().ready)
-        return state.SkipWithError("no demo backend or sound server");
-    gst_init(nullptr, nullptr);
-    int round = 0;
-    for (auto _ : state) {
-        const QUrl url = round++ % 2 ? sink().otherUrl : sink().url;
-        QElapsedTimer clock;
-        clock.start();
-        GstElement *playbin = gst_element_factory_make("playbin", nullptr);
-        g_object_set(playbin, "uri", url.toEncoded().constData(), "volume", 0.5, "audio-sink",
-                     gst_element_factory_make("pulsesink", nullptr), nullptr);
-        gst_element_set_state(playbin, GST_STATE_PLAYING);
-        const bool sound = sink().waitFor(true);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-        gst_element_set_state(playbin, GST_STATE_NULL);
-        gst_object_unref(playbin);
-        if (!sound)
-            return state.SkipWithError("no sound from playbin");
-        sink().waitFor(false);
-    }
-}
-BENCHMARK(BM_FirstSoundPlaybinInProcess)
+BENCHMARK(BM_FirstSoundAgainstPlaybin)
     ->UseManualTime()
-    ->Iterations(8)
+    ->Iterations(12)
     ->Unit(benchmark::kMillisecond);
 
 void BM_FirstSoundPlaybin(benchmark::State &state)
@@ -403,18 +424,23 @@ bool loudFrame(const QByteArray &pcm, qsizetype frame)
         > kQuiet;
 }
 
-// The silence a track itself has before its first and after its last sound, in milliseconds:
-// the file decoded by sox at the sink's format.
+// The silence a track itself has before its first and after its last sound, in milliseconds, as
+// the sink hears it: decoded by GStreamer (which, unlike a plain decoder, drops the encoder's
+// delay and padding), at the player's volume, in the sink's format.
 std::pair<double, double> ownSilence(const QString &file)
 {
-    QProcess sox;
-    sox.start(QStringLiteral("sox"),
-              {file, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
-               QStringLiteral("44100"), QStringLiteral("-e"), QStringLiteral("signed"),
-               QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-c"),
-               QStringLiteral("2"), QStringLiteral("-")});
-    sox.waitForFinished(10000);
-    const QByteArray pcm = sox.readAllStandardOutput();
+    const QStringList decode = QStringLiteral("decodebin ! audioconvert ! audioresample ! volume "
+                                              "volume=%1 ! audioconvert ! audio/x-raw,format=S16LE,"
+                                              "rate=44100,channels=2 ! fdsink fd=1")
+                                   .arg(PlayerController::VOLUME)
+                                   .split(QLatin1Char(' '));
+    QProcess decoder;
+    decoder.start(QStringLiteral("gst-launch-1.0"),
+                  QStringList {QStringLiteral("-q"), QStringLiteral("filesrc"),
+                               QStringLiteral("location=") + file, QStringLiteral("!")}
+                      + decode);
+    decoder.waitForFinished(10000);
+    const QByteArray pcm = decoder.readAllStandardOutput();
     const qsizetype frames = pcm.size() / 4;
     qsizetype first = 0;
     while (first < frames && !loudFrame(pcm, first))

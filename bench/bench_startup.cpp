@@ -9,6 +9,7 @@
 
 #include "Catalogue.h"
 #include "FrameClock.h"
+#include "Spread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -208,28 +209,8 @@ private:
     int m_fd = -1;
 };
 
-struct Stats
-{
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Stats stats(std::vector<double> values)
-{
-    if (values.empty())
-        return {};
-    std::sort(values.begin(), values.end());
-    return {values.front(), values[values.size() / 2], values.back()};
-}
-
-void put(benchmark::State &state, const std::string &name, const std::vector<double> &values)
-{
-    const Stats s = stats(values);
-    state.counters[name + "_min"] = s.min;
-    state.counters[name + "_median"] = s.median;
-    state.counters[name + "_max"] = s.max;
-}
+using Spread::put;
+using Spread::stats;
 
 // Each iteration starts the empty window, then the shell; the counters give each side's start
 // (ms) and peak memory (MiB), and the ratios of the medians.

@@ -6,8 +6,8 @@
 # Each run starts the app in a real X window against the demo backend, waits on the home page and
 # reads VmRSS, resets the peak (clear_refs 5), opens Music and the first row (a streamed track in
 # the sample) and reads VmRSS there, plays it and reads VmHWM after 5 s (still inside the 5.5 s
-# sample track) and after 10 s. Growth is the 10 s peak over the idle footprint. Prints one line a
-# run and min/median/max of the growth.
+# sample track) and after 10 s. Growth is the 10 s peak over the idle footprint, streaming the peak
+# over the song page before play. Prints one line a run and min/median/max of both.
 # STREAM_MEMORY_SHOTS=DIR keeps a screenshot a run; STREAM_MEMORY_LOG=1 lists the audio requests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,7 +36,8 @@ bash server/demo-backend.sh start "$backend" >/dev/null
 kib() { awk -v k="$1" '$1 == k":" { print $2 }' "/proc/$2/status"; }
 
 growths=()
-printf '%-4s %12s %12s %12s %12s %14s %12s\n' run idle_rss_kib idle_hwm_kib page_rss_kib hwm_5s_kib stream_hwm_kib growth_kib
+streamings=()
+printf '%-4s %12s %12s %12s %12s %14s %12s %14s\n' run idle_rss_kib idle_hwm_kib page_rss_kib hwm_5s_kib stream_hwm_kib growth_kib streaming_kib
 for run in $(seq "$runs"); do
     rm -rf "$work/storage" "$work/pid"
     mkfifo "$work/steps"
@@ -79,12 +80,17 @@ for run in $(seq "$runs"); do
     : >"$backend/access.log"
     growth=$((stream_hwm - idle_rss))
     growths+=("$growth")
-    printf '%-4s %12s %12s %12s %12s %14s %12s\n' "$run" "$idle_rss" "$idle_hwm" "$page_rss" "$track_hwm" "$stream_hwm" "$growth"
+    streaming=$((stream_hwm - page_rss))
+    streamings+=("$streaming")
+    printf '%-4s %12s %12s %12s %12s %14s %12s %14s\n' "$run" "$idle_rss" "$idle_hwm" "$page_rss" "$track_hwm" "$stream_hwm" "$growth" "$streaming"
     [ -z "${STREAM_MEMORY_SHOTS:-}" ] || cp "$work/shots/playing-$run.png" "$STREAM_MEMORY_SHOTS/"
 done
-sorted=$(printf '%s\n' "${growths[@]}" | sort -n)
-n=${#growths[@]}
-awk -v n="$n" '{ v[NR] = $1 } END {
-    m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-    printf "growth MiB: min %.1f  median %.1f  max %.1f  (goal: at most 15)\n", v[1] / 1024, m / 1024, v[n] / 1024
-}' <<<"$sorted"
+# min, median and max of the numbers (KiB) on standard input, in MiB, after a label.
+spread() {
+    sort -n | awk -v label="$1" '{ v[NR] = $1 } END {
+        m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%s MiB: min %.1f  median %.1f  max %.1f\n", label, v[1] / 1024, m / 1024, v[NR] / 1024
+    }'
+}
+printf '%s\n' "${growths[@]}" | spread "growth over idle"
+printf '%s\n' "${streamings[@]}" | spread "streaming over the song page"

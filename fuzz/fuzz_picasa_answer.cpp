@@ -1,6 +1,4 @@
-#include "model/photos/PicasaAnswer.h"
-
-#include <QJsonArray>
+#include "model/services/picasa/PicasaAlbumService.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,16 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                     static_cast<qsizetype>(size));
-    bool decoded = false;
-    const std::optional<QJsonObject> album = PicasaAnswer::data(body, &decoded);
-    (void)PicasaAnswer::count(album);
-    if (!album)
-        return 0;
-    (void)PicasaAnswer::title(*album);
-    (void)PicasaAnswer::description(*album);
-    for (const QJsonValue &item : PicasaAnswer::items(*album)) {
-        (void)PicasaAnswer::thumbnailUrl(item.toObject());
-        (void)PicasaAnswer::photoUrl(item.toObject());
-    }
+    const PicasaAlbumService service(QStringLiteral("https://picasaweb.google.com"),
+                                     QStringLiteral("islaverrin/5901234567890123401"));
+    (void)service.read(service.requests(), {{body, 200}});
     return 0;
 }

@@ -84,7 +84,7 @@ peertube-host=http://$host
 youtube-data-host=http://$host
 youtube-data-api-key=demo-key
 pixelfed-host=http://$host
-flickr-api-key=demo0000000000000000000000000000
+flickr-api-key=dec0de00dec0de00dec0de00dec0de00
 INI
             echo "settings: $state/velmora.ini"
             cat "$state/velmora.ini"

@@ -97,6 +97,30 @@ private:
     QByteArray m_pcm;
 };
 
+// A null sink that nobody records renders each new stream only once its idle block has passed,
+// up to two seconds late, which a short timeout mistakes for a stalled server. A reader on its
+// monitor keeps it rendering in short blocks, as a sound card does.
+class SinkAwake
+{
+public:
+    bool start()
+    {
+        m_parec.setStandardOutputFile(QProcess::nullDevice());
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("-d"), QStringLiteral("nullsink.monitor"),
+                       QStringLiteral("--raw"), QStringLiteral("--latency-msec=10")});
+        return m_parec.waitForStarted(3000);
+    }
+    ~SinkAwake()
+    {
+        m_parec.kill();
+        m_parec.waitForFinished(3000);
+    }
+
+private:
+    QProcess m_parec;
+};
+
 int peakOnSink(int ms)
 {
     SinkRecording sink;
@@ -128,6 +152,7 @@ private:
     static constexpr int TIMEOUT_MS = 3000;
 
     QTemporaryDir m_state;
+    std::unique_ptr<SinkAwake> m_awake;
     std::unique_ptr<DemoBackend> m_backend;
     std::unique_ptr<FaultServer> m_faults;
     std::unique_ptr<MusicFixture> m_store;
@@ -190,12 +215,18 @@ private Q_SLOTS:
     {
         if (!soundServerAnswers())
             QSKIP("no sound server: scripts/test.sh starts one with a null sink");
+        m_awake = std::make_unique<SinkAwake>();
+        QVERIFY(m_awake->start());
         m_backend = std::make_unique<DemoBackend>(m_state.path(),
                                                   QStringLiteral(VELMORA_SOURCE_DIR "/server/www"));
         QVERIFY2(m_backend->start(), qPrintable(m_backend->error()));
         m_faults = std::make_unique<FaultServer>(QStringLiteral(VELMORA_SOURCE_DIR "/server/www"));
     }
-    void cleanupTestCase() { m_backend.reset(); }
+    void cleanupTestCase()
+    {
+        m_backend.reset();
+        m_awake.reset();
+    }
 
     void init()
     {

@@ -7,6 +7,7 @@
 #include "events/PageChangeEvent.h"
 #include "events/PhotoWindowEvent.h"
 #include "pages/abstract/BasePage.h"
+#include "platform/Bitmap.h"
 #include "utils/ResizeUtil.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void cleanup();
 
     void buildsEveryPage();
+    void pagesBuiltLaterLookTheSame();
     void photosRedirect_data();
     void photosRedirect();
     void linkPages_data();
@@ -128,6 +130,22 @@ void ContainerTest::back()
 void ContainerTest::buildsEveryPage()
 {
     start(3);
+    // Only the page the first frame shows is built at once.
+    QCOMPARE(m_container->numChildren(), 1);
+    QVERIFY(m_container->isBuilt(QStringLiteral("home")));
+    QVERIFY(!m_container->isBuilt(QStringLiteral("biography")));
+    QVERIFY(!m_container->isBuilt(QStringLiteral("photoAlbum"), 1));
+    QCOMPARE(m_container->currentPage()->pageName(), QStringLiteral("home"));
+    QVERIFY(m_container->pageHistory().isEmpty());
+    // A first visit builds its page before the slide starts; pages built out of order still
+    // stack in the order of the table.
+    m_controller->gotoPage(QStringLiteral("biography"));
+    QVERIFY(m_container->isBuilt(QStringLiteral("biography")));
+    QCOMPARE(m_container->currentPage()->pageName(), QStringLiteral("biography"));
+    QVERIFY(m_container->currentPage()->isVisible());
+    m_driver->run(700);
+    go(QStringLiteral("photoAlbum"), 1);
+    QCOMPARE(m_container->numChildren(), 3);
     const QStringList expected {"home",           "more",         "photos",       "photoPreview",
                                 "music",          "songDetails",  "songLyrics",   "sites",
                                 "shows",          "showDetails",  "videos",       "officialVideos",
@@ -139,16 +157,51 @@ void ContainerTest::buildsEveryPage()
         names.append(page->pageName());
     QCOMPARE(names, expected);
     QCOMPARE(m_container->numChildren(), expected.size());
+    QList<View *> stacked;
+    for (BasePage *page : m_container->pages())
+        stacked.append(page);
+    QCOMPARE(m_container->children(), stacked);
     for (quint32 i = 0; i < 3; ++i)
         QCOMPARE(m_container->page(QStringLiteral("photoAlbum"), i)->pageID(), i);
     QVERIFY(!m_container->page(QStringLiteral("photoAlbum"), 3));
     QVERIFY(!m_container->page(QStringLiteral("store")));
 
-    BasePage *home = m_container->currentPage();
-    QCOMPARE(home->pageName(), QStringLiteral("home"));
+    BasePage *shown = m_container->currentPage();
+    QCOMPARE(shown->pageName(), QStringLiteral("photoAlbum"));
     for (BasePage *page : m_container->pages())
-        QCOMPARE(page->isVisible(), page == home);
-    QVERIFY(m_container->pageHistory().isEmpty());
+        QCOMPARE(page->isVisible(), page == shown);
+    QCOMPARE(m_container->pageHistory().size(), 2);
+}
+
+// The sample artist's pages, built before its content loaded and after it, draw alike.
+void ContainerTest::pagesBuiltLaterLookTheSame()
+{
+    m_fixture = std::make_unique<ModuleFixture>();
+    Settings settings = m_fixture->settings();
+    settings.installDir = QStringLiteral(VELMORA_SOURCE_DIR);
+    m_controller = std::make_unique<Controller>();
+    m_model = std::make_unique<Model>(settings, m_controller.get(), m_controller.get());
+    ModuleFixture::waitFor(m_controller.get(), Model::DATA_LOADED, [&] { m_model->loadData(); });
+    PageContainer early(m_model.get());
+    early.buildAll();
+    ModuleFixture::waitFor(m_controller.get(), Model::CONTENT_LOADED,
+                           [&] { m_model->loadContent(); });
+    PageContainer late(m_model.get());
+    late.buildAll();
+    bool read = false;
+    QObject waiting;
+    m_model->whenContentLoaded(&waiting, [&read] { read = true; });
+    QTRY_VERIFY(read);
+
+    const QList<BasePage *> before = early.pages();
+    const QList<BasePage *> after = late.pages();
+    QCOMPARE(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        before[i]->setVisible(true);
+        after[i]->setVisible(true);
+        const QImage drawn = Bitmap::capture(before[i]);
+        QVERIFY2(Bitmap::capture(after[i]) == drawn, qPrintable(before[i]->pageName()));
+    }
 }
 
 void ContainerTest::photosRedirect_data()

@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("minimum");
         QTest::addColumn<int>("maximum");
         const QString key
-            = "&api_key=demo0000000000000000000000000000&format=json&nojsoncallback=1";
+            = "&api_key=dec0de00dec0de00dec0de00dec0de00&format=json&nojsoncallback=1";
         QTest::addRow("status timeline")
             << "/search.json?q=from%3Aislaverrin%20OR%20from%3Atidewaterband" << 200 << "results"
             << 3 << 30;
@@ -207,6 +207,34 @@ private Q_SLOTS:
             QCOMPARE(get(url.path()).status, 200);
             ++checked;
         }
+    }
+
+    // The maker's check of the keys, run with the settings the backend prints: no key of a form
+    // the service would refuse.
+    void printedKeysPassTheMakersCheck()
+    {
+#ifndef VELMORA_PUBLISH_TOOL
+        QSKIP("the publishing tool is not built");
+#else
+        QProcess check;
+        check.start(VELMORA_PUBLISH_TOOL,
+                    {"--check", VELMORA_SOURCE_DIR "/server/www/content/4712", "--format", "json",
+                     "--settings", m_state.filePath("velmora.ini")});
+        QVERIFY(check.waitForFinished(60000));
+        const QJsonArray findings = QJsonDocument::fromJson(check.readAllStandardOutput())
+                                        .object()
+                                        .value("findings")
+                                        .toArray();
+        QVERIFY(!findings.isEmpty());
+        QStringList keyErrors;
+        for (const QJsonValue &finding : findings) {
+            const QJsonObject f = finding.toObject();
+            if (f.value("file").toString().endsWith("-api-key")
+                && f.value("severity").toString() == "error")
+                keyErrors << f.value("message").toString();
+        }
+        QVERIFY2(keyErrors.isEmpty(), qPrintable(keyErrors.join('\n')));
+#endif
     }
 };
 

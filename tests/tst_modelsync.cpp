@@ -329,6 +329,32 @@ private Q_SLOTS:
         QCOMPARE(m_fx->events.mid(3), QStringList({kRemote, kContent}));
     }
 
+    // What a page built once the content has loaded queues is checked like the rest: a missing
+    // file is fetched and written before it is read, and its owner hears of it after its read.
+    void missingFileQueuedLaterIsDownloadedBeforeItsRead()
+    {
+        SyncFixture::writeFile(m_fx->serverDir() + "/albums/9-cover.png", "cover nine");
+        m_fx->makeModel();
+        QVERIFY(m_fx->runData());
+        QVERIFY(m_fx->runContent());
+        Model *model = m_fx->model.get();
+        const QString name = QStringLiteral("qxconfig:///albums/9-cover.png");
+        auto *late = new LoaderItem(LoaderItem::Kind::Text,
+                                    QUrl::fromLocalFile(model->localURL(name)), name);
+        model->queueLocalContent(late);
+        QString readWhenTold;
+        QObject owner;
+        model->whenContentLoaded(&owner, [&] { readWhenTold = late->text(); });
+        QTRY_COMPARE(readWhenTold, QStringLiteral("cover nine"));
+        QCOMPARE(SyncFixture::readFile(m_fx->storageAssets() + "albums/9-cover.png"),
+                 QByteArray("cover nine"));
+        QCOMPARE(model->syncReport().assetsWith(Outcome::Fetched), QStringList({name}));
+        // The start's milestones went out once each.
+        QTest::qWait(50);
+        QCOMPARE(m_fx->events.count(kContent), 1);
+        QVERIFY(m_fx->events.count(kRemote) <= 1);
+    }
+
     void headlessNeedsNoDisplay()
     {
         const QString app = QStringLiteral(VELMORA_APP);

@@ -279,8 +279,8 @@ private Q_SLOTS:
         QVERIFY(!m_music->isWaiting());
     }
 
-    // Seeking: a playing track plays on from there, a paused one resumes there; nothing before
-    // the first load.
+    // Seeking: a playing track plays on from there, a paused one resumes there, even while
+    // another entry is shown; nothing before the first load.
     void seeking()
     {
         build({11, 12});
@@ -299,6 +299,18 @@ private Q_SLOTS:
         QCOMPARE(describeLastPlay(PlaybackRows::IDS, 2), QStringLiteral("resume:0@1200"));
         QCOMPARE(seeks.size(), 3);
         QCOMPARE(seeks.last().at(0).toLongLong(), 1200);
+        // The media controls move the paused track while the page shows the next one.
+        m_music->pause();
+        m_music->viewNext();
+        m_music->setPosition(2500);
+        QCOMPARE(m_music->position(), 2500);
+        m_music->playAll();
+        QCOMPARE(describeLastPlay(PlaybackRows::IDS, 2), QStringLiteral("resume:0@2500"));
+        // Only that once: a later pause and play from the list with the next one shown starts
+        // again.
+        m_music->pause();
+        m_music->playAll();
+        QCOMPARE(describeLastPlay(PlaybackRows::IDS, 2), QStringLiteral("fresh:0@0"));
     }
 
     // An empty list plays nothing and shows nothing.

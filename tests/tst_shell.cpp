@@ -153,6 +153,9 @@ void ShellTest::startUp()
     QVERIFY(m_shell->launchScreen()->isVisible());
     QVERIFY(launchPicturePixels() > 0);
     QVERIFY(m_device->isFullScreen());
+    // The first frame shows the home page only: no other page is built for it.
+    QCOMPARE(container->numChildren(), 1);
+    QSignalSpy built(container, &PageContainer::allPagesBuilt);
     // The media backend and the desktop's media controls wait until the start has settled.
     auto *song = qobject_cast<SongDetailPage *>(container->page(PageTypes::SONG_DETAILS));
     QVERIFY(song);
@@ -166,6 +169,9 @@ void ShellTest::startUp()
 
     m_driver->run(1100);
     QCOMPARE(ready.size(), 1);
+    // Once settled, the other pages are built while nothing else is to do.
+    QTRY_COMPARE(built.size(), 1);
+    QVERIFY(container->isBuilt(PageTypes::BIOGRAPHY));
     QTRY_VERIFY(player->isPrepared());
     QVERIFY(m_shell->mediaControls());
     QVERIFY(player->source().isEmpty());

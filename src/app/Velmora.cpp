@@ -226,6 +226,10 @@ void Velmora::onDataLoaded()
     m_container = new PageContainer(m_model, m_playerController);
     m_container->setClipArea(screenRect());
     m_contentLayer->addChild(m_container);
+    // A preview draws every page as it stands once the content has loaded; a fan's start builds
+    // the other pages once the first frame has been shown.
+    if (m_settings.isPreview())
+        m_container->buildAll();
 
     m_controller->listenOnce(Model::CONTENT_LOADED, this, [this](Event &) { onContentLoaded(); });
     m_model->loadContent();
@@ -285,6 +289,14 @@ void Velmora::loadComplete()
 
 void Velmora::onSettled()
 {
+    if (m_container && !m_settings.isPreview()) {
+        connect(m_container, &PageContainer::allPagesBuilt, this, [this] {
+            // The pictures of the pages built since, so that none waits for its decode when its
+            // page slides in.
+            m_model->whenContentLoaded(this, [] { BitmapSource::decodeRemaining(); });
+        });
+        m_container->buildInIdleTime();
+    }
     // The home page is read from its title on, as every page that comes in later is.
     m_titleBar->focusTitle();
     Q_EMIT ready();

@@ -156,8 +156,9 @@ void PlayerController::playAll()
     if (m_tracks->isEmpty())
         return;
     m_playTrack = m_tracks->entries().at(m_playIndex).trackID;
-    // Only the entry shown resumes: another one starts again.
-    const bool resume = m_playIndex == m_viewIndex && m_isPause && !m_isIOError;
+    // Only the entry shown resumes, or one moved to a place while paused: another one starts
+    // again.
+    const bool resume = (m_playIndex == m_viewIndex || m_placeSet) && m_isPause && !m_isIOError;
     start(resume);
 }
 
@@ -235,9 +236,10 @@ void PlayerController::setPosition(qint64 positionMs)
     if (m_tracks->isEmpty() || m_player->source().isEmpty())
         return;
     const qint64 at = qMax<qint64>(0, positionMs);
-    if (m_isPause)
+    if (m_isPause) {
         m_resumePosition = at;
-    else
+        m_placeSet = true;
+    } else
         m_player->play(at);
     Q_EMIT seeked(at);
 }
@@ -245,6 +247,7 @@ void PlayerController::setPosition(qint64 positionMs)
 void PlayerController::start(bool resume)
 {
     m_isIOError = false;
+    m_placeSet = false;
     m_player->stop();
     m_player->setVolume(VOLUME);
     if (resume && !m_player->source().isEmpty())

@@ -66,7 +66,8 @@ public:
     void warmUp();
     // Where the playing entry is, in milliseconds: where a paused one resumes.
     [[nodiscard]] qint64 position() const;
-    // Moves the playing entry to that place (clamped at 0); a paused one resumes there.
+    // Moves the playing entry to that place (clamped at 0); a paused one resumes there, whichever
+    // entry the page shows.
     void setPosition(qint64 positionMs);
 
     [[nodiscard]] const TrackCatalog &tracks() const { return *m_tracks; }
@@ -125,5 +126,8 @@ private:
     int m_playTrack = 0;
     bool m_isPause = true;
     qint64 m_resumePosition = 0;
+    // The paused entry was moved to a place (media controls): it resumes there even while the
+    // page shows another entry.
+    bool m_placeSet = false;
     bool m_isIOError = false;
 };

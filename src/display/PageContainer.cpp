@@ -38,38 +38,24 @@ QVariantList photoAlbums(const Model *model)
 }
 
 template<typename Page>
-BasePage *create(Model *model, const QString &name, PlayerController *)
+BasePage *create(Model *model, const QString &name, quint32 index, PlayerController *)
 {
-    return new Page(model, name);
+    return new Page(model, name, index);
 }
 
 template<>
-BasePage *create<SongDetailPage>(Model *model, const QString &name, PlayerController *player)
+BasePage *create<SongDetailPage>(Model *model, const QString &name, quint32 index,
+                                 PlayerController *player)
 {
-    return new SongDetailPage(model, name, 0, player);
+    return new SongDetailPage(model, name, index, player);
 }
 
 } // namespace
 
 PageContainer::PageContainer(Model *model, PlayerController *player, View *parent)
-    : View(parent), m_model(model)
+    : View(parent), m_model(model), m_player(player)
 {
-    buildPages(player);
-    addPages();
-
-    m_currentPage = page(PageTypes::HOME);
-    m_currentPage->setVisible(true);
-    Controller *controller = m_model->controller();
-    PageChangeEvent change(m_currentPage, nullptr, m_history);
-    controller->dispatchEvent(change);
-
-    controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
-}
-
-void PageContainer::buildPages(PlayerController *player)
-{
-    using Factory = BasePage *(*)(Model *, const QString &, PlayerController *);
-    // In the order they are built and stacked.
+    // In the order they are stacked.
     const std::pair<const QString &, Factory> table[] = {
         {PageTypes::HOME, &create<HomePage>},
         {PageTypes::MORE, &create<MorePage>},
@@ -91,37 +77,102 @@ void PageContainer::buildPages(PlayerController *player)
         {PageTypes::BIOGRAPHY, &create<BioPage>},
     };
     for (const auto &[name, factory] : table)
-        m_pages.append({name, factory(m_model, name, player)});
+        m_entries.append({name, 0, factory});
     const qsizetype albums = photoAlbums(m_model).size();
     for (qsizetype i = 0; i < albums; ++i)
-        m_albums.append(new PhotoAlbumPage(m_model, PageTypes::PHOTO_ALBUM, quint32(i)));
+        m_entries.append({PageTypes::PHOTO_ALBUM, quint32(i), &create<PhotoAlbumPage>});
+    m_idleBuild.setInterval(0);
+    connect(&m_idleBuild, &QTimer::timeout, this, &PageContainer::buildNext);
+
+    m_currentPage = page(PageTypes::HOME);
+    m_currentPage->setVisible(true);
+    Controller *controller = m_model->controller();
+    PageChangeEvent change(m_currentPage, nullptr, m_history);
+    controller->dispatchEvent(change);
+
+    controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
 }
 
-void PageContainer::addPages()
+qsizetype PageContainer::find(const QString &name, quint32 index) const
 {
-    for (const auto &[name, page] : std::as_const(m_pages))
-        addChild(page);
-    for (BasePage *album : std::as_const(m_albums))
-        addChild(album);
-}
-
-BasePage *PageContainer::page(const QString &name, quint32 index) const
-{
-    if (name == PageTypes::PHOTO_ALBUM)
-        return index < quint32(m_albums.size()) ? m_albums.at(index) : nullptr;
-    for (const auto &[pageName, page] : m_pages) {
-        if (pageName == name)
-            return page;
+    if (name != PageTypes::PHOTO_ALBUM)
+        index = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).name == name && m_entries.at(i).index == index)
+            return i;
     }
-    return nullptr;
+    return -1;
 }
 
-QList<BasePage *> PageContainer::pages() const
+BasePage *PageContainer::build(Entry &entry)
 {
+    if (entry.page)
+        return entry.page;
+    entry.page = entry.factory(m_model, entry.name, entry.index, m_player);
+    // Stacked where the table puts it, among the pages built so far.
+    int below = 0;
+    for (const Entry &other : std::as_const(m_entries)) {
+        if (&other == &entry)
+            break;
+        if (other.page)
+            ++below;
+    }
+    addChildAt(entry.page, below);
+    return entry.page;
+}
+
+BasePage *PageContainer::page(const QString &name, quint32 index)
+{
+    const qsizetype at = find(name, index);
+    return at < 0 ? nullptr : build(m_entries[at]);
+}
+
+bool PageContainer::isBuilt(const QString &name, quint32 index) const
+{
+    const qsizetype at = find(name, index);
+    return at >= 0 && m_entries.at(at).page;
+}
+
+QList<BasePage *> PageContainer::pages()
+{
+    buildAll();
     QList<BasePage *> all;
-    for (const auto &entry : m_pages)
-        all.append(entry.second);
-    return all + m_albums;
+    for (const Entry &entry : std::as_const(m_entries))
+        all.append(entry.page);
+    return all;
+}
+
+QList<BasePage *> PageContainer::albumPages()
+{
+    QList<BasePage *> albums;
+    for (Entry &entry : m_entries) {
+        if (entry.name == PageTypes::PHOTO_ALBUM)
+            albums.append(build(entry));
+    }
+    return albums;
+}
+
+void PageContainer::buildAll()
+{
+    for (Entry &entry : m_entries)
+        build(entry);
+}
+
+void PageContainer::buildInIdleTime()
+{
+    m_idleBuild.start();
+}
+
+void PageContainer::buildNext()
+{
+    for (Entry &entry : m_entries) {
+        if (!entry.page) {
+            build(entry);
+            return;
+        }
+    }
+    m_idleBuild.stop();
+    Q_EMIT allPagesBuilt();
 }
 
 bool PageContainer::redirect(const GotoEvent &request, QString *name, quint32 *index)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QTimer>
 
 class BasePage;
 class GotoEvent;
@@ -12,7 +13,8 @@ class PlayerController;
 
 // Holds every page and carries out navigation: resolves each request to a page, sends the link
 // pages to the browser, runs the transition by depth, keeps its own page history and announces
-// "pageChange" (and "GOBACK" after a backward move).
+// "pageChange" (and "GOBACK" after a backward move). Only the home page is built at once; every
+// other page is built at its first visit, before its transition starts, or earlier in idle time.
 class PageContainer : public View
 {
     Q_OBJECT
@@ -25,15 +27,39 @@ public:
     [[nodiscard]] BasePage *currentPage() const { return m_currentPage; }
     // Most recent first; its front is where the title bar's back button leads.
     [[nodiscard]] QList<BasePage *> pageHistory() const { return m_history; }
-    // The page under that name; for "photoAlbum" the album page at that index.
-    [[nodiscard]] BasePage *page(const QString &name, quint32 index = 0) const;
-    // Every page in the order built.
-    [[nodiscard]] QList<BasePage *> pages() const;
-    [[nodiscard]] QList<BasePage *> albumPages() const { return m_albums; }
+    // The page under that name, for "photoAlbum" the album page at that index, built now if it
+    // was not yet; nullptr for a name without a page.
+    [[nodiscard]] BasePage *page(const QString &name, quint32 index = 0);
+    // Whether that page has been built.
+    [[nodiscard]] bool isBuilt(const QString &name, quint32 index = 0) const;
+    // Every page in the order of the page table, the album pages last, each built now if it was
+    // not yet.
+    [[nodiscard]] QList<BasePage *> pages();
+    [[nodiscard]] QList<BasePage *> albumPages();
+    // Builds every page not built yet, now.
+    void buildAll();
+    // Builds the pages not built yet one at a time, each in a turn of the event loop of its own,
+    // so that what the window has to draw or answer comes in between.
+    void buildInIdleTime();
+
+Q_SIGNALS:
+    // Every page has been built.
+    void allPagesBuilt();
 
 private:
-    void buildPages(PlayerController *player);
-    void addPages();
+    using Factory = BasePage *(*)(Model *, const QString &, quint32, PlayerController *);
+    struct Entry
+    {
+        QString name;
+        quint32 index = 0;
+        Factory factory = nullptr;
+        BasePage *page = nullptr;
+    };
+
+    // The entry's place in m_entries; -1 for a name without a page.
+    [[nodiscard]] qsizetype find(const QString &name, quint32 index) const;
+    BasePage *build(Entry &entry);
+    void buildNext();
     void onGoto(const GotoEvent &request);
     // The page name and index a request shows; false when the request was handled here and must
     // not show a page.
@@ -45,8 +71,10 @@ private:
     [[nodiscard]] QString tabFor(const QString &name) const;
 
     Model *m_model = nullptr;
-    QList<QPair<QString, BasePage *>> m_pages;
-    QList<BasePage *> m_albums;
+    PlayerController *m_player = nullptr;
+    // In the order the pages are stacked.
+    QList<Entry> m_entries;
+    QTimer m_idleBuild;
     BasePage *m_currentPage = nullptr;
     QList<BasePage *> m_history;
 };

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <utility>
+
 ContentSync::ContentSync(SyncContext context, const ModuleSync &modules,
                          QNetworkAccessManager *network)
     : m_context(std::move(context)),
@@ -24,16 +26,72 @@ ContentSync::ContentSync(SyncContext context, const ModuleSync &modules,
     connect(m_localContent.get(), &LoaderQueue::completed, this,
             &ContentSync::onLocalContentLoaded);
     connect(m_remoteContent.get(), &LoaderQueue::completed, this, &ContentSync::saveNewContent);
+    connect(m_remoteContent.get(), &LoaderQueue::itemCompleted, this, &ContentSync::onDownloaded);
+    connect(m_remoteContent.get(), &LoaderQueue::itemFailed, this, [this](LoaderItem *item) {
+        m_context.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
+                      + item->errorString());
+        reportAsset(item->name(), SyncReport::Outcome::Failed, item->errorString());
+    });
 }
 
 ContentSync::~ContentSync() = default;
 
 void ContentSync::queueLocal(LoaderItem *item)
 {
-    m_localContent->append(item);
-    // Queued after the content has loaded: load it on its own.
-    if (m_loaded)
-        m_localContent->start();
+    if (!item)
+        return;
+    if (!m_started) {
+        m_localContent->append(item);
+        return;
+    }
+    // Past the content check (a page built later): the items queued together are checked and
+    // read together.
+    item->setParent(m_localContent.get());
+    m_late.append(item);
+    if (m_lateScheduled)
+        return;
+    m_lateScheduled = true;
+    QMetaObject::invokeMethod(this, &ContentSync::readLate, Qt::QueuedConnection);
+}
+
+void ContentSync::readLate()
+{
+    m_lateScheduled = false;
+    const QList<LoaderItem *> batch = std::exchange(m_late, {});
+    const qsizetype downloads = m_remoteContent->items().size();
+    if (!m_pastDeadline)
+        queueMissing(batch);
+    m_held += batch;
+    if (m_remoteContent->isRunning())
+        return;
+    if (m_remoteContent->items().size() > downloads)
+        runDownloads();
+    else
+        releaseHeld();
+}
+
+void ContentSync::releaseHeld()
+{
+    for (LoaderItem *item : std::exchange(m_held, {}))
+        m_localContent->append(item);
+    m_localContent->start();
+}
+
+void ContentSync::whenLoaded(QObject *context, std::function<void()> fn)
+{
+    m_waiters.append({context, std::move(fn)});
+    // Nothing left to read: from the event loop all the same, as after a read.
+    if (m_loaded && m_late.isEmpty() && m_held.isEmpty() && !m_localContent->isRunning())
+        QMetaObject::invokeMethod(this, &ContentSync::callWaiters, Qt::QueuedConnection);
+}
+
+void ContentSync::callWaiters()
+{
+    const auto waiters = std::exchange(m_waiters, {});
+    for (const auto &[context, fn] : waiters) {
+        if (context)
+            fn();
+    }
 }
 
 QString ContentSync::remoteURL(const QString &contentUrl) const
@@ -119,11 +177,15 @@ void ContentSync::checkMD5s(const ContentCheck::Result &check)
                       + QStringLiteral(" is out of date. Adding to remote content queue."));
         finding.entry.queue(*this);
     }
-    const QList<LoaderItem *> local = m_localContent->items();
+    queueMissing(m_localContent->items());
+}
+
+void ContentSync::queueMissing(const QList<LoaderItem *> &items)
+{
     // Many rows queue the same picture: once a name is looked at, its file exists or its
     // download is queued.
     QSet<QString> seen;
-    for (const LoaderItem *item : local) {
+    for (const LoaderItem *item : items) {
         const QString name = item->name();
         if (seen.contains(name))
             continue;
@@ -150,14 +212,13 @@ void ContentSync::updateContent()
         m_localContent->start();
         return;
     }
+    runDownloads();
+}
+
+void ContentSync::runDownloads()
+{
     // Each download is written as it arrives; the files are replaced together at the end.
     m_contentBatch = std::make_unique<StorageBatch>();
-    connect(m_remoteContent.get(), &LoaderQueue::itemCompleted, this, &ContentSync::onDownloaded);
-    connect(m_remoteContent.get(), &LoaderQueue::itemFailed, this, [this](LoaderItem *item) {
-        m_context.log(QStringLiteral("Could not download ") + item->name() + QStringLiteral(": ")
-                      + item->errorString());
-        reportAsset(item->name(), SyncReport::Outcome::Failed, item->errorString());
-    });
     m_remoteContent->start();
 }
 
@@ -214,8 +275,12 @@ void ContentSync::saveNewContent()
             reportAsset(item->name(), SyncReport::Outcome::Failed,
                         QStringLiteral("stopped at the start-up deadline"));
     }
-    Q_EMIT remoteContentLoaded();
-    m_localContent->start();
+    // Once: the downloads of a later batch are no milestone of the start.
+    if (!m_remoteAnnounced) {
+        m_remoteAnnounced = true;
+        Q_EMIT remoteContentLoaded();
+    }
+    releaseHeld();
 }
 
 void ContentSync::reportAsset(const QString &name, SyncReport::Outcome outcome,
@@ -226,8 +291,10 @@ void ContentSync::reportAsset(const QString &name, SyncReport::Outcome outcome,
 
 void ContentSync::onLocalContentLoaded()
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    Q_EMIT contentLoaded();
+    if (!m_loaded) {
+        m_loaded = true;
+        Q_EMIT contentLoaded();
+    }
+    if (m_late.isEmpty() && m_held.isEmpty() && !m_localContent->isRunning())
+        callWaiters();
 }

@@ -8,7 +8,9 @@
 #include "model/SyncReport.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -43,9 +45,15 @@ public:
     // What became of each asset found out of date or missing; only its assets are filled in.
     [[nodiscard]] const SyncReport &report() const { return m_report; }
 
+    // Files queued once the content check has run are checked, fetched when missing and read
+    // as a batch of their own, from the event loop.
     void queueLocal(LoaderItem *item);
     [[nodiscard]] QString remoteURL(const QString &contentUrl) const override;
     void queueRemoteContent(LoaderItem *item) override;
+    [[nodiscard]] bool hasStarted() const { return m_started; }
+    // Calls fn (unless context is gone) once every file queued so far has been read, loaded or
+    // failed: after "contentLoaded", or, for files queued later, after their batch.
+    void whenLoaded(QObject *context, std::function<void()> fn);
 
     // The file, in application storage, that keeps the digests of the assets on disk.
     static inline const QString DIGESTS_FILE = QStringLiteral("assets-digests.json");
@@ -71,7 +79,13 @@ private:
     };
     [[nodiscard]] std::function<Checked()> checkWork() const;
     void checkMD5s(const ContentCheck::Result &check);
+    // Queues the download of each item's file that is missing from storage.
+    void queueMissing(const QList<LoaderItem *> &items);
     void updateContent();
+    void runDownloads();
+    void readLate();
+    void releaseHeld();
+    void callWaiters();
     void onDownloaded(LoaderItem *item);
     void saveNewContent();
     void onLocalContentLoaded();
@@ -89,6 +103,11 @@ private:
     QHash<QString, QString> m_downloaded;
     QHash<QString, QStringList> m_namesOf; // content URLs of the downloads in the batch, by file
     SyncReport m_report;
+    QList<LoaderItem *> m_late; // queued since the last late batch began
+    QList<LoaderItem *> m_held; // late reads waiting for their files' downloads
+    QList<QPair<QPointer<QObject>, std::function<void()>>> m_waiters;
+    bool m_lateScheduled = false;
+    bool m_remoteAnnounced = false;
     bool m_started = false;
     bool m_loaded = false;
     bool m_pastDeadline = false;

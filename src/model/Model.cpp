@@ -11,11 +11,14 @@
 #include "model/music/TrackCatalogCache.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/services/ServiceDirectory.h"
+#include "model/services/ServiceUrl.h"
 #include "model/shows/ShowsFeedAhead.h"
 #include "model/twitter/TimelineCollection.h"
+#include "model/youtube/PlaylistServices.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
 #include "platform/LoaderQueue.h"
+#include "platform/PictureDecode.h"
 #include "platform/PictureNetwork.h"
 
 #include <QFileInfo>
@@ -126,8 +129,30 @@ SyncContext Model::syncContext()
 AlbumCollection *Model::albumCollection()
 {
     if (!m_albumCollection)
-        m_albumCollection = AlbumCollection::forStore(this);
+        m_albumCollection = new AlbumCollection(
+            photos().value(QStringLiteral("photoAlbums")).toList(), photoServices(), this);
     return m_albumCollection;
+}
+
+PhotoServices Model::photoServices() const
+{
+    PhotoServices services;
+    services.db = m_db.get();
+    services.flickrBaseUrl = Settings::serviceBaseUrl(m_settings.flickrHost);
+    services.flickrApiKey = m_settings.flickrApiKey;
+    services.picasaBaseUrl = Settings::serviceBaseUrl(m_settings.picasaHost);
+    services.pixelfedBaseUrl = ServiceUrl::base(m_settings.pixelfedHost, QStringLiteral("https"));
+    services.feeds = m_feeds.get();
+    services.pictures = m_pictureNetwork;
+    services.maxPixels = m_settings.picturePixelLimit;
+    services.maxPictureBytes = m_settings.pictureByteLimit;
+    // A photo shows at most as large as the screen; an album's thumbnail, four to a row, at
+    // most a quarter of its width.
+    const QSizeF screen(m_settings.screen);
+    services.photoBox = PictureDecode::devicePixels(screen);
+    services.thumbnailBox
+        = PictureDecode::devicePixels(QSizeF(screen.width() / 4, screen.width() / 4));
+    return services;
 }
 
 const QStringList &Model::pageModuleNames()
@@ -284,13 +309,17 @@ TimelineCollection *Model::timelines()
 
 std::shared_ptr<YouTubeVideo> Model::getVideo(const QString &id) const
 {
-    return m_videos.value(id);
+    return m_videos.get(id);
 }
 
 void Model::addVideo(std::shared_ptr<YouTubeVideo> video)
 {
-    if (video)
-        m_videos.insert(video->id(), std::move(video));
+    m_videos.add(std::move(video));
+}
+
+PlaylistServices Model::playlistServices()
+{
+    return {m_feeds.get(), &m_videos, serviceDirectory()};
 }
 
 void Model::dispatch(const EventType<Event> &type)
@@ -330,6 +359,15 @@ void Model::onDeadline()
 void Model::loadContent()
 {
     m_contentSync->start();
+}
+
+void Model::whenContentLoaded(QObject *context, std::function<void()> fn)
+{
+    if (!m_contentSync->hasStarted() && m_bus) {
+        m_bus->listenOnce(CONTENT_LOADED, context, [fn = std::move(fn)](Event &) { fn(); });
+        return;
+    }
+    m_contentSync->whenLoaded(context, std::move(fn));
 }
 
 void Model::showNetworkAlert()

@@ -43,10 +43,6 @@ set(SOURCES
   music/TrackCatalogCache.h
   photos/AlbumCollection.cpp
   photos/AlbumCollection.h
-  photos/FlickrAnswer.cpp
-  photos/FlickrAnswer.h
-  photos/FlickrRequest.cpp
-  photos/FlickrRequest.h
   photos/PhotoAlbum.cpp
   photos/PhotoAlbum.h
   photos/Photo.cpp
@@ -54,10 +50,6 @@ set(SOURCES
   photos/PhotoMemory.cpp
   photos/PhotoMemory.h
   photos/PhotoServices.h
-  photos/PicasaAnswer.cpp
-  photos/PicasaAnswer.h
-  photos/PicasaRequest.cpp
-  photos/PicasaRequest.h
   services/AlbumRecord.h
   services/FeedService.h
   services/HtmlText.cpp
@@ -78,12 +70,20 @@ set(SOURCES
   services/bluesky/BlueskyService.h
   services/flickr/FlickrAlbumService.cpp
   services/flickr/FlickrAlbumService.h
+  services/flickr/FlickrAnswer.cpp
+  services/flickr/FlickrAnswer.h
+  services/flickr/FlickrRequest.cpp
+  services/flickr/FlickrRequest.h
   services/mastodon/MastodonService.cpp
   services/mastodon/MastodonService.h
   services/peertube/PeerTubeService.cpp
   services/peertube/PeerTubeService.h
   services/picasa/PicasaAlbumService.cpp
   services/picasa/PicasaAlbumService.h
+  services/picasa/PicasaAnswer.cpp
+  services/picasa/PicasaAnswer.h
+  services/picasa/PicasaRequest.cpp
+  services/picasa/PicasaRequest.h
   services/pixelfed/PixelfedService.cpp
   services/pixelfed/PixelfedService.h
   services/twitter/TwitterSearchReader.cpp
@@ -122,8 +122,11 @@ set(SOURCES
   youtube/BaseYouTubePlaylist.h
   youtube/ChannelPlaylist.cpp
   youtube/ChannelPlaylist.h
+  youtube/PlaylistServices.h
   youtube/TagPlaylist.cpp
   youtube/TagPlaylist.h
   youtube/YouTubeVideo.cpp
+  youtube/VideoRegistry.cpp
+  youtube/VideoRegistry.h
   youtube/YouTubeVideo.h
 )

@@ -29,8 +29,7 @@ BioPage::BioPage(Model *model, const QString &pageName, quint32 index)
         });
         model->queueLocalContent(item);
     }
-    if (Controller *controller = model->controller())
-        controller->listenOnce(Model::CONTENT_LOADED, this, [this](Event &) { showContent(); });
+    model->whenContentLoaded(this, [this] { showContent(); });
 }
 
 void BioPage::showContent()

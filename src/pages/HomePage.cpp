@@ -1,6 +1,5 @@
 #include "pages/HomePage.h"
 
-#include "controller/Controller.h"
 #include "model/Model.h"
 #include "platform/Shape.h"
 #include "ui/HomeButton.h"
@@ -35,10 +34,8 @@ HomePage::HomePage(Model *model, const QString &pageName, quint32 index)
 {
     generateButtons(model ? model->home().value(QStringLiteral("buttons")).toList()
                           : QVariantList());
-    if (model && model->controller()) {
-        model->controller()->listenOnce(Model::CONTENT_LOADED, this,
-                                        [this](Event &) { arrangeButtons(); });
-    }
+    if (model)
+        model->whenContentLoaded(this, [this] { arrangeButtons(); });
 }
 
 void HomePage::generateButtons(const QVariantList &rows)

@@ -16,7 +16,7 @@ SongLyricsPage::SongLyricsPage(Model *model, const QString &pageName, quint32 in
     if (!bus)
         return;
     bus->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
-    bus->listenOnce(Model::CONTENT_LOADED, this, [this](Event &) { buildTable(); });
+    model->whenContentLoaded(this, [this] { buildTable(); });
 }
 
 QString SongLyricsPage::prepare(QString html)
@@ -82,12 +82,30 @@ void SongLyricsPage::onRead(LoaderItem *item, bool loaded)
 
 void SongLyricsPage::onGoto(const GotoEvent &event)
 {
-    if (event.page != PageTypes::SONG_LYRICS)
-        return;
+    if (event.page == PageTypes::SONG_LYRICS)
+        select(event.params);
+}
+
+void SongLyricsPage::inject(const QVariant &params)
+{
+    ScrollablePage::inject(params);
+    // Built for this very request, the page did not hear it go out.
     bool ok = false;
-    const int id = event.params.toMap().value(QStringLiteral("trackID")).toInt(&ok);
+    const int id = params.toMap().value(QStringLiteral("trackID")).toInt(&ok);
+    if (ok && id != m_shownTrack && id != m_waitingTrack)
+        select(params);
+}
+
+void SongLyricsPage::select(const QVariant &params)
+{
+    bool ok = false;
+    const int id = params.toMap().value(QStringLiteral("trackID")).toInt(&ok);
     if (!ok)
         return;
+    if (!m_prepared) {
+        m_waitingTrack = id;
+        return;
+    }
     for (const Lyrics &entry : std::as_const(m_allLyrics)) {
         if (entry.trackID != id)
             continue;

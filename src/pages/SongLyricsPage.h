@@ -37,11 +37,15 @@ public:
     // Bold passages come as strong tags; the field's HTML subset knows them as b.
     [[nodiscard]] static QString prepare(QString html);
 
+    void inject(const QVariant &params) override;
+
 private:
     void buildTable();
     void readNext();
     void onRead(LoaderItem *item, bool loaded);
     void onGoto(const GotoEvent &event);
+    // Shows the lyrics of the request's track, or waits for them.
+    void select(const QVariant &params);
     void showEntry(const Lyrics &entry);
 
     QList<Lyrics> m_allLyrics;

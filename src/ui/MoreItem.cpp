@@ -70,9 +70,8 @@ MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
     connect(this, &View::touchOut, this, &MoreItem::cancel);
     connect(this, &View::touchEnd, this, &MoreItem::release);
 
-    if (m_model && m_model->controller())
-        m_model->controller()->listenOnce(Model::CONTENT_LOADED, this,
-                                          [this](Event &) { drawRow(); });
+    if (m_model)
+        m_model->whenContentLoaded(this, [this] { drawRow(); });
 }
 
 MoreItem::~MoreItem()

@@ -1,22 +1,20 @@
 #include "model/services/flickr/FlickrAlbumService.h"
 
-#include "model/photos/FlickrAnswer.h"
-#include "model/photos/FlickrRequest.h"
 #include "model/services/ServiceUrl.h"
+#include "model/services/flickr/FlickrAnswer.h"
 
 #include <QJsonArray>
 
 FlickrAlbumService::FlickrAlbumService(QString base, QString apiKey, QString photosetId)
-    : m_base(std::move(base)), m_apiKey(std::move(apiKey)), m_id(std::move(photosetId))
+    : m_calls(std::move(base), std::move(apiKey)), m_id(std::move(photosetId))
 {
 }
 
 QList<FeedRequest> FlickrAlbumService::requests() const
 {
-    if (m_id.isEmpty() || !ServiceUrl::mayCarryKey(m_base))
+    if (m_id.isEmpty() || !ServiceUrl::mayCarryKey(m_calls.baseUrl()))
         return {};
-    const FlickrRequest calls(m_base, m_apiKey);
-    return {{calls.getInfo(m_id), META_KEY + m_id}, {calls.getPhotos(m_id), LIST_KEY + m_id}};
+    return {{m_calls.getInfo(m_id), META_KEY + m_id}, {m_calls.getPhotos(m_id), LIST_KEY + m_id}};
 }
 
 FeedStep<AlbumRecord> FlickrAlbumService::read(const QList<FeedRequest> &,

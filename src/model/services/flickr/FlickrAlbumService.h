@@ -2,6 +2,7 @@
 
 #include "model/services/AlbumRecord.h"
 #include "model/services/FeedService.h"
+#include "model/services/flickr/FlickrRequest.h"
 
 // A Flickr photoset: its info answer and its photo list, asked for together and kept together.
 // The application's key goes only over HTTPS or to this machine.
@@ -19,7 +20,6 @@ public:
                                              const QList<FeedReply> &replies) const override;
 
 private:
-    QString m_base;
-    QString m_apiKey;
+    FlickrRequest m_calls;
     QString m_id;
 };

@@ -78,11 +78,8 @@ FeedStep<PostRecord> MastodonService::read(const QList<FeedRequest> &step,
     const std::variant<QByteArray, FeedFailure> reply = onlyBody(replies);
     if (const auto *failure = std::get_if<FeedFailure>(&reply))
         return *failure;
-    if (step.size() != 1)
-        return FeedFailure::Unsupported;
     const QByteArray &body = std::get<QByteArray>(reply);
-    const bool lookup = step.first().cacheKey.startsWith(keyPrefix() + QStringLiteral("lookup_"));
-    if (lookup) {
+    if (step.value(0).cacheKey.startsWith(keyPrefix() + QStringLiteral("lookup_"))) {
         if (auto next = statusesRequest(body))
             return QList<FeedRequest> {*next};
         return FeedFailure::Unreadable;

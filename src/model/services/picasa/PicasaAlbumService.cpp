@@ -1,12 +1,11 @@
 #include "model/services/picasa/PicasaAlbumService.h"
 
-#include "model/photos/PicasaAnswer.h"
-#include "model/photos/PicasaRequest.h"
+#include "model/services/picasa/PicasaAnswer.h"
 
 #include <QJsonArray>
 
 PicasaAlbumService::PicasaAlbumService(QString base, const QString &userAndAlbum)
-    : m_base(std::move(base)),
+    : m_request(std::move(base)),
       m_user(userAndAlbum.section(u'/', 0, 0)),
       m_albumId(userAndAlbum.section(u'/', 1, 1))
 {
@@ -14,7 +13,7 @@ PicasaAlbumService::PicasaAlbumService(QString base, const QString &userAndAlbum
 
 QList<FeedRequest> PicasaAlbumService::requests() const
 {
-    return {{PicasaRequest(m_base).album(m_user, m_albumId), cacheKey()}};
+    return {{m_request.album(m_user, m_albumId), cacheKey()}};
 }
 
 FeedStep<AlbumRecord> PicasaAlbumService::read(const QList<FeedRequest> &,

@@ -2,6 +2,7 @@
 
 #include "model/services/AlbumRecord.h"
 #include "model/services/FeedService.h"
+#include "model/services/picasa/PicasaRequest.h"
 
 // A Picasa web album, named "user/album": one feed answer holds its data and its photos.
 class PicasaAlbumService : public FeedService<AlbumRecord>
@@ -17,7 +18,7 @@ public:
                                              const QList<FeedReply> &replies) const override;
 
 private:
-    QString m_base;
+    PicasaRequest m_request;
     QString m_user;
     QString m_albumId;
 };

@@ -98,10 +98,8 @@ FeedStep<VideoRecord> YouTubeDataService::read(const QList<FeedRequest> &step,
     const std::variant<QByteArray, FeedFailure> reply = onlyBody(replies);
     if (const auto *failure = std::get_if<FeedFailure>(&reply))
         return *failure;
-    if (step.size() != 1)
-        return FeedFailure::Unsupported;
     const QByteArray &body = std::get<QByteArray>(reply);
-    if (m_kind == Kind::Channel && !step.first().cacheKey.startsWith(kUploadsKey)) {
+    if (m_kind == Kind::Channel && !step.value(0).cacheKey.startsWith(kUploadsKey)) {
         const QJsonArray items = ServiceJson::object(body)
                                      .value_or(QJsonObject())
                                      .value(QStringLiteral("items"))

@@ -1,4 +1,4 @@
-#include "model/photos/PicasaAnswer.h"
+#include "model/services/picasa/PicasaAnswer.h"
 
 #include "platform/Json.h"
 

@@ -1,4 +1,4 @@
-#include "model/photos/FlickrRequest.h"
+#include "model/services/flickr/FlickrRequest.h"
 
 namespace {
 

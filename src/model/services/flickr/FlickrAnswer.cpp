@@ -1,4 +1,4 @@
-#include "model/photos/FlickrAnswer.h"
+#include "model/services/flickr/FlickrAnswer.h"
 
 #include "platform/Json.h"
 

@@ -1,4 +1,4 @@
-#include "model/photos/PicasaRequest.h"
+#include "model/services/picasa/PicasaRequest.h"
 
 namespace {
 

@@ -21,6 +21,7 @@ public:
     {
     }
 
+    [[nodiscard]] const QString &baseUrl() const { return m_baseUrl; }
     [[nodiscard]] QUrl getInfo(const QString &photosetId) const;
     [[nodiscard]] QUrl getPhotos(const QString &photosetId) const;
 
