@@ -17,6 +17,7 @@
 #include "model/youtube/PlaylistServices.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
+#include "platform/FirstRunCopy.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureDecode.h"
 #include "platform/PictureNetwork.h"
@@ -83,11 +84,14 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
     connect(&m_launchWait, &QTimer::timeout, m_moduleSync.get(), &ModuleSync::giveWay);
 
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
-    if (!QFileInfo::exists(assets)) {
+    FirstRunCopy copy(m_storage.installDir() + u'/' + ASSETS_DIR, assets);
+    if (copy.needed()) {
         log(QStringLiteral("--- First Run - copying to ") + assets);
         m_firstRun = true;
         QString error;
-        if (!Storage::copyDirectory(m_storage.installDir() + u'/' + ASSETS_DIR, assets, &error))
+        if (copy.copy(&error))
+            copy.flushInBackground();
+        else
             log(QStringLiteral("First run copy failed: ") + error);
     }
     if (const int swept = Storage::sweepStaging(assets))

@@ -73,6 +73,8 @@ set(SOURCES
   services/flickr/FlickrAnswer.h
   services/flickr/FlickrRequest.cpp
   services/flickr/FlickrRequest.h
+  services/mastodon/MastodonAccount.cpp
+  services/mastodon/MastodonAccount.h
   services/mastodon/MastodonService.cpp
   services/mastodon/MastodonService.h
   services/peertube/PeerTubeService.cpp
