@@ -2,7 +2,8 @@
 // one demo backend: every visit is a first visit (a new store over empty storage, so no feed
 // cache), timed from the page's inject to its dataLoaded. The live services are compared with the
 // service the page was first written for; the table at the end gives min / median / max and the
-// ratio of medians. Counters: the rows shown and the requests sent.
+// ratios of mins and of medians. Counters: the rows shown and the requests sent (the services'
+// demo answers hold different numbers of rows).
 
 #include "BenchStore.h"
 
