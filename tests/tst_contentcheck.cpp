@@ -340,13 +340,16 @@ private Q_SLOTS:
                       module.insert(key, list);
                   });
               };
+        using namespace ServiceNames;
+        const QStringList timelines {TWITTER_SEARCH, MASTODON, BLUESKY};
+        const QStringList playlists {YOUTUBE_JSONC, PEERTUBE, YOUTUBE_DATA};
         CheckOptions named = options();
         for (const char *key : {"statusAccounts", "mentionAccounts", "hashtags"})
-            append("QXTwitter.json", key, ServiceNames::TIMELINES)(dir.path(), named);
+            append("QXTwitter.json", key, timelines)(dir.path(), named);
         for (const char *key : {"officialVideos", "videoTags"})
-            append("QXVideos.json", key, ServiceNames::PLAYLISTS)(dir.path(), named);
-        append("QXPhotos.json", "photoAlbums", ServiceNames::ALBUMS)(dir.path(), named);
-        for (const QString &name : ServiceNames::PLAYLISTS) {
+            append("QXVideos.json", key, playlists)(dir.path(), named);
+        append("QXPhotos.json", "photoAlbums", {FLICKR, PICASA, PIXELFED})(dir.path(), named);
+        for (const QString &name : playlists) {
             edit("QXVideos.json", [&name](QJsonObject &videos) {
                 videos.insert("featuredVideos",
                               QJsonObject {{"service", name}, {"ids", QJsonArray {"a"}}});
