@@ -14,6 +14,7 @@
 #include "platform/Accessibility.h"
 #include "platform/Alert.h"
 #include "platform/Device.h"
+#include "platform/FocusRing.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -132,6 +133,8 @@ private Q_SLOTS:
     void treeFollowsWhatShows();
     void pressTapsTheView();
     void keyboard();
+    void focusRingShowsAllSides_data();
+    void focusRingShowsAllSides();
     void alertsQueue();
     void alertTakesEveryTouch();
     void shellAlertsOneAtATime();
@@ -304,6 +307,63 @@ void TestAccessibility::keyboard()
     QVERIFY(!stage.focusView());
     key(&stage, Qt::Key_Tab);
     QCOMPARE(stage.focusView(), first);
+}
+
+void TestAccessibility::focusRingShowsAllSides_data()
+{
+    QTest::addColumn<QRectF>("area");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("button amid the screen") << QRectF(200, 300, 80, 40) << false;
+    QTest::newRow("row across the screen's width") << QRectF(0, 300, 480, 60) << true;
+    QTest::newRow("row at the screen's top") << QRectF(0, 0, 480, 60) << true;
+    QTest::newRow("tab at the screen's bottom corner") << QRectF(0, 740, 96, 60) << true;
+}
+
+// The ring goes around a view where it fits on the screen and inside a view that meets the
+// screen's edges, so that none of its four sides is lost off the screen.
+void TestAccessibility::focusRingShowsAllSides()
+{
+    QFETCH(QRectF, area);
+    QFETCH(bool, inside);
+    Stage stage(QSize(480, 800));
+    View *view = button(stage.root(), QStringLiteral("Focused"), area);
+    key(&stage, Qt::Key_Tab);
+    QCOMPARE(stage.focusView(), view);
+    QVERIFY(stage.isFocusRingShown());
+
+    const QImage screen = stage.grabScreen();
+    const qreal ratio = screen.devicePixelRatio();
+    const QColor ring = Shape::color(FocusRing::COLOR);
+    // Whether the ring's light stroke shows in the band along one side of the view.
+    auto ringIn = [&](QRectF band) {
+        const QRect pixels
+            = QRectF(band.topLeft() * ratio, band.size() * ratio).toAlignedRect() & screen.rect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                if (qAbs(c.red() - ring.red()) < 40 && qAbs(c.green() - ring.green()) < 40
+                    && qAbs(c.blue() - ring.blue()) < 40)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const qreal depth = 12;
+    const qreal in = inside ? 0 : -depth;
+    const qreal mid = 0.5;
+    const QRectF r = area;
+    const QList<std::pair<const char *, QRectF>> bands {
+        {"top", QRectF(r.left() + r.width() * 0.25, r.top() + in, r.width() * mid, depth)},
+        {"bottom",
+         QRectF(r.left() + r.width() * 0.25, r.bottom() - depth - in, r.width() * mid, depth)},
+        {"left", QRectF(r.left() + in, r.top() + r.height() * 0.25, depth, r.height() * mid)},
+        {"right",
+         QRectF(r.right() - depth - in, r.top() + r.height() * 0.25, depth, r.height() * mid)},
+    };
+    for (const auto &[side, band] : bands) {
+        if (!ringIn(band))
+            QFAIL(qPrintable(QStringLiteral("no ring on the %1 side").arg(QLatin1String(side))));
+    }
 }
 
 // One alert at a time, the same one once; the button, a tap outside or Escape closes it, and

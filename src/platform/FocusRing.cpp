@@ -53,19 +53,35 @@ QRectF FocusRing::ringRect() const
     const qreal sx = qMax(qAbs(t.m11()), 1e-3);
     const qreal sy = qMax(qAbs(t.m22()), 1e-3);
     const qreal gap = 2;
-    return area.adjusted(-gap / sx, -gap / sy, gap / sx, gap / sy);
+    const QRectF outside = area.adjusted(-gap / sx, -gap / sy, gap / sx, gap / sy);
+    const qreal reach = OUTER_WIDTH;
+    if (visibleArea().contains(outside.adjusted(-reach / sx, -reach / sy, reach / sx, reach / sy)))
+        return outside;
+    // A view that meets the screen's edges (a list row) would lose sides of a ring drawn
+    // around it: the ring goes inside the view instead.
+    const qreal inset = gap + reach;
+    const QRectF inside = area.adjusted(inset / sx, inset / sy, -inset / sx, -inset / sy);
+    return inside.isValid() ? inside : outside;
+}
+
+QRectF FocusRing::visibleArea() const
+{
+    QRectF visible = scene() ? mapRectFromScene(scene()->sceneRect()) : QRectF();
+    if (isClipped())
+        visible &= clipPath().boundingRect();
+    return visible;
 }
 
 QRectF FocusRing::boundingRect() const
 {
-    const QRectF ring = ringRect();
-    if (ring.isNull() || !m_target)
+    if (!m_target || m_target->bounds().isNull())
         return {};
+    // Covers the ring outside the view, and so the one inside it too.
     const QTransform t = m_target->sceneTransform();
     const qreal sx = qMax(qAbs(t.m11()), 1e-3);
     const qreal sy = qMax(qAbs(t.m22()), 1e-3);
-    const qreal reach = OUTER_WIDTH;
-    return ring.adjusted(-reach / sx, -reach / sy, reach / sx, reach / sy);
+    const qreal reach = 2 + OUTER_WIDTH;
+    return m_target->bounds().adjusted(-reach / sx, -reach / sy, reach / sx, reach / sy);
 }
 
 void FocusRing::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

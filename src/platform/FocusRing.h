@@ -31,6 +31,8 @@ public:
 
 private:
     [[nodiscard]] QRectF ringRect() const;
+    // Where the ring can show: the screen, less what clips the focused view, in ring coordinates.
+    [[nodiscard]] QRectF visibleArea() const;
 
     View *m_target = nullptr;
     static inline QList<FocusRing *> s_rings;
