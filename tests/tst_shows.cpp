@@ -17,6 +17,8 @@
 #include "ui/list/TextItem.h"
 #include "utils/ResizeUtil.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <ctime>
@@ -669,6 +671,30 @@ private Q_SLOTS:
         touch.drag(at, {6, 6, 6});
         tap(items.at(0));
         QCOMPARE(m_opened, QStringList());
+    }
+
+    // The links of a description stand out from its text: underlined, where the text is not.
+    void descriptionLinksUnderlined()
+    {
+        Model *model = loadStore(QByteArray());
+        QVERIFY(model);
+        QVariantMap r = record("1", NOW_S);
+        r.insert(
+            "description",
+            QStringLiteral("<p>Seated show. <a href=\"http://vip.test/\">Passes</a> here.</p>"));
+        ShowDetailsContainer container(Show(r), model);
+        TextField *field = container.descriptionField();
+        QVERIFY(field);
+        QStringList underlined;
+        QStringList plain;
+        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment part = it.fragment();
+                (part.charFormat().fontUnderline() ? underlined : plain) << part.text();
+            }
+        }
+        QCOMPARE(underlined, QStringList {QStringLiteral("Passes")});
+        QCOMPARE(plain.join(QString()), QStringLiteral("Seated show.  here."));
     }
 
     // A link in the description opens through the application's link path. Each link takes the

@@ -89,8 +89,11 @@ BaseListItem *ShowDetailsContainer::makeInformationRow()
     m_addressField->setY(bottom(name) + sh(8));
     block->addChild(m_addressField);
     if (!m_show.description().isEmpty()) {
-        m_descriptionField = AppText::field(m_show.description(), Style::FIELD_BODY, subTextColor,
-                                            small, {{QStringLiteral("html"), true}});
+        // Underlined, so that a fan can tell the links from the text around them.
+        m_descriptionField = AppText::field(
+            m_show.description(), Style::FIELD_BODY, subTextColor, small,
+            {{QStringLiteral("html"), true},
+             {QStringLiteral("styleSheet"), QStringLiteral("a { text-decoration: underline; }")}});
         m_descriptionField->setY(bottom(m_addressField) + sh(6));
         // Its links open as every other link of the application does.
         m_descriptionField->setLinksActive(true);
