@@ -371,6 +371,7 @@ private Q_SLOTS:
     void failures_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addRow("connection lost twice on a server with ranges") << "lost twice";
         QTest::addRow("connection refused") << "refused";
         QTest::addRow("404") << "404";
         QTest::addRow("text served as the track") << "text";
@@ -389,6 +390,10 @@ private Q_SLOTS:
             url = streamUrl("missing.mp3");
         } else if (kind == "text") {
             url = m_backend->contentServer() + QStringLiteral("4712/QXApp.json");
+        } else if (kind == "lost twice") {
+            m_faults->setFaultOnce("/stream/37700.mp3", FaultServer::Fault::ResetMidBody,
+                                   sampleTrack("37700.mp3"), 2);
+            url = m_faults->baseUrl() + QStringLiteral("stream/37700.mp3");
         } else if (kind == "stall") {
             m_faults->setFault("/stall.mp3", FaultServer::Fault::Stall);
             url = m_faults->baseUrl() + QStringLiteral("stall.mp3");
@@ -405,6 +410,10 @@ private Q_SLOTS:
         QCOMPARE(m_alerts, 1);
         if (kind == "cut")
             QCOMPARE(m_faults->requests("/cut.mp3"), 2);
+        // Asked again once after the first loss; after the second, the answer to the next
+        // request is not played.
+        if (kind == "lost twice")
+            QCOMPARE(m_faults->requests("/stream/37700.mp3"), 3);
         QVERIFY(m_music->isPaused());
         QCOMPARE(m_music->resumePosition(), 0);
         QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PAUSE);
