@@ -71,11 +71,13 @@ public:
         m_cpu.push_back(frame.cpuMs);
         m_process.push_back(frame.processCpuMs);
     }
-    void report(benchmark::State &state)
+    void report(benchmark::State &state) { reportAs(state, {}); }
+    // The same counters, their names after prefix.
+    void reportAs(benchmark::State &state, const std::string &prefix)
     {
-        put(state, "wall", m_wall);
-        put(state, "cpu", m_cpu);
-        put(state, "process_cpu", m_process);
+        put(state, prefix + "wall", m_wall);
+        put(state, prefix + "cpu", m_cpu);
+        put(state, prefix + "process_cpu", m_process);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "controller/Controller.h"
 #include "display/PageContainer.h"
 #include "model/Settings.h"
+#include "pages/abstract/ScrollablePage.h"
 #include "platform/Device.h"
 #include "platform/Stage.h"
 #include "utils/ResizeUtil.h"
@@ -99,6 +100,53 @@ FrameClock::Frame paintFrame(Stage *stage)
     return FrameClock::run([stage] { stage->viewport()->update(); });
 }
 
+// Registered first, so that it runs while only the home page is built: the first visit of each
+// page, whose frame builds the page before its slide starts, then the slide and the way back.
+void BM_FirstVisitFrame(benchmark::State &state)
+{
+    App &application = app();
+    Controller *controller = Controller::instance();
+    PageContainer *container = application.shell->container();
+    StepDriver driver;
+    driver.install();
+    FrameClock::Samples samples;
+    FrameClock::Samples builds;
+    QStringList unvisited {QStringLiteral("music"),     QStringLiteral("shows"),
+                           QStringLiteral("biography"), QStringLiteral("sites"),
+                           QStringLiteral("videos"),    QStringLiteral("photos"),
+                           QStringLiteral("twitter"),   QStringLiteral("more")};
+    unvisited.removeIf([container](const QString &page) { return container->isBuilt(page); });
+    int built = 0;
+    bool away = false;
+    for (auto _ : state) {
+        bool building = false;
+        const FrameClock::Frame frame = FrameClock::run([&] {
+            if (!controller->isLocked()) {
+                if (away) {
+                    controller->back();
+                } else if (!unvisited.isEmpty()) {
+                    building = true;
+                    controller->gotoPage(unvisited.takeFirst());
+                    ++built;
+                } else {
+                    controller->gotoPage(QStringLiteral("songDetails"));
+                }
+                away = !away;
+            }
+            driver.step(16);
+        });
+        samples.add(state, frame);
+        if (building)
+            builds.add(state, frame);
+    }
+    driver.uninstall();
+    samples.report(state);
+    state.counters["pages_built_at_visit"] = built;
+    // The frames that built a page, apart.
+    builds.reportAs(state, "build_");
+}
+BENCHMARK(BM_FirstVisitFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(700);
+
 void BM_HomePageFrame(benchmark::State &state)
 {
     App &application = app();
@@ -132,6 +180,40 @@ void BM_PageTransitionFrame(benchmark::State &state)
     samples.report(state);
 }
 BENCHMARK(BM_PageTransitionFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+// The music list dragged through 40 steps of its travel and back, each step a frame of the
+// window.
+void BM_ScrollFrame(benchmark::State &state)
+{
+    App &application = app();
+    Controller *controller = Controller::instance();
+    StepDriver driver;
+    driver.install();
+    const auto settle = [&] {
+        for (int i = 0; i < 200 && controller->isLocked(); ++i)
+            FrameClock::run([&driver] { driver.step(16); });
+    };
+    settle();
+    controller->gotoPage(QStringLiteral("music"));
+    settle();
+    driver.uninstall();
+    auto *page = qobject_cast<ScrollablePage *>(application.shell->container()->currentPage());
+    if (!page) {
+        state.SkipWithError("the music page is not shown");
+        return;
+    }
+    View *area = page->scrollArea();
+    const qreal travel = std::max<qreal>(area->height() - BasePage::currentHeight(), 200);
+    FrameClock::Samples samples;
+    int frame = 0;
+    for (auto _ : state) {
+        const int step = frame++ % 80;
+        const int at = step < 40 ? step : 80 - step;
+        samples.add(state, FrameClock::run([&] { area->setY(-at * travel / 40); }));
+    }
+    samples.report(state);
+}
+BENCHMARK(BM_ScrollFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(800);
 
 } // namespace
 

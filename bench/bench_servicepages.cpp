@@ -2,7 +2,8 @@
 // one demo backend: every visit is a first visit (a new store over empty storage, so no feed
 // cache), timed from the page's inject to its dataLoaded. The live services are compared with the
 // service the page was first written for; the table at the end gives min / median / max and the
-// ratio of medians. Counters: the rows shown and the requests sent.
+// ratios of mins and of medians. Counters: the rows shown and the requests sent (the services'
+// demo answers hold different numbers of rows).
 
 #include "BenchStore.h"
 
@@ -278,19 +279,21 @@ double median(QList<double> values)
     return n == 0 ? 0 : (n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2);
 }
 
+// The least disturbed visits (min) and the typical ones (median), each against its reference.
 void printTable(const QList<Case> &all)
 {
-    std::printf("\n%-22s %8s %8s %8s   %-22s %8s %7s\n", "case", "min ms", "median", "max",
-                "against", "median", "ratio");
+    std::printf("\n%-22s %8s %8s %8s   %-22s %8s %8s %9s %9s\n", "case", "min ms", "median", "max",
+                "against", "min", "median", "min ratio", "med ratio");
     for (const Case &c : all) {
         const QList<double> a = samples().value(QLatin1String(c.name));
         const QList<double> b = samples().value(QLatin1String(c.against));
         if (!c.against || a.isEmpty() || b.isEmpty())
             continue;
-        std::printf("%-22s %8.2f %8.2f %8.2f   %-22s %8.2f %7.2f\n", c.name,
-                    *std::min_element(a.begin(), a.end()), median(a),
-                    *std::max_element(a.begin(), a.end()), c.against, median(b),
-                    median(a) / median(b));
+        const double aMin = *std::min_element(a.begin(), a.end());
+        const double bMin = *std::min_element(b.begin(), b.end());
+        std::printf("%-22s %8.2f %8.2f %8.2f   %-22s %8.2f %8.2f %9.2f %9.2f\n", c.name, aMin,
+                    median(a), *std::max_element(a.begin(), a.end()), c.against, bMin, median(b),
+                    aMin / bMin, median(a) / median(b));
     }
 }
 

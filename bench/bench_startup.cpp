@@ -19,8 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -320,6 +323,72 @@ BENCHMARK(BM_SecondStartCatalogue)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
+
+// A content server that takes every connection and never answers: each request stalls.
+class StallingServer
+{
+public:
+    StallingServer()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), size) != 0
+            || ::listen(m_fd, 128) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    }
+    ~StallingServer()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StallingServer(const StallingServer &) = delete;
+    StallingServer &operator=(const StallingServer &) = delete;
+    [[nodiscard]] const std::string &url() const { return m_url; }
+
+private:
+    int m_fd = -1;
+    std::string m_url;
+};
+
+// Storage filled by an earlier start, every request to the content server stalling: the launch
+// screen waits at most the launch wait (3 s by default) for it; launch_wait_ms and the goal (the
+// wait plus 100 ms) beside the start to the first frame with the bars.
+void BM_EveryModuleStalling(benchmark::State &state)
+{
+    Backend &server = backend();
+    const StallingServer stalling;
+    if (!server.ok || stalling.url().empty()) {
+        state.SkipWithError("demo backend, first run or stalling server failed");
+        return;
+    }
+    constexpr double kLaunchWaitMs = 3000;
+    std::vector<std::string> args = server.args();
+    args.insert(args.end(),
+                {"--content-server", stalling.url(), "--launch-wait",
+                 std::to_string(int(kLaunchWaitMs / 1000))});
+    std::vector<double> shownMs;
+    std::vector<double> contentMs;
+    for (auto _ : state) {
+        const Run run = spawnChild(shell(), args);
+        if (!run.ok) {
+            state.SkipWithError("a start did not reach its first frame");
+            return;
+        }
+        state.SetIterationTime(run.shownMs / 1000.0);
+        shownMs.push_back(run.shownMs);
+        contentMs.push_back(run.contentMs);
+    }
+    put(state, "shell_ms", shownMs);
+    put(state, "content_loaded_ms", contentMs);
+    state.counters["launch_wait_ms"] = kLaunchWaitMs;
+    state.counters["goal_ms"] = kLaunchWaitMs + 100;
+}
+BENCHMARK(BM_EveryModuleStalling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

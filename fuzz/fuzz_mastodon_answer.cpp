@@ -1,3 +1,4 @@
+#include "model/services/mastodon/MastodonAccount.h"
 #include "model/services/mastodon/MastodonService.h"
 
 #include <cstddef>
@@ -9,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                     static_cast<qsizetype>(size));
     (void)MastodonService::posts(body);
-    const MastodonService service(QStringLiteral("https://m.example"),
-                                  MastodonService::Kind::Account, QStringLiteral("a"));
-    (void)service.statusesRequest(body);
+    const MastodonAccount account(QStringLiteral("https://m.example"), QStringLiteral("mastodon_"),
+                                  QStringLiteral("a"), QStringLiteral("exclude_replies=true"));
+    (void)account.statuses(body);
     return 0;
 }

@@ -329,8 +329,9 @@ private Q_SLOTS:
     }
 
     // A control drawn smaller than 44 x 44 takes touches in a 44 x 44 area about its centre;
-    // its drawing stays. A neighbour in the same row keeps the touches on its own drawing, and
-    // a control stacked above takes its area over what lies below.
+    // its drawing stays. A neighbour in the same row keeps the touches on its own drawing, where
+    // two areas meet the nearer drawing takes the touch, and a control stacked above takes its
+    // area over what lies below.
     void smallTargetsGrowTheirTouchArea_data()
     {
         QTest::addColumn<QPoint>("at");
@@ -339,7 +340,8 @@ private Q_SLOTS:
         QTest::addRow("beside it, within 44") << QPoint(128, 100) << "a";
         QTest::addRow("beyond 44") << QPoint(140, 100) << "";
         QTest::addRow("on the neighbour's drawing") << QPoint(110, 131) << "b";
-        QTest::addRow("between the neighbours, the upper one") << QPoint(110, 125) << "b";
+        QTest::addRow("between the neighbours, the nearer one") << QPoint(110, 122) << "a";
+        QTest::addRow("between the neighbours, as near, the upper one") << QPoint(110, 125) << "b";
         QTest::addRow("over the list below") << QPoint(110, 215) << "c";
         QTest::addRow("on the list below") << QPoint(110, 240) << "list";
     }

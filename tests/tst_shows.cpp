@@ -11,6 +11,7 @@
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
+#include "platform/TextLink.h"
 #include "ui/GradientButton.h"
 #include "ui/list/ShowsItem.h"
 #include "ui/list/TextItem.h"
@@ -668,6 +669,85 @@ private Q_SLOTS:
         touch.drag(at, {6, 6, 6});
         tap(items.at(0));
         QCOMPARE(m_opened, QStringList());
+    }
+
+    // A link in the description opens through the application's link path. Each link takes the
+    // touches of a fingertip's area around it, over the text beside it; where two links' areas
+    // meet the nearer one takes the touch. A drag, a touch away from every link or an address
+    // the link path refuses opens nothing.
+    void descriptionLinks_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<QStringList>("opened");
+        const QString map = QStringLiteral("http://map.test/");
+        const QString faq = QStringLiteral("http://faq.test/");
+        QTest::addRow("on the first") << map << "first" << false << QStringList {map};
+        QTest::addRow("on the second") << map << "second" << false << QStringList {faq};
+        QTest::addRow("above the first, within reach")
+            << map << "above the first" << false << QStringList {map};
+        QTest::addRow("between them, nearer the first")
+            << map << "nearer the first" << false << QStringList {map};
+        QTest::addRow("between them, nearer the second")
+            << map << "nearer the second" << false << QStringList {faq};
+        QTest::addRow("on the text, out of reach") << map << "far" << false << QStringList {};
+        QTest::addRow("a drag across the first") << map << "first" << true << QStringList {};
+        QTest::addRow("refused address") << "file:///etc/passwd"
+                                         << "first" << false << QStringList {};
+    }
+    void descriptionLinks()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, place);
+        QFETCH(bool, drag);
+        QFETCH(QStringList, opened);
+        Model *model = loadStore(QByteArray());
+        QVERIFY(model);
+        QVariantMap r = record("1", NOW_S);
+        r.insert(
+            "description",
+            QStringLiteral("<p>Doors at eight; parking and more in the notes <a href=\"%1\">1</a>,"
+                           " <a href=\"http://faq.test/\">2</a> below.</p>")
+                .arg(first));
+        auto *page = new ShowDetailsPage(model, QStringLiteral("showDetails"));
+        m_stage->root()->addChild(page);
+        page->setVisible(true);
+        page->inject(QVariant::fromValue(Show(r)));
+        TextField *field = page->current()->descriptionField();
+        QVERIFY(field);
+        QCOMPARE(field->links(), QStringList({first, "http://faq.test/"}));
+        const QList<TextLink *> links = field->linkViews();
+        // Two links smaller than a fingertip, a little apart on one line, below a line of text.
+        const QRectF fieldBox = field->mapRectToScene(field->bounds());
+        const QRectF mapBox = links.at(0)->mapRectToScene(links.at(0)->bounds());
+        const QRectF faqBox = links.at(1)->mapRectToScene(links.at(1)->bounds());
+        QVERIFY(mapBox.width() < View::MIN_TOUCH_SIDE && mapBox.height() < View::MIN_TOUCH_SIDE);
+        QCOMPARE(mapBox.top(), faqBox.top());
+        const qreal middle = mapBox.center().y();
+        const QHash<QString, QPointF> places {
+            {"first", mapBox.center()},
+            {"second", faqBox.center()},
+            {"above the first", {mapBox.center().x(), mapBox.top() - 8}},
+            {"nearer the first", {mapBox.right() + 3, middle}},
+            {"nearer the second", {faqBox.left() - 3, middle}},
+            {"far", {fieldBox.center().x(), fieldBox.top() + 6}},
+        };
+        const QPointF at = places.value(place);
+        if (place.startsWith(QLatin1String("nearer")))
+            QVERIFY(links.at(0)->touchArea().contains(at) && links.at(1)->touchArea().contains(at));
+        QVERIFY(!links.at(0)->touchArea().contains(places.value("far"))
+                && !links.at(1)->touchArea().contains(places.value("far")));
+        QVERIFY(!mapBox.contains(places.value("above the first")));
+
+        TouchDriver touch(m_stage.get());
+        if (drag) {
+            touch.drag(at, {0, 30, 30});
+        } else {
+            touch.press(at);
+            touch.release(at);
+        }
+        QCOMPARE(m_opened, opened);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "platform/FirstRunCopy.h"
 #include "platform/Storage.h"
 #include "platform/StorageBatch.h"
 
@@ -185,21 +186,36 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList({"big.png", "small.json"}));
     }
 
-    void copyDirectoryReplacesAnAbandonedCopy()
+    // The first run's copy: whole or absent where it belongs, marked as unflushed until its
+    // flush is done, and made again over a copy whose flush never happened.
+    void firstRunCopyIsMarkedUntilFlushed()
     {
         QTemporaryDir dir;
         write(dir.filePath("from/QXApp.json"), "{}");
         write(dir.filePath("from/albums/1.png"), "png");
         // What a copy stopped halfway would have left.
         write(dir.filePath("to.part~/stale"), "x");
-        QVERIFY(Storage::copyDirectory(dir.filePath("from"), dir.filePath("to")));
+        FirstRunCopy copy(dir.filePath("from"), dir.filePath("to"));
+        QVERIFY(copy.needed());
+        QVERIFY(copy.copy());
         QCOMPARE(read(dir.filePath("to/albums/1.png")), QByteArray("png"));
+        QCOMPARE(read(dir.filePath("to/QXApp.json")), QByteArray("{}"));
         QVERIFY(!QFile::exists(dir.filePath("to/stale")));
         QVERIFY(!QFile::exists(dir.filePath("to.part~")));
+        QVERIFY(QFile::exists(copy.markerFile()));
+        QVERIFY(copy.needed());
+
+        // Killed before the flush: the next start copies again over what it finds.
+        write(dir.filePath("to/QXApp.json"), "");
+        write(dir.filePath("to/left-over"), "x");
+        QVERIFY(copy.copy());
         QCOMPARE(read(dir.filePath("to/QXApp.json")), QByteArray("{}"));
-        QVERIFY(Storage::writeFile(dir.filePath("to/new/QXApp.json"), "{\"a\":1}"));
-        QCOMPARE(read(dir.filePath("to/new/QXApp.json")), QByteArray("{\"a\":1}"));
-        QVERIFY(!Storage::copyDirectory(dir.filePath("nothing"), dir.filePath("other")));
+        QVERIFY(!QFile::exists(dir.filePath("to/left-over")));
+
+        QVERIFY(copy.flush());
+        QVERIFY(!QFile::exists(copy.markerFile()));
+        QVERIFY(!copy.needed());
+        QVERIFY(!FirstRunCopy(dir.filePath("nothing"), dir.filePath("other")).copy());
     }
 
     // Links planted in storage: a name that leads through one out of storage is refused, and a

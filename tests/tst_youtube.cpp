@@ -142,8 +142,8 @@ private Q_SLOTS:
         QVERIFY2(backend.start(), qPrintable(backend.error()));
         Model *model = store(QUrl(backend.contentServer()).authority());
         QVERIFY(model);
-        ChannelPlaylist channel(model, QStringLiteral("islaverrinmusic"));
-        TagPlaylist tag(model, QStringLiteral("islaverrin"));
+        ChannelPlaylist channel(model->playlistServices(), QStringLiteral("islaverrinmusic"));
+        TagPlaylist tag(model->playlistServices(), QStringLiteral("islaverrin"));
         QVERIFY(loadAndWait(&channel));
         QVERIFY(loadAndWait(&tag));
         QVERIFY(!channel.videos().isEmpty());
@@ -164,7 +164,7 @@ private Q_SLOTS:
         backend.stop();
         Model *again = m_store->load();
         QVERIFY(again);
-        TagPlaylist cached(again, QStringLiteral("islaverrin"));
+        TagPlaylist cached(again->playlistServices(), QStringLiteral("islaverrin"));
         // Read back off the application thread, so it completes later.
         QVERIFY(loadAndWait(&cached));
         QCOMPARE(ids(cached.videos()), ids(tag.videos()));
@@ -216,13 +216,57 @@ private Q_SLOTS:
                            list(items));
         Model *model = store();
         QVERIFY(model);
-        TagPlaylist playlist(model, QStringLiteral("t"));
+        TagPlaylist playlist(model->playlistServices(), QStringLiteral("t"));
         QVERIFY(loadAndWait(&playlist));
         QCOMPARE(ids(playlist.videos()), expected);
         for (const auto &video : playlist.videos())
             QCOMPARE(model->getVideo(video->id()), video);
         QCOMPARE(m_server->targets(),
                  QList<QByteArray> {"/feeds/api/videos/-/t?alt=jsonc&v=2&max-results=30"});
+    }
+
+    // The fan videos page names a tag by what it shows; the playlist asks the service the
+    // matching entry names, and the data API for a plain tag.
+    void tagEntryChoosesTheService_data()
+    {
+        QTest::addColumn<QVariantList>("tags");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QByteArray>("target");
+        // The fault server's address is known once it runs: "server" stands for it.
+        const QString host = QStringLiteral("server");
+        const QByteArray peertube("/api/v1/videos?tagsOneOf=live&sort=-publishedAt");
+        const QByteArray jsonc("/feeds/api/videos/-/live?alt=jsonc&v=2&max-results=30");
+        const QVariantMap named {{"service", "peertube"}, {"host", host}, {"tag", "live"}};
+        QVariantMap titled = named;
+        titled.insert("title", "Live sets");
+        QTest::addRow("entry naming its service")
+            << QVariantList {"other", named} << "live" << peertube;
+        QTest::addRow("entry shown by its title")
+            << QVariantList {titled} << "Live sets" << peertube;
+        QTest::addRow("plain tag") << QVariantList {"live"} << "live" << jsonc;
+        QTest::addRow("entry naming no service")
+            << QVariantList {QVariantMap {{"tag", "live"}}} << "live" << jsonc;
+        QTest::addRow("tag not listed") << QVariantList {} << "live" << jsonc;
+    }
+    void tagEntryChoosesTheService()
+    {
+        QFETCH(QVariantList, tags);
+        QFETCH(QString, label);
+        QFETCH(QByteArray, target);
+        const QString server = QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
+        for (QVariant &entry : tags) {
+            QVariantMap fields = entry.toMap();
+            if (fields.value("host") == "server") {
+                fields.insert("host", server);
+                entry = fields;
+            }
+        }
+        Model *model = store();
+        QVERIFY(model);
+        TagPlaylist playlist(model->playlistServices(), TagPlaylist::entryFor(tags, label));
+        QCOMPARE(playlist.id(), label);
+        loadAndWait(&playlist);
+        QCOMPARE(m_server->targets(), QList<QByteArray> {target});
     }
 
     void registryKeepsTheLastEntered()
@@ -233,8 +277,8 @@ private Q_SLOTS:
                            list({item("x")}));
         Model *model = store();
         QVERIFY(model);
-        TagPlaylist first(model, QStringLiteral("a"));
-        ChannelPlaylist second(model, QStringLiteral("u"));
+        TagPlaylist first(model->playlistServices(), QStringLiteral("a"));
+        ChannelPlaylist second(model->playlistServices(), QStringLiteral("u"));
         QVERIFY(loadAndWait(&first));
         QVERIFY(loadAndWait(&second));
         QCOMPARE(model->getVideo(QStringLiteral("x")), second.videos().first());
@@ -264,13 +308,13 @@ private Q_SLOTS:
         m_server->setFault(path, FaultServer::Fault(fault), body);
         Model *model = store();
         QVERIFY(model);
-        TagPlaylist failing(model, QStringLiteral("t"));
+        TagPlaylist failing(model->playlistServices(), QStringLiteral("t"));
         QVERIFY(!loadAndWait(&failing));
         QVERIFY(failing.videos().isEmpty());
         QVERIFY(model->db()->get(QStringLiteral("youtube_tag_t")).isNull());
         const int before = m_server->requests(path);
         m_server->setFault(path, FaultServer::Fault::None, list({item("a")}));
-        TagPlaylist retried(model, QStringLiteral("t"));
+        TagPlaylist retried(model->playlistServices(), QStringLiteral("t"));
         QVERIFY(loadAndWait(&retried));
         QCOMPARE(ids(retried.videos()), QStringList {"a"});
         QCOMPARE(m_server->requests(path), before + 1);
@@ -283,10 +327,10 @@ private Q_SLOTS:
                            list({}));
         Model *model = store();
         QVERIFY(model);
-        ChannelPlaylist first(model, QStringLiteral("u"));
+        ChannelPlaylist first(model->playlistServices(), QStringLiteral("u"));
         QVERIFY(loadAndWait(&first));
         QVERIFY(first.videos().isEmpty());
-        ChannelPlaylist second(model, QStringLiteral("u"));
+        ChannelPlaylist second(model->playlistServices(), QStringLiteral("u"));
         QVERIFY(loadAndWait(&second));
         QCOMPARE(m_server->requests(QStringLiteral("/feeds/api/users/u/uploads")), 1);
     }

@@ -252,8 +252,11 @@ void PreviewRunner::poll()
     // The viewer is pictured with its photo, and with its strip as a finger on it shows it.
     const bool hasData = viewer ? viewer->currentPhoto() && viewer->currentPhoto()->isLoaded()
                                 : !page->isRemote() || page->isLoaded();
+    // Data that came after the slide still has the loading screen fading off the page.
+    const View *loading = BasePage::loadingScreen();
+    const bool uncovered = !loading || !page->isAncestorOf(loading);
     const bool late = m_stepClock.elapsed() > stepTimeoutMs();
-    if (!late && !(inPlace && hasData))
+    if (!late && !(inPlace && hasData && uncovered))
         return;
     m_pollTimer.stop();
     if (late) {

@@ -92,6 +92,13 @@ BaseListItem *ShowDetailsContainer::makeInformationRow()
         m_descriptionField = AppText::field(m_show.description(), Style::FIELD_BODY, subTextColor,
                                             small, {{QStringLiteral("html"), true}});
         m_descriptionField->setY(bottom(m_addressField) + sh(6));
+        // Its links open as every other link of the application does.
+        m_descriptionField->setLinksActive(true);
+        QObject::connect(m_descriptionField, &TextField::linkActivated, m_descriptionField,
+                         [model = m_model](const QString &address) {
+                             if (model && model->controller())
+                                 model->controller()->link(address);
+                         });
         block->addChild(m_descriptionField);
     }
 

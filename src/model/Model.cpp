@@ -11,11 +11,15 @@
 #include "model/music/TrackCatalogCache.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/services/ServiceDirectory.h"
+#include "model/services/ServiceUrl.h"
 #include "model/shows/ShowsFeedAhead.h"
 #include "model/twitter/TimelineCollection.h"
+#include "model/youtube/PlaylistServices.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
+#include "platform/FirstRunCopy.h"
 #include "platform/LoaderQueue.h"
+#include "platform/PictureDecode.h"
 #include "platform/PictureNetwork.h"
 
 #include <QFileInfo>
@@ -80,11 +84,14 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
     connect(&m_launchWait, &QTimer::timeout, m_moduleSync.get(), &ModuleSync::giveWay);
 
     const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
-    if (!QFileInfo::exists(assets)) {
+    FirstRunCopy copy(m_storage.installDir() + u'/' + ASSETS_DIR, assets);
+    if (copy.needed()) {
         log(QStringLiteral("--- First Run - copying to ") + assets);
         m_firstRun = true;
         QString error;
-        if (!Storage::copyDirectory(m_storage.installDir() + u'/' + ASSETS_DIR, assets, &error))
+        if (copy.copy(&error))
+            copy.flushInBackground();
+        else
             log(QStringLiteral("First run copy failed: ") + error);
     }
     if (const int swept = Storage::sweepStaging(assets))
@@ -126,8 +133,30 @@ SyncContext Model::syncContext()
 AlbumCollection *Model::albumCollection()
 {
     if (!m_albumCollection)
-        m_albumCollection = AlbumCollection::forStore(this);
+        m_albumCollection = new AlbumCollection(
+            photos().value(QStringLiteral("photoAlbums")).toList(), photoServices(), this);
     return m_albumCollection;
+}
+
+PhotoServices Model::photoServices() const
+{
+    PhotoServices services;
+    services.db = m_db.get();
+    services.flickrBaseUrl = Settings::serviceBaseUrl(m_settings.flickrHost);
+    services.flickrApiKey = m_settings.flickrApiKey;
+    services.picasaBaseUrl = Settings::serviceBaseUrl(m_settings.picasaHost);
+    services.pixelfedBaseUrl = ServiceUrl::base(m_settings.pixelfedHost, QStringLiteral("https"));
+    services.feeds = m_feeds.get();
+    services.pictures = m_pictureNetwork;
+    services.maxPixels = m_settings.picturePixelLimit;
+    services.maxPictureBytes = m_settings.pictureByteLimit;
+    // A photo shows at most as large as the screen; an album's thumbnail, four to a row, at
+    // most a quarter of its width.
+    const QSizeF screen(m_settings.screen);
+    services.photoBox = PictureDecode::devicePixels(screen);
+    services.thumbnailBox
+        = PictureDecode::devicePixels(QSizeF(screen.width() / 4, screen.width() / 4));
+    return services;
 }
 
 const QStringList &Model::pageModuleNames()
@@ -284,13 +313,17 @@ TimelineCollection *Model::timelines()
 
 std::shared_ptr<YouTubeVideo> Model::getVideo(const QString &id) const
 {
-    return m_videos.value(id);
+    return m_videos.get(id);
 }
 
 void Model::addVideo(std::shared_ptr<YouTubeVideo> video)
 {
-    if (video)
-        m_videos.insert(video->id(), std::move(video));
+    m_videos.add(std::move(video));
+}
+
+PlaylistServices Model::playlistServices()
+{
+    return {m_feeds.get(), &m_videos, serviceDirectory()};
 }
 
 void Model::dispatch(const EventType<Event> &type)

@@ -7,6 +7,7 @@
 #include "model/Settings.h"
 #include "model/SyncReport.h"
 #include "model/UpdateableContentVO.h"
+#include "model/youtube/VideoRegistry.h"
 #include "platform/LogSink.h"
 #include "platform/Storage.h"
 
@@ -44,6 +45,8 @@ class ModuleSync;
 class PictureNetwork;
 class QNetworkAccessManager;
 class TimelineCollection;
+struct PhotoServices;
+struct PlaylistServices;
 struct ServiceHosts;
 struct SyncContext;
 class ServiceDirectory;
@@ -159,6 +162,8 @@ public:
 
     [[nodiscard]] std::shared_ptr<YouTubeVideo> getVideo(const QString &id) const;
     void addVideo(std::shared_ptr<YouTubeVideo> video);
+    // What the video playlists use: the feed cache, the video registry, the services.
+    [[nodiscard]] PlaylistServices playlistServices();
 
 Q_SIGNALS:
     // The "Network" alert went out (shown, or logged where there is no screen).
@@ -167,6 +172,7 @@ Q_SIGNALS:
 private:
     [[nodiscard]] QVariantMap module(const QString &pageName) const;
     [[nodiscard]] SyncContext syncContext();
+    [[nodiscard]] PhotoServices photoServices() const;
     void dispatch(const EventType<Event> &type);
     void showNetworkAlert();
     void onDeadline();
@@ -188,7 +194,7 @@ private:
     std::unique_ptr<TrackCatalogCache> m_trackCatalogs;
     std::unique_ptr<ShowsFeedAhead> m_showsFeedAhead;
 
-    QHash<QString, std::shared_ptr<YouTubeVideo>> m_videos;
+    VideoRegistry m_videos;
     mutable QHash<QString, QString> m_localUrls; // localURL() by content URL
     // One limit for the whole start, however many requests stall.
     QTimer m_deadline;

@@ -74,6 +74,8 @@ set(SOURCES
   services/flickr/FlickrAnswer.h
   services/flickr/FlickrRequest.cpp
   services/flickr/FlickrRequest.h
+  services/mastodon/MastodonAccount.cpp
+  services/mastodon/MastodonAccount.h
   services/mastodon/MastodonService.cpp
   services/mastodon/MastodonService.h
   services/peertube/PeerTubeService.cpp
@@ -122,8 +124,11 @@ set(SOURCES
   youtube/BaseYouTubePlaylist.h
   youtube/ChannelPlaylist.cpp
   youtube/ChannelPlaylist.h
+  youtube/PlaylistServices.h
   youtube/TagPlaylist.cpp
   youtube/TagPlaylist.h
   youtube/YouTubeVideo.cpp
+  youtube/VideoRegistry.cpp
+  youtube/VideoRegistry.h
   youtube/YouTubeVideo.h
 )

@@ -24,7 +24,7 @@ void OfficialVideosPage::load(const QVariant &)
         showPlaceholder();
         return;
     }
-    m_playlist = new ChannelPlaylist(model(), users.first(), this);
+    m_playlist = new ChannelPlaylist(model()->playlistServices(), users.first(), this);
     connect(m_playlist, &ChannelPlaylist::metadataLoaded, this, &OfficialVideosPage::showVideos);
     connect(m_playlist, &ChannelPlaylist::metadataError, this,
             &OfficialVideosPage::showPlaceholder);

@@ -45,7 +45,9 @@ void TaggedVideosPage::inject(const QVariant &params)
 void TaggedVideosPage::load(const QVariant &params)
 {
     m_currentTag = params.toString();
-    auto *playlist = new TagPlaylist(model(), m_currentTag, this);
+    const QVariantList tags = model()->videos().value(QStringLiteral("videoTags")).toList();
+    auto *playlist = new TagPlaylist(model()->playlistServices(),
+                                     TagPlaylist::entryFor(tags, m_currentTag), this);
     connect(playlist, &TagPlaylist::metadataLoaded, this, [this, playlist] { onLoaded(playlist); });
     connect(playlist, &TagPlaylist::metadataError, this, [this, playlist] { onError(playlist); });
     playlist->load();

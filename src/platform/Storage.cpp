@@ -147,60 +147,6 @@ QStringList Storage::writeAll(const QList<Write> &writes, QStringList *failed)
     return batch.commit(failed);
 }
 
-bool Storage::copyDirectory(const QString &from, const QString &to, QString *error)
-{
-    const QDir source(from);
-    if (!source.exists()) {
-        if (error)
-            *error = QStringLiteral("no folder ") + from;
-        return false;
-    }
-    const QString target = QDir::cleanPath(to);
-    const QString part = target + kPartSuffix;
-    std::error_code code;
-    std::filesystem::remove_all(QFile::encodeName(part).toStdString(), code);
-    if (!QDir().mkpath(part)) {
-        if (error)
-            *error = QStringLiteral("cannot create ") + part;
-        return false;
-    }
-    QList<Write> files;
-    QSet<QString> parents {QFileInfo(part).absolutePath()};
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString destination = part + u'/' + source.relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            QDir().mkpath(destination);
-            parents.insert(QFileInfo(destination).absolutePath());
-            continue;
-        }
-        bool ok = false;
-        files.append({destination, readFile(path, &ok)});
-        if (!ok) {
-            if (error)
-                *error = QStringLiteral("cannot read ") + path;
-            return false;
-        }
-    }
-    QStringList failed;
-    writeAll(files, &failed);
-    if (!failed.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("cannot write ") + failed.first();
-        return false;
-    }
-    // The batch flushed the files and the folders that hold them; the folders' own names are
-    // entries of their parents.
-    for (const QString &parent : std::as_const(parents))
-        syncDirectory(parent);
-    if (!renameOver(part, target, error))
-        return false;
-    syncDirectory(QFileInfo(target).absolutePath());
-    return true;
-}
-
 int Storage::sweepStaging(const QString &dir)
 {
     int removed = 0;

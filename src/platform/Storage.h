@@ -42,10 +42,6 @@ public:
     // Renames from over to, replacing to in one step.
     static bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
 
-    // Copies the folder from into to as a whole: built beside to and renamed, so a crash never
-    // leaves half a copy where to should be.
-    static bool copyDirectory(const QString &from, const QString &to, QString *error = nullptr);
-
     // Removes the staging files that a stopped process left under dir (a batch's ".part~" and
     // ".old~" files, a half-made copy). Returns how many were removed.
     static int sweepStaging(const QString &dir);

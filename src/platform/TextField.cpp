@@ -230,12 +230,13 @@ void TextField::updateLinks()
         const QPointF origin = layout->blockBoundingRect(block).topLeft();
         QString href;
         QString text;
-        QRectF area;
+        QList<QRectF> lines;
         const auto flush = [&] {
             if (!href.isEmpty())
-                m_links << new TextLink(this, href, text, area);
+                m_links << new TextLink(this, href, text, lines);
             href.clear();
             text.clear();
+            lines.clear();
         };
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -245,20 +246,21 @@ void TextField::updateLinks()
                 flush();
             if (address.isEmpty())
                 continue;
-            if (href.isEmpty()) {
-                // The link's first line is where a finger or the focus ring finds it.
-                href = address;
-                const int at = fragment.position() - block.position();
-                const QTextLine line = block.layout()->lineForTextPosition(at);
-                if (line.isValid()) {
-                    const qreal left = line.cursorToX(at);
-                    const int end
-                        = qMin(at + fragment.length(), line.textStart() + line.textLength());
-                    area = QRectF(origin.x() + left, origin.y() + line.y(),
-                                  qMax<qreal>(1, line.cursorToX(end) - left), line.height());
-                }
-            }
+            href = address;
             text += fragment.text();
+            // The fragment's part of each line it runs across.
+            const int start = fragment.position() - block.position();
+            const int end = start + fragment.length();
+            for (int at = start; at < end;) {
+                const QTextLine line = block.layout()->lineForTextPosition(at);
+                if (!line.isValid())
+                    break;
+                const int lineEnd = qMin(end, line.textStart() + line.textLength());
+                const qreal left = line.cursorToX(at);
+                lines << QRectF(origin.x() + left, origin.y() + line.y(),
+                                qMax<qreal>(1, line.cursorToX(lineEnd) - left), line.height());
+                at = qMax(lineEnd, at + 1);
+            }
         }
         flush();
     }
@@ -311,27 +313,17 @@ void TextField::setLinksActive(bool active)
     if (active == m_linksActive)
         return;
     m_linksActive = active;
-    setTouchTarget(active);
     updateLinks();
-    if (!active) {
-        disconnect(this, &View::touchBegin, this, nullptr);
-        disconnect(this, &View::tap, this, nullptr);
-        return;
-    }
-    connect(this, &View::touchBegin, this, [this](QPointF stagePos) {
-        m_pressStage = stagePos;
-        m_pressAt = mapFromScene(stagePos);
-    });
-    connect(this, &View::tap, this, [this](QPointF stagePos) {
-        // A drag that scrolled the list is no tap on a link.
-        constexpr qreal TOLERANCE = 10;
-        const QPointF moved = stagePos - m_pressStage;
-        if (qAbs(moved.x()) >= TOLERANCE || qAbs(moved.y()) >= TOLERANCE)
-            return;
-        const QPointF at = mapFromScene(stagePos);
-        const QString address = linkAt(at);
-        if (!address.isEmpty() && address == linkAt(m_pressAt))
-            Q_EMIT linkActivated(address);
+}
+
+bool TextField::hitsContent(const QPointF &point) const
+{
+    if (!View::hitsContent(point))
+        return false;
+    // Near a link the text is the link's: a fingertip beside a small link means the link.
+    const QPointF scenePos = mapToScene(point);
+    return std::none_of(m_links.cbegin(), m_links.cend(), [&scenePos](const TextLink *link) {
+        return link->touchArea().contains(scenePos);
     });
 }
 

@@ -66,17 +66,19 @@ public:
     // Whether the restriction and the character limit let a typed character in.
     [[nodiscard]] bool accepts(QChar c) const;
 
-    // The links of HTML text take taps: a tap that begins and ends on one link, without
-    // travelling, emits linkActivated with its address, for the owner to open through the
-    // application's own link path. Off by default; the field is a touch target while on.
+    // The links of HTML text take taps: each is a touch target of its own (TextLink) among the
+    // field's children, and a tap on one, without travelling, emits linkActivated with its
+    // address, for the owner to open through the application's own link path. Off by default.
     void setLinksActive(bool active);
     [[nodiscard]] bool linksActive() const { return m_linksActive; }
     // The address of the link at a point in own coordinates; empty where there is none.
     [[nodiscard]] QString linkAt(const QPointF &point) const;
-    // The addresses of the links, in reading order, while they are active; each has an
-    // accessible link object (TextLink) among the field's children.
+    // The addresses of the links, in reading order, while they are active.
     [[nodiscard]] QStringList links() const;
     [[nodiscard]] QList<TextLink *> linkViews() const { return m_links; }
+
+    // The text, less the touch areas of its links.
+    [[nodiscard]] bool hitsContent(const QPointF &point) const override;
 
     // Static text unless another role was set; named by its text.
     [[nodiscard]] QAccessible::Role accessibleRole() const override;
@@ -121,6 +123,4 @@ private:
     bool m_enforcing = false;
     bool m_linksActive = false;
     QList<TextLink *> m_links;
-    QPointF m_pressAt; // where the current touch began, in own coordinates
-    QPointF m_pressStage; // ... and on the screen
 };

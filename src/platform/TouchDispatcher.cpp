@@ -5,6 +5,9 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcTouch, "velmora.touch", QtInfoMsg)
 
 namespace {
@@ -15,10 +18,20 @@ struct Hit
     bool onDrawing = false; // on the drawing itself, not only in a grown touch area
 };
 
+// How far scenePos lies from the view's drawing, in stage pixels.
+qreal distance(const View *view, const QPointF &scenePos)
+{
+    const QRectF drawn = view->mapRectToScene(view->bounds());
+    const qreal dx = std::max({drawn.left() - scenePos.x(), 0.0, scenePos.x() - drawn.right()});
+    const qreal dy = std::max({drawn.top() - scenePos.y(), 0.0, scenePos.y() - drawn.bottom()});
+    return std::hypot(dx, dy);
+}
+
 // The view that takes a touch at scenePos within view's subtree; none when the touch falls
 // through. Drawing under a touch target catches touches, and so does the touch area a small
 // target grows to, as if it were drawn that large in its place in the stacking order; only a
-// neighbour in the same row or list keeps its own drawing's touches.
+// neighbour in the same row or list keeps its own drawing's touches. Where the grown areas of
+// neighbours meet, the one drawn nearest the touch takes it, the upper one of two as near.
 Hit hit(View *view, const QPointF &scenePos, bool underTarget)
 {
     if (!view->isVisible() || !view->sceneTransform().isInvertible())
@@ -39,7 +52,8 @@ Hit hit(View *view, const QPointF &scenePos, bool underTarget)
         if (found.onDrawing)
             return taken(
                 grown.view && grown.view->parentView() != found.view->parentView() ? grown : found);
-        if (found.view && !grown.view)
+        if (found.view
+            && (!grown.view || distance(found.view, scenePos) < distance(grown.view, scenePos)))
             grown = found;
     }
     if (underTarget && view->boundingRect().contains(local) && view->hitsContent(local))

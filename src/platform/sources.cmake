@@ -19,6 +19,8 @@ set(SOURCES
   FilterEffect.h
   FilterRenderer.cpp
   FilterRenderer.h
+  FirstRunCopy.cpp
+  FirstRunCopy.h
   FocusRing.cpp
   FocusRing.h
   Fonts.cpp

@@ -1,7 +1,6 @@
 #include "model/photos/AlbumCollection.h"
 
 #include "model/FeedLoader.h"
-#include "model/Model.h"
 #include "model/photos/PhotoAlbum.h"
 #include "model/photos/PhotoMemory.h"
 #include "model/services/ServiceEntry.h"
@@ -46,29 +45,6 @@ FeedServicePtr<AlbumRecord> AlbumCollection::serviceOf(const QVariantMap &entry)
         return std::make_shared<PixelfedService>(base, named->value, named->title);
     }
     return nullptr;
-}
-
-AlbumCollection *AlbumCollection::forStore(Model *model)
-{
-    const Settings &settings = model->settings();
-    PhotoServices services;
-    services.db = model->db();
-    services.flickrBaseUrl = Settings::serviceBaseUrl(settings.flickrHost);
-    services.flickrApiKey = settings.flickrApiKey;
-    services.picasaBaseUrl = Settings::serviceBaseUrl(settings.picasaHost);
-    services.pixelfedBaseUrl = ServiceUrl::base(settings.pixelfedHost, QStringLiteral("https"));
-    services.feeds = model->feeds();
-    services.pictures = model->pictureNetwork();
-    services.maxPixels = settings.picturePixelLimit;
-    services.maxPictureBytes = settings.pictureByteLimit;
-    // A photo shows at most as large as the screen; an album's thumbnail, four to a row, at
-    // most a quarter of its width.
-    const QSizeF screen(settings.screen);
-    services.photoBox = PictureDecode::devicePixels(screen);
-    services.thumbnailBox
-        = PictureDecode::devicePixels(QSizeF(screen.width() / 4, screen.width() / 4));
-    return new AlbumCollection(model->photos().value(QStringLiteral("photoAlbums")).toList(),
-                               services, model);
 }
 
 AlbumCollection::~AlbumCollection()

@@ -12,7 +12,6 @@
 #include "platform/LoaderQueue.h"
 
 class PhotoAlbum;
-class Model;
 class PhotoMemory;
 
 // The photo albums of the photos module, one per entry in module order. Loading reads every
@@ -32,8 +31,6 @@ public:
     AlbumCollection(const QVariantList &photoAlbums, PhotoServices services,
                     QObject *parent = nullptr);
     ~AlbumCollection() override;
-    // The store's albums, over its feed cache, settings and picture network.
-    [[nodiscard]] static AlbumCollection *forStore(Model *model);
 
     [[nodiscard]] const QList<PhotoAlbum *> &albums() const { return m_albums; }
     [[nodiscard]] PhotoAlbum *album(quint32 index) const { return m_albums.value(index); }

@@ -2,6 +2,7 @@
 
 #include "model/services/FeedService.h"
 #include "model/services/VideoRecord.h"
+#include "model/youtube/PlaylistServices.h"
 
 #include <QList>
 #include <QObject>
@@ -9,11 +10,10 @@
 
 #include <memory>
 
-class Model;
 class YouTubeVideo;
 
 // A list of videos from its service, through the feed cache; every video becomes one in the
-// store's registry. Each playlist is loaded once.
+// registry. Each playlist is loaded once.
 class BaseYouTubePlaylist : public QObject
 {
     Q_OBJECT
@@ -35,14 +35,14 @@ Q_SIGNALS:
     void metadataError();
 
 protected:
-    BaseYouTubePlaylist(Model *model, QString type, QString id, FeedServicePtr<VideoRecord> service,
-                        QObject *parent = nullptr);
-    [[nodiscard]] Model *model() const { return m_model; }
+    BaseYouTubePlaylist(const PlaylistServices &services, QString type, QString id,
+                        FeedServicePtr<VideoRecord> service, QObject *parent = nullptr);
 
 private:
     void enter(const QList<VideoRecord> &records);
 
-    Model *m_model = nullptr;
+    FeedLoader *m_feeds = nullptr;
+    VideoRegistry *m_registry = nullptr;
     QString m_type;
     QString m_id;
     FeedServicePtr<VideoRecord> m_service;

@@ -13,7 +13,8 @@ class ChannelPlaylist : public BaseYouTubePlaylist
 public:
     static inline const QString TYPE = QStringLiteral("channel");
 
-    ChannelPlaylist(Model *model, const QVariant &entry, QObject *parent = nullptr);
+    ChannelPlaylist(const PlaylistServices &services, const QVariant &entry,
+                    QObject *parent = nullptr);
 
     // The user, or the channel of an entry that names its service.
     [[nodiscard]] static QString label(const QVariant &entry);

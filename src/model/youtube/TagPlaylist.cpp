@@ -1,32 +1,37 @@
 #include "model/youtube/TagPlaylist.h"
 
-#include "model/Model.h"
-#include "model/services/ServiceDirectory.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
 
 namespace {
 
 const QStringList kTagKeys {QStringLiteral("tag")};
 
-FeedServicePtr<VideoRecord> serviceOf(Model *model, const QString &id)
+FeedServicePtr<VideoRecord> serviceOf(const ServiceDirectory &directory, const QVariant &entry)
 {
-    for (const QVariant &entry : model->videos().value(QStringLiteral("videoTags")).toList()) {
-        const auto named = ServiceEntry::read(entry, kTagKeys);
-        if (named && TagPlaylist::label(entry) == id)
-            return model->serviceDirectory().taggedVideos(*named);
-    }
-    return std::make_shared<YouTubeJsonCService>(model->serviceHosts().youtubeApi,
-                                                 YouTubeJsonCService::Kind::Tag, id);
+    if (const auto named = ServiceEntry::read(entry, kTagKeys))
+        return directory.taggedVideos(*named);
+    return std::make_shared<YouTubeJsonCService>(directory.hosts().youtubeApi,
+                                                 YouTubeJsonCService::Kind::Tag, entry.toString());
 }
 
 } // namespace
 
-TagPlaylist::TagPlaylist(Model *model, const QString &id, QObject *parent)
-    : BaseYouTubePlaylist(model, TYPE, id, serviceOf(model, id), parent)
+TagPlaylist::TagPlaylist(const PlaylistServices &services, const QVariant &entry, QObject *parent)
+    : BaseYouTubePlaylist(services, TYPE, label(entry), serviceOf(services.directory, entry),
+                          parent)
 {
 }
 
 QString TagPlaylist::label(const QVariant &entry)
 {
     return ServiceEntry::label(entry, kTagKeys);
+}
+
+QVariant TagPlaylist::entryFor(const QVariantList &tagEntries, const QString &label)
+{
+    for (const QVariant &entry : tagEntries) {
+        if (ServiceEntry::read(entry, kTagKeys) && TagPlaylist::label(entry) == label)
+            return entry;
+    }
+    return label;
 }

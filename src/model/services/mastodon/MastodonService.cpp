@@ -36,7 +36,11 @@ std::optional<PostRecord> post(QJsonObject status)
 } // namespace
 
 MastodonService::MastodonService(QString base, Kind kind, QString what)
-    : m_base(std::move(base)), m_kind(kind), m_what(std::move(what))
+    : m_base(std::move(base)),
+      m_kind(kind),
+      m_what(std::move(what)),
+      m_account(m_base, keyPrefix(), m_kind == Kind::Account ? m_what : QString(),
+                QStringLiteral("exclude_replies=true"))
 {
     if (m_kind == Kind::Hashtag && m_what.startsWith(u'#'))
         m_what.remove(0, 1);
@@ -55,21 +59,7 @@ QList<FeedRequest> MastodonService::requests() const
         return {{ServiceUrl::exact(m_base + QStringLiteral("/api/v1/timelines/tag/")
                                    + ServiceUrl::encode(m_what)),
                  keyPrefix() + QStringLiteral("tag_") + m_what}};
-    return {{ServiceUrl::exact(m_base + QStringLiteral("/api/v1/accounts/lookup?acct=")
-                               + ServiceUrl::encode(m_what)),
-             keyPrefix() + QStringLiteral("lookup_") + m_what}};
-}
-
-std::optional<FeedRequest> MastodonService::statusesRequest(const QByteArray &lookup) const
-{
-    const QString id = ServiceJson::text(ServiceJson::object(lookup).value_or(QJsonObject()),
-                                         QStringLiteral("id"));
-    if (id.isEmpty())
-        return std::nullopt;
-    return FeedRequest {ServiceUrl::exact(m_base + QStringLiteral("/api/v1/accounts/")
-                                          + ServiceUrl::encode(id)
-                                          + QStringLiteral("/statuses?exclude_replies=true")),
-                        keyPrefix() + QStringLiteral("statuses_") + id};
+    return m_account.lookup();
 }
 
 FeedStep<PostRecord> MastodonService::read(const QList<FeedRequest> &step,
@@ -79,8 +69,8 @@ FeedStep<PostRecord> MastodonService::read(const QList<FeedRequest> &step,
     if (const auto *failure = std::get_if<FeedFailure>(&reply))
         return *failure;
     const QByteArray &body = std::get<QByteArray>(reply);
-    if (step.value(0).cacheKey.startsWith(keyPrefix() + QStringLiteral("lookup_"))) {
-        if (auto next = statusesRequest(body))
+    if (m_kind == Kind::Account && m_account.isLookup(step.value(0))) {
+        if (auto next = m_account.statuses(body))
             return QList<FeedRequest> {*next};
         return FeedFailure::Unreadable;
     }

@@ -2,6 +2,7 @@
 
 #include "model/services/FeedService.h"
 #include "model/services/PostRecord.h"
+#include "model/services/mastodon/MastodonAccount.h"
 
 #include <QJsonObject>
 
@@ -21,8 +22,6 @@ public:
 
     // The posts of a statuses answer (an array of statuses); nothing when it is no array.
     [[nodiscard]] static std::optional<QList<PostRecord>> posts(const QByteArray &body);
-    // The statuses request of the account a lookup answer names; nothing without its id.
-    [[nodiscard]] std::optional<FeedRequest> statusesRequest(const QByteArray &lookup) const;
 
 private:
     [[nodiscard]] QString keyPrefix() const;
@@ -30,4 +29,5 @@ private:
     QString m_base;
     Kind m_kind = Kind::Account;
     QString m_what;
+    MastodonAccount m_account;
 };

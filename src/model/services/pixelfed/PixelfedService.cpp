@@ -1,7 +1,6 @@
 #include "model/services/pixelfed/PixelfedService.h"
 
 #include "model/services/ServiceJson.h"
-#include "model/services/ServiceUrl.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,23 +14,16 @@ bool isWebUrl(const QString &url)
 
 } // namespace
 
-PixelfedService::PixelfedService(QString base, QString acct, QString title)
-    : m_base(std::move(base)), m_acct(std::move(acct)), m_title(std::move(title))
+PixelfedService::PixelfedService(const QString &base, QString acct, QString title)
+    : m_account(base, QStringLiteral("photos_pixelfed_") + QUrl(base).authority() + u'_',
+                std::move(acct), QStringLiteral("only_media=true&exclude_replies=true")),
+      m_title(std::move(title))
 {
-}
-
-QString PixelfedService::keyPrefix() const
-{
-    return QStringLiteral("photos_pixelfed_") + QUrl(m_base).authority() + u'_';
 }
 
 QList<FeedRequest> PixelfedService::requests() const
 {
-    if (m_acct.isEmpty())
-        return {};
-    return {{ServiceUrl::exact(m_base + QStringLiteral("/api/v1/accounts/lookup?acct=")
-                               + ServiceUrl::encode(m_acct)),
-             keyPrefix() + QStringLiteral("lookup_") + m_acct}};
+    return m_account.lookup();
 }
 
 FeedStep<AlbumRecord> PixelfedService::read(const QList<FeedRequest> &step,
@@ -41,15 +33,10 @@ FeedStep<AlbumRecord> PixelfedService::read(const QList<FeedRequest> &step,
     if (const auto *failure = std::get_if<FeedFailure>(&reply))
         return *failure;
     const QByteArray &body = std::get<QByteArray>(reply);
-    if (step.value(0).cacheKey.startsWith(keyPrefix() + QStringLiteral("lookup_"))) {
-        const QString id = ServiceJson::text(ServiceJson::object(body).value_or(QJsonObject()),
-                                             QStringLiteral("id"));
-        if (id.isEmpty())
-            return FeedFailure::Unreadable;
-        return QList<FeedRequest> {
-            {ServiceUrl::exact(m_base + QStringLiteral("/api/v1/accounts/") + ServiceUrl::encode(id)
-                               + QStringLiteral("/statuses?only_media=true&exclude_replies=true")),
-             keyPrefix() + QStringLiteral("statuses_") + id}};
+    if (m_account.isLookup(step.value(0))) {
+        if (auto next = m_account.statuses(body))
+            return QList<FeedRequest> {*next};
+        return FeedFailure::Unreadable;
     }
     std::optional<AlbumRecord> found = album(body);
     if (!found)

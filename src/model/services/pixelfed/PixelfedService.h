@@ -2,13 +2,14 @@
 
 #include "model/services/AlbumRecord.h"
 #include "model/services/FeedService.h"
+#include "model/services/mastodon/MastodonAccount.h"
 
 // A Pixelfed account's media posts as one album, through the instance's Mastodon-compatible API:
 // the account looked up by its acct, then its statuses with media only.
 class PixelfedService : public FeedService<AlbumRecord>
 {
 public:
-    PixelfedService(QString base, QString acct, QString title = {});
+    PixelfedService(const QString &base, QString acct, QString title = {});
 
     [[nodiscard]] QList<FeedRequest> requests() const override;
     [[nodiscard]] FeedStep<AlbumRecord> read(const QList<FeedRequest> &step,
@@ -19,9 +20,6 @@ public:
     [[nodiscard]] static std::optional<AlbumRecord> album(const QByteArray &body);
 
 private:
-    [[nodiscard]] QString keyPrefix() const;
-
-    QString m_base;
-    QString m_acct;
+    MastodonAccount m_account;
     QString m_title;
 };
