@@ -148,8 +148,10 @@ public:
     }
 
 private:
-    // The player's own timeout, short enough for a stalled server to fail the test's load soon.
-    static constexpr int TIMEOUT_MS = 3000;
+    // The player's own timeout where a server stalls, short enough to fail the test's load
+    // soon. Elsewhere the player keeps its own: on a loaded machine a sound may take seconds to
+    // make progress, which a short one mistakes for a stall.
+    static constexpr int STALL_TIMEOUT_MS = 3000;
 
     QTemporaryDir m_state;
     std::unique_ptr<SinkAwake> m_awake;
@@ -189,7 +191,6 @@ private:
         m_store->write(ids, {{"QXAlbum[1]", F::album("Album", albumIDs)}}, tracks);
         m_store->loadStore();
         m_player = std::make_unique<GstAudioPlayer>();
-        m_player->setTimeout(TIMEOUT_MS);
         m_music = std::make_unique<PlayerController>(m_store->store.get(), m_player.get());
         m_page = new SongDetailPage(m_store->store.get(), QStringLiteral("songDetails"), 0,
                                     m_music.get());
@@ -403,6 +404,8 @@ private Q_SLOTS:
             url = m_faults->baseUrl() + QStringLiteral("cut.mp3");
         }
         build({url, streamUrl("37696.mp3")});
+        if (kind == "stall")
+            m_player->setTimeout(STALL_TIMEOUT_MS);
         m_page->play();
         QTRY_COMPARE_WITH_TIMEOUT(m_alerts, 1, 15000);
         // Reports that come late or several times make no second alert.
