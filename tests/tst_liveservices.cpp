@@ -140,13 +140,13 @@ private Q_SLOTS:
                                     BlueskyService::Kind::Author, QStringLiteral("a.bsky.social")))
             << "https://public.api.bsky.app/xrpc/app.bsky.feed.getAuthorFeed?actor=a.bsky.social"
                "&filter=posts_no_replies";
-        QTest::addRow("peertube channel")
-            << first(PeerTubeService(m, PeerTubeService::Kind::Channel,
-                                     QStringLiteral("c@p.example")))
-            << "https://m.example/api/v1/video-channels/c%40p.example/videos?sort=-publishedAt";
+        QTest::addRow("peertube channel") << first(
+            PeerTubeService(m, PeerTubeService::Kind::Channel, QStringLiteral("c@p.example")))
+                                          << "https://m.example/api/v1/video-channels/"
+                                             "c%40p.example/videos?sort=-publishedAt&count=30";
         QTest::addRow("peertube tag")
             << first(PeerTubeService(m, PeerTubeService::Kind::Tag, QStringLiteral("live show")))
-            << "https://m.example/api/v1/videos?tagsOneOf=live%20show&sort=-publishedAt";
+            << "https://m.example/api/v1/videos?tagsOneOf=live%20show&sort=-publishedAt&count=30";
         const QString g = QStringLiteral("https://www.googleapis.com");
         const QString w = QStringLiteral("https://www.youtube.com");
         QTest::addRow("youtube videos")
@@ -548,10 +548,10 @@ private Q_SLOTS:
               QByteArray("GET /api/v1/timelines/tag/IslaVerrin HTTP/1.1\" 200"),
               QByteArray("GET /xrpc/app.bsky.feed.getAuthorFeed?actor=islaverrin.bsky.social"
                          "&filter=posts_no_replies HTTP/1.1\" 200"),
-              QByteArray("GET /api/v1/video-channels/islaverrin_channel/videos?sort=-publishedAt "
+              QByteArray("GET /api/v1/video-channels/islaverrin_channel/videos?sort=-publishedAt"
+                         "&count=30 HTTP/1.1\" 200"),
+              QByteArray("GET /api/v1/videos?tagsOneOf=lanternseason&sort=-publishedAt&count=30 "
                          "HTTP/1.1\" 200"),
-              QByteArray("GET /api/v1/videos?tagsOneOf=lanternseason&sort=-publishedAt HTTP/1.1\" "
-                         "200"),
               QByteArray("GET /youtube/v3/channels?part=contentDetails&forHandle=%40islaverrinmusic"
                          "&key=demo-key HTTP/1.1\" 200"),
               QByteArray("GET /youtube/v3/playlistItems?part=snippet&playlistId="

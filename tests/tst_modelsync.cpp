@@ -467,6 +467,70 @@ private Q_SLOTS:
         }
     }
 
+    // The app is killed at random moments of first runs: storage then holds no copy, one still
+    // marked as unflushed (which the next start makes again) or a whole one, and the next
+    // healthy start brings it level with the server.
+    void killedDuringFirstRunStartsOverWhole()
+    {
+        const QString app = QStringLiteral(VELMORA_APP);
+        if (!QFile::exists(app))
+            QSKIP("velmora executable not built");
+        const QString marker = m_fx->storageDir() + "/assets.unflushed";
+        // Enough files that a kill lands inside the copy.
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray text = QByteArray::number(i) + QByteArray(4000, 'x');
+            const QString name = QStringLiteral("lyrics/%1.html").arg(i);
+            SyncFixture::writeFile(m_fx->installDir() + "/assets/" + name, text);
+            SyncFixture::writeFile(m_fx->serverDir() + u'/' + name, text);
+        }
+        QRandomGenerator random(20270102);
+        qint64 fullRun = 0;
+        const int rounds = qMax(qEnvironmentVariableIntValue("VELMORA_KILL_ROUNDS"), 12);
+        for (int round = 0; round < rounds; ++round) {
+            // The last healthy start's flush has ended before its storage goes.
+            QThreadPool::globalInstance()->waitForDone();
+            QDir(m_fx->storageDir()).removeRecursively();
+            QDir().mkpath(m_fx->storageDir());
+            QProcess process;
+            process.start(app,
+                          {"--headless", "--install-dir", m_fx->installDir(), "--storage-dir",
+                           m_fx->storageDir(), "--content-server", m_fx->settings.contentServer,
+                           "--log-file", m_fx->settings.logFile});
+            QVERIFY(process.waitForStarted());
+            QElapsedTimer clock;
+            clock.start();
+            if (round == 0) {
+                QVERIFY(process.waitForFinished(20000));
+                QCOMPARE(process.exitCode(), 0);
+                fullRun = clock.elapsed();
+                QVERIFY(!QFile::exists(marker));
+            } else {
+                const int delay = int(random.bounded(qMax<qint64>(fullRun, 50) * 12 / 10));
+                if (!process.waitForFinished(delay)) {
+                    process.kill();
+                    process.waitForFinished(5000);
+                }
+            }
+            if (QFileInfo::exists(m_fx->storageAssets()) && !QFile::exists(marker)) {
+                QDirIterator modules(m_fx->storageAssets(), {"*.json"}, QDir::Files);
+                while (modules.hasNext()) {
+                    const QString path = modules.next();
+                    QJsonParseError error;
+                    QJsonDocument::fromJson(SyncFixture::readFile(path), &error);
+                    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(path));
+                }
+            }
+
+            QVERIFY(m_fx->start());
+            m_fx->model.reset();
+            StorageBatch::waitForCleanup();
+            QCOMPARE(m_fx->differingFromServer(), QStringList());
+            QCOMPARE(m_fx->stagingFiles(), QStringList());
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(!QFile::exists(marker));
+    }
+
 private:
     std::unique_ptr<SyncFixture> m_fx;
     std::unique_ptr<DemoBackend> m_backend;

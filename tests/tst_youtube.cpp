@@ -234,7 +234,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("target");
         // The fault server's address is known once it runs: "server" stands for it.
         const QString host = QStringLiteral("server");
-        const QByteArray peertube("/api/v1/videos?tagsOneOf=live&sort=-publishedAt");
+        const QByteArray peertube("/api/v1/videos?tagsOneOf=live&sort=-publishedAt&count=30");
         const QByteArray jsonc("/feeds/api/videos/-/live?alt=jsonc&v=2&max-results=30");
         const QVariantMap named {{"service", "peertube"}, {"host", host}, {"tag", "live"}};
         QVariantMap titled = named;

@@ -32,7 +32,6 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -100,14 +99,13 @@ void Velmora::initApp()
     m_device->setFullScreen(true);
     // The launch picture is read (or, the first time, rendered) on a worker while the store is
     // constructed; the first run's copy of the modules takes a while.
-    auto launch = std::make_shared<std::promise<LibBitmap::Raster>>();
-    m_launchRaster = launch->get_future();
-    QThreadPool::globalInstance()->start(
-        [launch, scale = BasePage::designScale() * Device::pixelRatio(),
+    m_launchRaster.emplace(
+        [scale = BasePage::designScale() * Device::pixelRatio(),
          file = QString(Storage(m_settings.installDir, m_settings.storageDir).storageDir() + u'/'
                         + kLaunchRaster)] {
-            launch->set_value(LibBitmap::loadRaster(kLaunchPicture, scale, file));
+            return LibBitmap::loadRaster(kLaunchPicture, scale, file);
         });
+    m_launchRaster->start();
 
     auto *area = new Shape;
     area->drawRect(screenRect(), QColor(0, 0, 0, 0));
@@ -163,6 +161,7 @@ void Velmora::settle()
         m_firstFrameView = nullptr;
     }
     startMediaControls();
+    m_model->readAhead();
     // The pictures of the pages not shown yet, so that none waits for its decode when its page
     // slides in.
     BitmapSource::decodeRemaining();
@@ -185,7 +184,7 @@ void Velmora::startMediaControls()
 void Velmora::showLaunchPicture()
 {
     const qreal scale = BasePage::designScale();
-    auto *picture = new LibBitmap(kLaunchPicture, m_launchRaster.get());
+    auto *picture = new LibBitmap(kLaunchPicture, m_launchRaster->take());
     // Its rendered pixels (whole ones, where the natural size at this scale is not) land one on
     // one on the screen's device pixels: drawn as they are, with no second copy at the screen's
     // scale.

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "model/Settings.h"
+#include "platform/ClaimableTask.h"
 #include "platform/View.h"
 #include "utils/LibBitmap.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <future>
 #include <memory>
+#include <optional>
 
 class AudioPlayer;
 class BottomTabBar;
@@ -106,7 +107,7 @@ private:
     BottomTabBar *m_tabBar = nullptr;
     View *m_closeButton = nullptr;
 
-    std::future<LibBitmap::Raster> m_launchRaster;
+    std::optional<ClaimableTask<LibBitmap::Raster>> m_launchRaster;
     int m_fadesRunning = 0;
     // The window whose first frame after "contentLoaded" is awaited.
     QPointer<QWidget> m_firstFrameView;

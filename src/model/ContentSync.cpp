@@ -137,7 +137,8 @@ void ContentSync::prepare()
 {
     if (m_started || m_check)
         return;
-    m_check = std::make_unique<BackgroundTask<Checked>>(checkWork());
+    m_check.emplace(checkWork());
+    m_check->start();
 }
 
 void ContentSync::start()

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "model/BackgroundTask.h"
 #include "model/ContentCheck.h"
 #include "model/DigestManifest.h"
 #include "model/RemoteContent.h"
 #include "model/SyncContext.h"
 #include "model/SyncReport.h"
+#include "platform/ClaimableTask.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class LoaderItem;
 class LoaderQueue;
@@ -97,7 +98,7 @@ private:
     std::unique_ptr<LoaderQueue> m_remoteContent;
     std::unique_ptr<StorageBatch> m_contentBatch;
     std::unique_ptr<DigestManifest> m_onDisk;
-    std::unique_ptr<BackgroundTask<Checked>> m_check;
+    std::optional<ClaimableTask<Checked>> m_check;
     // Digests the current modules give, and those of the downloads in the batch, by file.
     QHash<QString, QString> m_expected;
     QHash<QString, QString> m_downloaded;

@@ -36,25 +36,22 @@ DBProxy::DBProxy(const QString &storageDir, Clock clock, Logger logger, qint64 p
       m_path(QDir(storageDir).filePath(FILE_NAME)),
       m_clock(clock ? std::move(clock) : [] { return QDateTime::currentMSecsSinceEpoch(); }),
       m_logger(std::move(logger)),
+      m_preparation([storageDir, path = m_path,
+                     connection = QString(m_connection + QStringLiteral("-setup")), now = m_clock(),
+                     pageLimit] {
+          QDir().mkpath(storageDir);
+          return prepareFile(path, connection, now, pageLimit);
+      }),
       m_pageLimit(pageLimit)
 {
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
-    auto promise = std::make_shared<std::promise<Preparation>>();
-    m_preparation = promise->get_future().share();
-    QThreadPool::globalInstance()->start(
-        [promise, storageDir, path = m_path,
-         connection = QString(m_connection + QStringLiteral("-setup")), now = m_clock(),
-         pageLimit] {
-            QDir().mkpath(storageDir);
-            promise->set_value(prepareFile(path, connection, now, pageLimit));
-        });
+    m_preparation.start();
 }
 
 DBProxy::~DBProxy()
 {
-    if (m_preparation.valid())
-        m_preparation.wait();
+    m_preparation.wait();
     // The worker's connection goes on the worker's thread.
     m_worker.start([connection = workerConnection(m_connection)] {
         if (QSqlDatabase::contains(connection)) {
@@ -71,14 +68,14 @@ QString DBProxy::workerConnection(const QString &connection)
     return connection + QStringLiteral("-worker");
 }
 
-QSqlDatabase DBProxy::workerDatabase(const std::shared_future<Preparation> &preparation,
+QSqlDatabase DBProxy::workerDatabase(const ClaimableTask<Preparation> &preparation,
                                      const QString &connection, const QString &path,
                                      qint64 pageLimit)
 {
     const QString name = workerConnection(connection);
     if (QSqlDatabase::contains(name))
         return QSqlDatabase::database(name);
-    if (!preparation.get().ok)
+    if (!preparation.result().ok)
         return {};
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(path);
@@ -311,7 +308,7 @@ bool DBProxy::ready()
 {
     if (!m_prepared) {
         m_prepared = true;
-        const Preparation &prepared = m_preparation.get();
+        const Preparation prepared = m_preparation.result();
         for (const QString &message : prepared.messages) {
             if (m_logger)
                 m_logger(message);

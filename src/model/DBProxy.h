@@ -9,8 +9,9 @@
 #include <QList>
 #include <QThreadPool>
 
+#include "platform/ClaimableTask.h"
+
 #include <functional>
-#include <future>
 #include <optional>
 #include <utility>
 
@@ -93,9 +94,9 @@ private:
     static void limitPages(QSqlDatabase &db, qint64 pages);
     [[nodiscard]] static QString workerConnection(const QString &connection);
     // The worker thread's connection, opened on its first use once the file is prepared.
-    [[nodiscard]] static QSqlDatabase
-    workerDatabase(const std::shared_future<Preparation> &preparation, const QString &connection,
-                   const QString &path, qint64 pageLimit);
+    [[nodiscard]] static QSqlDatabase workerDatabase(const ClaimableTask<Preparation> &preparation,
+                                                     const QString &connection, const QString &path,
+                                                     qint64 pageLimit);
     // A write's outcome: the one line for a full disk, and the line when writes resume.
     void noteWrite(bool written, const QSqlError &error);
     [[nodiscard]] static QString failure(const QString &what, const QString &path,
@@ -110,7 +111,8 @@ private:
     QString m_path;
     Clock m_clock;
     Logger m_logger;
-    std::shared_future<Preparation> m_preparation;
+    // Run on the pool from the start, or by whichever thread needs the file first.
+    ClaimableTask<Preparation> m_preparation;
     bool m_prepared = false;
     // One thread, which holds the worker's connection from its first task to the last.
     QThreadPool m_worker;

@@ -1,6 +1,5 @@
 # The files of model/, one a line.
 set(SOURCES
-  BackgroundTask.h
   ContentCheck.cpp
   ContentCheck.h
   ContentSync.cpp

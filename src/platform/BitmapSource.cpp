@@ -36,7 +36,11 @@ size_t digest(const QByteArray &bytes)
 } // namespace
 
 BitmapSource::BitmapSource(QByteArray bytes, QSize size, qint64 maxPixels, size_t key)
-    : m_key(key), m_size(size), m_maxPixels(maxPixels), m_bytes(std::move(bytes))
+    : m_key(key),
+      m_size(size),
+      m_maxPixels(maxPixels),
+      m_bytes(std::move(bytes)),
+      m_decoding([this] { return decode(); })
 {
 }
 
@@ -101,7 +105,7 @@ void BitmapSource::decodeRemaining()
     // One after another: the decodes' buffers are not all held at once.
     QThreadPool::globalInstance()->start([waiting = std::move(waiting)] {
         for (const std::shared_ptr<BitmapSource> &source : waiting)
-            source->decode();
+            source->m_decoding.runUnlessClaimed();
     });
 }
 
@@ -109,41 +113,38 @@ void BitmapSource::want(QSize box, PictureDecode::Fit fit)
 {
     const QSize size = PictureDecode::decodedSize(m_size, {box, fit, m_maxPixels});
     const std::lock_guard lock(m_mutex);
-    if (m_state == State::Encoded)
+    if (!m_decoding.hasBegun())
         m_decodeSize = m_decodeSize.expandedTo(size);
 }
 
 QSize BitmapSource::decodeSize() const
 {
+    if (m_decoding.isFinished()) {
+        const QImage image = m_decoding.future().result();
+        if (!image.isNull())
+            return image.size();
+    }
     const std::lock_guard lock(m_mutex);
-    if (m_state == State::Decoded && !m_image.isNull())
-        return m_image.size();
     return m_decodeSize.isEmpty() ? m_size : m_decodeSize;
 }
 
 void BitmapSource::prefetch()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_state != State::Encoded)
-            return;
-    }
+    if (m_decoding.hasBegun())
+        return;
     // The task holds the source while it runs, whoever lets go of it meanwhile.
-    QThreadPool::globalInstance()->start([self = shared_from_this()] { self->decode(); });
+    QThreadPool::globalInstance()->start(
+        [self = shared_from_this()] { self->m_decoding.runUnlessClaimed(); });
 }
 
 QImage BitmapSource::image()
 {
-    decode();
-    std::unique_lock lock(m_mutex);
-    m_decoded.wait(lock, [this] { return m_state == State::Decoded; });
-    return m_image;
+    return m_decoding.result();
 }
 
 bool BitmapSource::isDecoded() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_state == State::Decoded;
+    return m_decoding.isFinished();
 }
 
 qint64 BitmapSource::encodedBytes() const
@@ -152,15 +153,12 @@ qint64 BitmapSource::encodedBytes() const
     return m_bytes.size();
 }
 
-void BitmapSource::decode()
+QImage BitmapSource::decode()
 {
     QByteArray bytes;
     PictureDecode::Request request;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_state != State::Encoded)
-            return;
-        m_state = State::Decoding;
         // The decode takes the source's copy: no encoded bytes stay once it is done.
         bytes = std::exchange(m_bytes, QByteArray());
         // Asked for by size alone: the box is already fitted to the picture.
@@ -170,10 +168,5 @@ void BitmapSource::decode()
     }
     QImage image = PictureDecode::decode(bytes, request);
     bytes = QByteArray();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_image = std::move(image);
-        m_state = State::Decoded;
-    }
-    m_decoded.notify_all();
+    return image;
 }

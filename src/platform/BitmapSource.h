@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/ClaimableTask.h"
 #include "platform/PictureDecode.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -52,18 +52,14 @@ public:
 
 private:
     BitmapSource(QByteArray bytes, QSize size, qint64 maxPixels, size_t key);
-    // Runs the decode here unless it has started elsewhere.
-    void decode();
-
-    enum class State { Encoded, Decoding, Decoded };
+    [[nodiscard]] QImage decode();
 
     const size_t m_key; // the bytes' digest, under which the source is registered
     const QSize m_size;
     const qint64 m_maxPixels;
     mutable std::mutex m_mutex;
-    std::condition_variable m_decoded;
-    State m_state = State::Encoded;
     QSize m_decodeSize; // grows with want() until the decode begins
     QByteArray m_bytes; // let go of once decoded
-    QImage m_image;
+    // Run by a worker ahead of the first draw, or by the first draw when no worker began it.
+    ClaimableTask<QImage> m_decoding;
 };

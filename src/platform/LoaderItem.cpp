@@ -169,21 +169,18 @@ void LoaderItem::prefetch()
 {
     if (m_state != State::Pending || !m_decoder || !isLocal() || m_prefetch)
         return;
-    m_prefetchBegun = std::make_shared<std::atomic<bool>>(false);
-    m_prefetch = WorkerTask::run<Prefetched>([path = localPath(), maxBytes = m_maxBytes,
-                                              decoder = m_decoder,
-                                              begun = m_prefetchBegun]() -> Prefetched {
-        if (begun->exchange(true))
-            return {};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || (maxBytes > 0 && file.size() > maxBytes))
-            return {};
-        QByteArray content = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return {};
-        QVariant decoded = decoder(content);
-        return {true, std::move(content), std::move(decoded)};
-    });
+    m_prefetch.emplace(
+        [path = localPath(), maxBytes = m_maxBytes, decoder = m_decoder]() -> Prefetched {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || (maxBytes > 0 && file.size() > maxBytes))
+                return {};
+            QByteArray content = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return {};
+            QVariant decoded = decoder(content);
+            return {true, std::move(content), std::move(decoded)};
+        });
+    m_prefetch->start();
 }
 
 void LoaderItem::loadFile()
@@ -306,7 +303,7 @@ void LoaderItem::decode()
     if (m_prefetch) {
         // A pool too busy to have begun the early read: decode here, as without one, rather
         // than wait for a turn on it.
-        if (!m_prefetchBegun->exchange(true)) {
+        if (m_prefetch->claim()) {
             m_prefetch.reset();
             complete(m_decoder(m_content));
             return;
@@ -314,7 +311,7 @@ void LoaderItem::decode()
         if (m_prefetch->isFinished())
             takePrefetched();
         else
-            whenFinished(this, *m_prefetch, [this] { takePrefetched(); });
+            whenFinished(this, m_prefetch->future(), [this] { takePrefetched(); });
         return;
     }
     QFuture<QVariant> future = WorkerTask::run<QVariant>(
@@ -327,7 +324,7 @@ void LoaderItem::takePrefetched()
 {
     if (m_state != State::Loading || !m_prefetch)
         return;
-    Prefetched prefetched = m_prefetch->takeResult();
+    Prefetched prefetched = m_prefetch->take();
     m_prefetch.reset();
     // The file changed since, or could not be read then.
     if (!prefetched.read || prefetched.content != m_content) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFuture>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -12,9 +11,9 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "platform/ClaimableTask.h"
 #include "platform/PictureDecode.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,9 +155,8 @@ private:
     PictureDecode::Request m_picture;
     Decoder m_decoder;
     QVariant m_decoded;
-    std::optional<QFuture<Prefetched>> m_prefetch;
-    // Set by whichever begins first: the early read on the pool, or the load itself.
-    std::shared_ptr<std::atomic<bool>> m_prefetchBegun;
+    // The early read on the pool, which the load claims when no worker has begun it.
+    std::optional<ClaimableTask<Prefetched>> m_prefetch;
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     qint64 m_maxBytes = 0;
     qint64 m_oversize = 0;

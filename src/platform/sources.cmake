@@ -9,6 +9,7 @@ set(SOURCES
   Bitmap.h
   BitmapSource.cpp
   BitmapSource.h
+  ClaimableTask.h
   Device.cpp
   Device.h
   DevicePicture.cpp

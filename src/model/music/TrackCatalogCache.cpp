@@ -16,6 +16,7 @@ void TrackCatalogCache::prepare(const QVariantMap &music, const QVariantMap &alb
     m_pending.emplace([from = m_pendingFrom] {
         return std::make_shared<const TrackCatalog>(from.music, from.albums, from.tracks);
     });
+    m_pending->start();
 }
 
 std::shared_ptr<const TrackCatalog> TrackCatalogCache::get(const QVariantMap &music,

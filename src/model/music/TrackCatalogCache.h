@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/BackgroundTask.h"
 #include "model/music/TrackCatalog.h"
+#include "platform/ClaimableTask.h"
 
 #include <QVariantMap>
 
@@ -33,6 +33,6 @@ private:
                                     const QVariantMap &tracks) const;
 
     std::shared_ptr<const TrackCatalog> m_made;
-    std::optional<BackgroundTask<std::shared_ptr<const TrackCatalog>>> m_pending;
+    std::optional<ClaimableTask<std::shared_ptr<const TrackCatalog>>> m_pending;
     Modules m_pendingFrom; // what the worker reads, while it is pending
 };

@@ -60,14 +60,16 @@ QList<FeedRequest> PeerTubeService::requests() const
     if (m_what.isEmpty())
         return {};
     const QString key = QStringLiteral("peertube_") + QUrl(m_base).authority() + u'_';
+    // As many as the other video lists ask for; the instance's default is 15.
+    const QString results = QStringLiteral("&count=") + QString::number(MAX_RESULTS);
     if (m_kind == Kind::Tag)
-        return {
-            {ServiceUrl::exact(m_base + QStringLiteral("/api/v1/videos?tagsOneOf=")
-                               + ServiceUrl::encode(m_what) + QStringLiteral("&sort=-publishedAt")),
-             key + QStringLiteral("tag_") + m_what}};
+        return {{ServiceUrl::exact(m_base + QStringLiteral("/api/v1/videos?tagsOneOf=")
+                                   + ServiceUrl::encode(m_what)
+                                   + QStringLiteral("&sort=-publishedAt") + results),
+                 key + QStringLiteral("tag_") + m_what}};
     return {{ServiceUrl::exact(m_base + QStringLiteral("/api/v1/video-channels/")
                                + ServiceUrl::encode(m_what)
-                               + QStringLiteral("/videos?sort=-publishedAt")),
+                               + QStringLiteral("/videos?sort=-publishedAt") + results),
              key + QStringLiteral("channel_") + m_what}};
 }
 

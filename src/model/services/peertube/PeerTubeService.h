@@ -8,6 +8,7 @@ class PeerTubeService : public FeedService<VideoRecord>
 {
 public:
     enum class Kind { Channel, Tag };
+    static constexpr int MAX_RESULTS = 30;
 
     // base: the instance's base URL; what: the channel's handle (name or name@host), or the tag.
     PeerTubeService(QString base, Kind kind, QString what);
