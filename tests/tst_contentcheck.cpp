@@ -1,4 +1,5 @@
 #include "check/FolderCheck.h"
+#include "model/services/ServiceNames.h"
 #include "platform/Json.h"
 
 #include <QDirIterator>
@@ -210,6 +211,13 @@ QList<Case> cases()
                   twitter.insert("statusAccounts", accounts);
               }),
          {S::Error, "QXTwitter.json", "statusAccounts[2].service"}},
+        {"featured videos naming an unknown service",
+         edit("QXVideos.json",
+              [](QJsonObject &videos) {
+                  videos.insert("featuredVideos",
+                                QJsonObject {{"service", "vimeo"}, {"ids", QJsonArray {"a"}}});
+              }),
+         {S::Error, "QXVideos.json", "featuredVideos.service"}},
         {"entry host that is no web address",
          edit("QXVideos.json",
               [](QJsonObject &videos) {
@@ -309,6 +317,46 @@ private Q_SLOTS:
         // The mistake is found once, and nothing else is taken for an error.
         QCOMPARE(report.errors(),
                  baseErrors + (expected.severity == CheckReport::Severity::Error ? 1 : 0));
+    }
+
+    // Every service name of each kind of list, in every list of that kind, is one the check
+    // knows.
+    void everyServiceOfItsKindIsKnown()
+    {
+        QTemporaryDir dir;
+        copyTree(SAMPLE, dir.path());
+        const auto entries = [](const QStringList &names) {
+            QJsonArray list;
+            for (const QString &name : names)
+                list.append(QJsonObject {{"service", name}, {"account", "isla"}, {"tag", "t"}});
+            return list;
+        };
+        const auto append
+            = [&entries](const QString &file, const QString &key, const QStringList &names) {
+                  return edit(file, [&entries, key, names](QJsonObject &module) {
+                      QJsonArray list = module.value(key).toArray();
+                      for (const QJsonValue &entry : entries(names))
+                          list.append(entry);
+                      module.insert(key, list);
+                  });
+              };
+        using namespace ServiceNames;
+        const QStringList timelines {TWITTER_SEARCH, MASTODON, BLUESKY};
+        const QStringList playlists {YOUTUBE_JSONC, PEERTUBE, YOUTUBE_DATA};
+        CheckOptions named = options();
+        for (const char *key : {"statusAccounts", "mentionAccounts", "hashtags"})
+            append("QXTwitter.json", key, timelines)(dir.path(), named);
+        for (const char *key : {"officialVideos", "videoTags"})
+            append("QXVideos.json", key, playlists)(dir.path(), named);
+        append("QXPhotos.json", "photoAlbums", {FLICKR, PICASA, PIXELFED})(dir.path(), named);
+        for (const QString &name : playlists) {
+            edit("QXVideos.json", [&name](QJsonObject &videos) {
+                videos.insert("featuredVideos",
+                              QJsonObject {{"service", name}, {"ids", QJsonArray {"a"}}});
+            })(dir.path(), named);
+            const CheckReport report = FolderCheck::run(dir.path(), named);
+            QVERIFY2(report.errors() == 0, qPrintable(report.text()));
+        }
     }
 
     void everyMistakeAtOnce()

@@ -161,6 +161,7 @@ void Velmora::settle()
         m_firstFrameView = nullptr;
     }
     startMediaControls();
+    m_model->readAhead();
     // The pictures of the pages not shown yet, so that none waits for its decode when its page
     // slides in.
     BitmapSource::decodeRemaining();

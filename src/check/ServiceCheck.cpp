@@ -45,13 +45,16 @@ QStringList checkEntries(const ContentFolder &folder, CheckReport &report)
         const ContentFolder::Module *module = folder.module(list.page);
         if (!module)
             continue;
-        const QJsonArray entries = module->json.value(list.key).toArray();
+        const QJsonValue value = module->json.value(list.key);
+        // The featured videos name their service once for all their ids: one object, no list.
+        const bool single = value.isObject();
+        const QJsonArray entries = single ? QJsonArray {value} : value.toArray();
         for (qsizetype i = 0; i < entries.size(); ++i) {
             // A plain text entry means the service the module was first written for.
             if (!entries.at(i).isObject())
                 continue;
             const QJsonObject entry = entries.at(i).toObject();
-            const QString where = list.key + QStringLiteral("[%1]").arg(i);
+            const QString where = single ? list.key : list.key + QStringLiteral("[%1]").arg(i);
             const QString service = entry.value(QStringLiteral("service")).toString();
             used.append(service);
             if (!list.services.contains(service))

@@ -46,12 +46,8 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
     m_moduleSync = std::make_unique<ModuleSync>(syncContext(), m_network);
     m_trackCatalogs = std::make_unique<TrackCatalogCache>();
     m_showsFeedAhead = std::make_unique<ShowsFeedAhead>();
-    connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this, [this] {
-        // The pages list the tracks once the final load is done, which mostly keeps these.
-        m_trackCatalogs->prepare(music(), albums(), tracks());
-        m_showsFeedAhead->start(shows(), *this);
-        dispatch(LOCAL_DATA_LOADED);
-    });
+    connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this,
+            [this] { dispatch(LOCAL_DATA_LOADED); });
     connect(m_moduleSync.get(), &ModuleSync::dataLoaded, this, [this] {
         m_launchWait.stop();
         // The modules are final: the asset check runs on a worker while the pages are built.
@@ -332,6 +328,12 @@ void Model::onDeadline()
             .arg(m_deadline.interval()));
     m_moduleSync->stopWaiting();
     m_contentSync->stopWaiting();
+}
+
+void Model::readAhead()
+{
+    m_trackCatalogs->prepare(music(), albums(), tracks());
+    m_showsFeedAhead->start(shows(), *this);
 }
 
 void Model::loadContent()
