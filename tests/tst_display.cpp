@@ -367,7 +367,7 @@ private Q_SLOTS:
         for (const auto &[view, name] :
              {std::pair<View *, QString> {a, "a"}, {b, "b"}, {c, "c"}, {list, "list"}}) {
             connect(view, &View::tap, this,
-                    [this, name] { m_log << name + QStringLiteral(":tap"); });
+                    [this, label = name] { m_log << label + QStringLiteral(":tap"); });
         }
         press(at);
         release(at);

@@ -559,7 +559,7 @@ private Q_SLOTS:
         SyncContext context;
         context.storage = &storage;
         context.localURL
-            = [&](const QString &url) { return Model::localFile(storage.storageDir(), url); };
+            = [&](const QString &url) { return ContentUrl::localFile(storage.storageDir(), url); };
         context.remoteURL = [&](const QString &url) -> QString {
             return m_server->baseUrl() + "42/" + url.mid(ContentUrl::PREFIX.size());
         };

@@ -1,6 +1,6 @@
 #include "check/ContentFolder.h"
 
-#include "model/Model.h"
+#include "model/ContentUrl.h"
 #include "model/ModuleDecoder.h"
 #include "model/ModuleLists.h"
 #include "model/ModuleSync.h"
@@ -160,7 +160,7 @@ QVariantMap ContentFolder::decoded(const QString &page) const
 
 QString ContentFolder::fileOf(const QString &contentUrl) const
 {
-    return Model::fileInFolder(m_dir, contentUrl);
+    return ContentUrl::fileInFolder(m_dir, contentUrl);
 }
 
 QString ContentFolder::relative(const QString &file) const

@@ -1,6 +1,6 @@
 #include "model/ContentCheck.h"
 
-#include "model/Model.h"
+#include "model/ContentUrl.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ ContentCheck::Result ContentCheck::run(const Modules &current, const Modules &ol
             continue;
         auto file = files.constFind(entry.path);
         if (file == files.constEnd())
-            file = files.insert(entry.path, Model::localFile(storageDir, entry.path));
+            file = files.insert(entry.path, ContentUrl::localFile(storageDir, entry.path));
         if (file->isEmpty()) {
             result.findings.append({true, entry});
             continue;

@@ -26,18 +26,6 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 
-namespace {
-
-QString replaceFirst(QString text, const QString &what, const QString &with)
-{
-    const qsizetype at = text.indexOf(what);
-    if (at >= 0)
-        text.replace(at, what.size(), with);
-    return text;
-}
-
-} // namespace
-
 Model::Model(const Settings &settings, EventDispatcher *bus, Controller *controller,
              QObject *parent)
     : QObject(parent),
@@ -216,30 +204,16 @@ QString Model::localURL(const QString &contentUrl) const
     // one walks the path on disk. Only this process writes storage, and never a link.
     if (const auto known = m_localUrls.constFind(contentUrl); known != m_localUrls.constEnd())
         return *known;
-    const QString file = localFile(m_storage.storageDir(), contentUrl);
+    const QString file = ContentUrl::localFile(m_storage.storageDir(), contentUrl);
     m_localUrls.insert(contentUrl, file);
     return file;
-}
-
-QString Model::localFile(const QString &storageDir, const QString &contentUrl)
-{
-    return fileInFolder(storageDir + u'/' + ASSETS_DIR, contentUrl);
-}
-
-QString Model::fileInFolder(const QString &moduleDir, const QString &contentUrl)
-{
-    if (contentUrl.isEmpty())
-        return {};
-    QString rest = replaceFirst(contentUrl, CONTENT_PREFIX + u'/', CONTENT_PREFIX);
-    rest = replaceFirst(rest, CONTENT_PREFIX, QString());
-    return Storage::confine(moduleDir, rest);
 }
 
 QString Model::remoteURL(const QString &contentUrl) const
 {
     if (contentUrl.isEmpty())
         return {};
-    const QString rest = replaceFirst(contentUrl, CONTENT_PREFIX, QString());
+    const QString rest = ContentUrl::path(contentUrl);
     const auto app = m_moduleSync->modules().constFind(QStringLiteral("app"));
     if (app == m_moduleSync->modules().constEnd())
         return rest;
@@ -359,7 +333,7 @@ void Model::onDeadline()
 void Model::readAhead()
 {
     m_trackCatalogs->prepare(music(), albums(), tracks());
-    m_showsFeedAhead->start(*this);
+    m_showsFeedAhead->start(shows(), *this);
 }
 
 void Model::loadContent()

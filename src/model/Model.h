@@ -124,10 +124,6 @@ public:
     [[nodiscard]] ShowsFeedAhead &showsFeedAhead();
 
     [[nodiscard]] QString localURL(const QString &contentUrl) const override;
-    // localURL() without the store, for a worker: the file in storageDir's module directory.
-    [[nodiscard]] static QString localFile(const QString &storageDir, const QString &contentUrl);
-    // The file a content URL names in a module directory; empty when it would leave it.
-    [[nodiscard]] static QString fileInFolder(const QString &moduleDir, const QString &contentUrl);
     // The content server's URL of the file; empty while the app's identifier is not a decimal
     // number.
     [[nodiscard]] QString remoteURL(const QString &contentUrl) const override;

@@ -4,6 +4,7 @@ set(SOURCES
   ContentCheck.h
   ContentSync.cpp
   ContentSync.h
+  ContentUrl.cpp
   ContentUrl.h
   DBProxy.cpp
   DBProxy.h

@@ -1,6 +1,6 @@
 #include "model/shows/ShowsFeedAhead.h"
 
-#include "model/Model.h"
+#include "model/LocalContent.h"
 #include "model/shows/ShowsFeed.h"
 #include "platform/LoaderItem.h"
 
@@ -8,13 +8,13 @@ ShowsFeedAhead::ShowsFeedAhead() = default;
 
 ShowsFeedAhead::~ShowsFeedAhead() = default;
 
-void ShowsFeedAhead::start(const Model &store)
+void ShowsFeedAhead::start(const QVariantMap &shows, const LocalContent &content)
 {
     if (m_started)
         return;
     m_started = true;
-    const QString name = store.shows().value(QStringLiteral("showsFeedPath")).toString();
-    const QString file = name.isEmpty() ? QString() : store.localURL(name);
+    const QString name = shows.value(QStringLiteral("showsFeedPath")).toString();
+    const QString file = name.isEmpty() ? QString() : content.localURL(name);
     if (file.isEmpty())
         return;
     m_item = loader(QUrl::fromLocalFile(file), name);
