@@ -148,8 +148,10 @@ public:
     }
 
 private:
-    // The player's own timeout, short enough for a stalled server to fail the test's load soon.
-    static constexpr int TIMEOUT_MS = 3000;
+    // The player's own timeout where a server stalls, short enough to fail the test's load
+    // soon. Elsewhere the player keeps its own: on a loaded machine a sound may take seconds to
+    // make progress, which a short one mistakes for a stall.
+    static constexpr int STALL_TIMEOUT_MS = 3000;
 
     QTemporaryDir m_state;
     std::unique_ptr<SinkAwake> m_awake;
@@ -189,7 +191,6 @@ private:
         m_store->write(ids, {{"QXAlbum[1]", F::album("Album", albumIDs)}}, tracks);
         m_store->loadStore();
         m_player = std::make_unique<GstAudioPlayer>();
-        m_player->setTimeout(TIMEOUT_MS);
         m_music = std::make_unique<PlayerController>(m_store->store.get(), m_player.get());
         m_page = new SongDetailPage(m_store->store.get(), QStringLiteral("songDetails"), 0,
                                     m_music.get());
@@ -371,6 +372,7 @@ private Q_SLOTS:
     void failures_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addRow("connection lost twice on a server with ranges") << "lost twice";
         QTest::addRow("connection refused") << "refused";
         QTest::addRow("404") << "404";
         QTest::addRow("text served as the track") << "text";
@@ -389,6 +391,10 @@ private Q_SLOTS:
             url = streamUrl("missing.mp3");
         } else if (kind == "text") {
             url = m_backend->contentServer() + QStringLiteral("4712/QXApp.json");
+        } else if (kind == "lost twice") {
+            m_faults->setFaultOnce("/stream/37700.mp3", FaultServer::Fault::ResetMidBody,
+                                   sampleTrack("37700.mp3"), 2);
+            url = m_faults->baseUrl() + QStringLiteral("stream/37700.mp3");
         } else if (kind == "stall") {
             m_faults->setFault("/stall.mp3", FaultServer::Fault::Stall);
             url = m_faults->baseUrl() + QStringLiteral("stall.mp3");
@@ -398,6 +404,8 @@ private Q_SLOTS:
             url = m_faults->baseUrl() + QStringLiteral("cut.mp3");
         }
         build({url, streamUrl("37696.mp3")});
+        if (kind == "stall")
+            m_player->setTimeout(STALL_TIMEOUT_MS);
         m_page->play();
         QTRY_COMPARE_WITH_TIMEOUT(m_alerts, 1, 15000);
         // Reports that come late or several times make no second alert.
@@ -405,6 +413,10 @@ private Q_SLOTS:
         QCOMPARE(m_alerts, 1);
         if (kind == "cut")
             QCOMPARE(m_faults->requests("/cut.mp3"), 2);
+        // Asked again once after the first loss; after the second, the answer to the next
+        // request is not played.
+        if (kind == "lost twice")
+            QCOMPARE(m_faults->requests("/stream/37700.mp3"), 3);
         QVERIFY(m_music->isPaused());
         QCOMPARE(m_music->resumePosition(), 0);
         QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PAUSE);

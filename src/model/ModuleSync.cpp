@@ -76,7 +76,7 @@ QString ModuleSync::moduleFile(const QString &moduleName) const
 }
 
 bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
-                              QVariantMap *result)
+                              QVariantMap *result, const QVariant &decoded)
 {
     // The final load reads every module again; one whose bytes did not change since they were
     // decoded keeps that result.
@@ -86,8 +86,11 @@ bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text,
         *result = known->module;
         return true;
     }
-    bool ok = false;
-    *result = plain ? ModuleDecoder::decodePlain(text, &ok) : ModuleDecoder::decode(text, &ok);
+    bool ok = decoded.isValid();
+    if (ok)
+        *result = decoded.toMap();
+    else
+        *result = plain ? ModuleDecoder::decodePlain(text, &ok) : ModuleDecoder::decode(text, &ok);
     if (ok) {
         m_decoded.insert(key, {text, *result});
         return true;
@@ -183,7 +186,19 @@ void ModuleSync::loadLocalData()
             m_context.logRefused(name);
             continue;
         }
-        queue->append(moduleItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(path), name));
+        LoaderItem *item = moduleItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(path), name);
+        // A large module takes a while to decode: on a worker, beside the other reads. Bytes
+        // decoded earlier in this start keep what they decoded to.
+        item->setDecoder([known = m_decoded.value(name).text](const QByteArray &text) {
+            if (!known.isNull() && text == known)
+                return QVariant();
+            bool ok = false;
+            QVariantMap module = ModuleDecoder::decode(text, &ok);
+            return ok ? QVariant(std::move(module)) : QVariant();
+        });
+        // Claimed back by the load when no worker is free to begin it.
+        item->prefetch();
+        queue->append(item);
     }
     connect(queue, &LoaderQueue::itemFailed, this, &ModuleSync::onLocalModuleFailed);
     connect(queue, &LoaderQueue::completed, this, &ModuleSync::processLocalData);
@@ -208,7 +223,7 @@ void ModuleSync::processLocalData()
             continue;
         m_context.log(QStringLiteral("processing local JSON FILE..."));
         QVariantMap decoded;
-        if (decodeModule(item->name(), item->content(), false, &decoded)) {
+        if (decodeModule(item->name(), item->content(), false, &decoded, item->decoded())) {
             m_modules.insert(PageTypes::pageName(item->name()), decoded);
             m_context.log(QStringLiteral("done!"));
         }

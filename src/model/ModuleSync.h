@@ -60,8 +60,9 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] QString moduleFile(const QString &moduleName) const;
+    // decoded: what a worker already made of text, if anything.
     [[nodiscard]] bool decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
-                                    QVariantMap *result);
+                                    QVariantMap *result, const QVariant &decoded = {});
     [[nodiscard]] static LoaderItem *moduleItem(LoaderItem::Kind kind, const QUrl &url,
                                                 const QString &name);
     LoaderQueue *replaceQueue(QueuePtr &slot, const QString &name, int maxConnections);

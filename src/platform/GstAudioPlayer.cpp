@@ -43,6 +43,41 @@ qint64 toMs(gint64 nanoseconds)
     return nanoseconds / GST_MSECOND;
 }
 
+// What a source has answered so far, kept by its probe.
+struct SourceAnswers
+{
+    int count = 0;
+    int askedAgain = 0; // answers that followed no seek: the source asked again after a loss
+    bool seeked = false; // a seek flushed the source since its last answer
+};
+
+// On the source's streaming thread: each answer of an HTTP source announces its headers
+// downstream. An answer that follows no seek is the source asking again after a lost
+// connection, which it does after every loss that follows data: the second time, the load fails
+// instead of playing on.
+GstPadProbeReturn watchAnswers(GstPad *pad, GstPadProbeInfo *info, gpointer answersData)
+{
+    auto *answers = static_cast<SourceAnswers *>(answersData);
+    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        answers->seeked = true;
+        return GST_PAD_PROBE_OK;
+    }
+    if (!gst_event_has_name(event, "http-headers"))
+        return GST_PAD_PROBE_OK;
+    if (answers->count++ > 0 && !answers->seeked && ++answers->askedAgain > 1) {
+        GError *error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
+                                            "The connection was lost again");
+        GstObject *source = gst_pad_get_parent(pad);
+        gst_element_post_message(GST_ELEMENT(source),
+                                 gst_message_new_error(source, error, nullptr));
+        gst_object_unref(source);
+        g_error_free(error);
+    }
+    answers->seeked = false;
+    return GST_PAD_PROBE_OK;
+}
+
 } // namespace
 
 GstAudioPlayer::GstAudioPlayer(QObject *parent) : AudioPlayer(parent)
@@ -119,8 +154,18 @@ void GstAudioPlayer::sourceSetup(GstElement *, GstElement *source, void *self)
         const guint seconds = guint(std::ceil(player->m_timeoutMs / 1000.0));
         g_object_set(source, "timeout", qMax(1u, seconds), nullptr);
     }
-    if (g_object_class_find_property(kind, "retries"))
+    if (g_object_class_find_property(kind, "retries")) {
         g_object_set(source, "retries", 1, nullptr);
+        if (GstPad *pad = gst_element_get_static_pad(source, "src")) {
+            gst_pad_add_probe(pad,
+                              GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM
+                                              | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                              &watchAnswers, new SourceAnswers, [](gpointer answers) {
+                                  delete static_cast<SourceAnswers *>(answers);
+                              });
+            gst_object_unref(pad);
+        }
+    }
 }
 
 void GstAudioPlayer::aboutToFinish(GstElement *playbin, void *self)

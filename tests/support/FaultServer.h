@@ -16,7 +16,7 @@ public:
     enum class Fault {
         None, // 200 with the body
         ServerError, // 500 with a body
-        ResetMidBody, // headers and half the body, then the connection is reset
+        ResetMidBody, // headers and half the body (of the range asked for), then a reset
         Truncated, // Content-Length larger than the body, then the connection closes
         OneByteShort, // like Truncated, with a Content-Length one byte over the body
         MultipleChoices, // 300 with the body, a 3xx that is not followed
@@ -47,10 +47,11 @@ public:
     {
         m_headers.insert(path, std::move(lines));
     }
-    // The fault for the first request of path only; later ones are served from the folder.
-    void setFaultOnce(const QString &path, Fault fault, QByteArray body = {})
+    // The fault for the first request (or that many) of path only; later ones are served from
+    // the folder.
+    void setFaultOnce(const QString &path, Fault fault, QByteArray body = {}, int times = 1)
     {
-        m_rules.insert(path, {fault, std::move(body), 1});
+        m_rules.insert(path, {fault, std::move(body), times});
     }
     void clearFaults() { m_rules.clear(); }
     [[nodiscard]] QString baseUrl() const
@@ -138,8 +139,17 @@ private:
             reply(socket, "300 Multiple Choices", rule.body);
             break;
         case Fault::ResetMidBody:
-            socket->write(header("200 OK", rule.body.size())
-                          + rule.body.left(rule.body.size() / 2));
+            if (from > 0 && from < rule.body.size()) {
+                const QByteArray rest = rule.body.mid(from);
+                socket->write(header("206 Partial Content", rest.size(),
+                                     "Content-Range: bytes " + QByteArray::number(from) + '-'
+                                         + QByteArray::number(rule.body.size() - 1) + '/'
+                                         + QByteArray::number(rule.body.size()) + "\r\n")
+                              + rest.left(rest.size() / 2));
+            } else {
+                socket->write(header("200 OK", rule.body.size())
+                              + rule.body.left(rule.body.size() / 2));
+            }
             socket->flush();
             QTimer::singleShot(30, socket, [socket] { socket->abort(); });
             break;
