@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const VideoRecord &record :
              YouTubeJsonCService::records(kind, body).value_or(QList<VideoRecord>())) {
             const YouTubeVideo video(record);
-            (void)video.date(QTimeZone::utc());
+            (void)video.date({}, QTimeZone::utc());
         }
     }
     return 0;
