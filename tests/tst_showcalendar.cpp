@@ -21,6 +21,8 @@ private Q_SLOTS:
     void longLinesFoldAt75Octets();
     void fileParsesBackWithTheUtcStart_data();
     void fileParsesBackWithTheUtcStart();
+    void locationHasNoBlankLines_data();
+    void locationHasNoBlankLines();
     void recordsWithoutAStartOrIdGetNoEntry_data();
     void recordsWithoutAStartOrIdGetNoEntry();
     void ticketLinkOnlyWhenTheLinkPathWouldOpenIt_data();
@@ -177,6 +179,42 @@ for key in ('uid', 'summary', 'location', 'url'):
                                           "folds the line at The Lantern Room; Bar, Hall"),
                            QStringLiteral("88 Embarcadero Lane|San Francisco, CA|(415) 555-0178"),
                            "http://tickets.example/shows/" + id + "?seat=a,b"}));
+}
+
+void TestShowCalendar::locationHasNoBlankLines_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("zip");
+    QTest::addColumn<QString>("location");
+    QTest::addRow("address and zip") << "12 Pier Road"
+                                     << "80202"
+                                     << "12 Pier Road\nDenver, CO\n80202\n(303) 555-0155";
+    QTest::addRow("address the feed left as null") << "null"
+                                                   << "80202"
+                                                   << "Denver, CO\n80202\n(303) 555-0155";
+    QTest::addRow("zip the feed left as null") << "12 Pier Road"
+                                               << "null"
+                                               << "12 Pier Road\nDenver, CO\n(303) 555-0155";
+}
+
+void TestShowCalendar::locationHasNoBlankLines()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, zip);
+    QFETCH(QString, location);
+    QVariantMap r
+        = record(QStringLiteral("9105"), QStringLiteral("2027-01-14 19:30:00"), 1799955000);
+    r.insert(QStringLiteral("venue"),
+             QVariantMap {{QStringLiteral("name"), QStringLiteral("Copper Street Ballroom")},
+                          {QStringLiteral("address"), address},
+                          {QStringLiteral("city"), QStringLiteral("Denver")},
+                          {QStringLiteral("state"), QStringLiteral("CO")},
+                          {QStringLiteral("zip"), zip},
+                          {QStringLiteral("phone"), QStringLiteral("(303) 555-0155")}});
+    const ShowCalendar::Entry entry
+        = ShowCalendar::fromShow(Show(r), QStringLiteral("Isla Verrin"), QStringLiteral("4712"),
+                                 QDateTime::currentDateTimeUtc());
+    QCOMPARE(entry.location, location);
 }
 
 void TestShowCalendar::recordsWithoutAStartOrIdGetNoEntry_data()

@@ -126,7 +126,9 @@ ShowCalendar::Entry ShowCalendar::fromShow(const Show &show, const QString &appN
     entry.stamp = now;
     entry.summary
         = appName.simplified() + QStringLiteral(" at ") + show.venue().name().simplified();
-    entry.location = show.fullAddress();
+    // The block keeps a line for an address or zip the feed left empty; a calendar's location
+    // field would show it as a blank first or middle line.
+    entry.location = show.fullAddress().split(u'\n', Qt::SkipEmptyParts).join(u'\n');
     entry.url = QUrl(show.link().trimmed(), QUrl::StrictMode);
     return entry;
 }
