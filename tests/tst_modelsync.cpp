@@ -423,25 +423,7 @@ private Q_SLOTS:
             m_fx->editServerModule(
                 "QXHome", [&](QJsonObject &o) { o.insert("navigationBarTitle", version); });
 
-            QProcess process;
-            process.start(app,
-                          {"--headless", "--install-dir", m_fx->installDir(), "--storage-dir",
-                           m_fx->storageDir(), "--content-server", m_fx->settings.contentServer,
-                           "--log-file", m_fx->settings.logFile});
-            QVERIFY(process.waitForStarted());
-            QElapsedTimer clock;
-            clock.start();
-            if (round == 0) {
-                QVERIFY(process.waitForFinished(20000));
-                QCOMPARE(process.exitCode(), 0);
-                fullRun = clock.elapsed();
-            } else {
-                const int delay = int(random.bounded(qMax<qint64>(fullRun, 50) * 12 / 10));
-                if (!process.waitForFinished(delay)) {
-                    process.kill();
-                    process.waitForFinished(5000);
-                }
-            }
+            QVERIFY(runKilledAtRandom(round, random, fullRun));
 
             for (const QString &module :
                  QStringList {"QXPackage", "QXTracks", "QXHome", "QXShows"}) {
@@ -491,26 +473,9 @@ private Q_SLOTS:
             QThreadPool::globalInstance()->waitForDone();
             QDir(m_fx->storageDir()).removeRecursively();
             QDir().mkpath(m_fx->storageDir());
-            QProcess process;
-            process.start(app,
-                          {"--headless", "--install-dir", m_fx->installDir(), "--storage-dir",
-                           m_fx->storageDir(), "--content-server", m_fx->settings.contentServer,
-                           "--log-file", m_fx->settings.logFile});
-            QVERIFY(process.waitForStarted());
-            QElapsedTimer clock;
-            clock.start();
-            if (round == 0) {
-                QVERIFY(process.waitForFinished(20000));
-                QCOMPARE(process.exitCode(), 0);
-                fullRun = clock.elapsed();
+            QVERIFY(runKilledAtRandom(round, random, fullRun));
+            if (round == 0)
                 QVERIFY(!QFile::exists(marker));
-            } else {
-                const int delay = int(random.bounded(qMax<qint64>(fullRun, 50) * 12 / 10));
-                if (!process.waitForFinished(delay)) {
-                    process.kill();
-                    process.waitForFinished(5000);
-                }
-            }
             if (QFileInfo::exists(m_fx->storageAssets()) && !QFile::exists(marker)) {
                 QDirIterator modules(m_fx->storageAssets(), {"*.json"}, QDir::Files);
                 while (modules.hasNext()) {
@@ -532,6 +497,34 @@ private Q_SLOTS:
     }
 
 private:
+    // Runs the app headless on the fixture's folders: the first round whole, its time noted; a
+    // later round killed at a random moment up to a little past that time. False when the whole
+    // run did not start or end well.
+    bool runKilledAtRandom(int round, QRandomGenerator &random, qint64 &fullRun)
+    {
+        QProcess process;
+        process.start(QStringLiteral(VELMORA_APP),
+                      {"--headless", "--install-dir", m_fx->installDir(), "--storage-dir",
+                       m_fx->storageDir(), "--content-server", m_fx->settings.contentServer,
+                       "--log-file", m_fx->settings.logFile});
+        if (!process.waitForStarted())
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        if (round == 0) {
+            const bool whole = process.waitForFinished(20000)
+                && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+            fullRun = clock.elapsed();
+            return whole;
+        }
+        const int delay = int(random.bounded(qMax<qint64>(fullRun, 50) * 12 / 10));
+        if (!process.waitForFinished(delay)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        return true;
+    }
+
     std::unique_ptr<SyncFixture> m_fx;
     std::unique_ptr<DemoBackend> m_backend;
 };
