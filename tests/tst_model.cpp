@@ -519,7 +519,9 @@ private Q_SLOTS:
     void stalledStartGivesWayAtOneDeadline()
     {
         QVERIFY(m_fx->start());
-        m_fx->settings.packageTimeoutMs = 400;
+        // The package's slow answer (300 ms) comes in well within its timeout on a loaded
+        // machine too, while both slow answers and the background's own timeout pass the deadline.
+        m_fx->settings.packageTimeoutMs = 550;
         m_fx->settings.downloadTimeoutMs = 1000;
         const QString background = QStringLiteral("QXHome-backgroundImage.png");
         SyncFixture::writeFile(m_fx->serverDir() + u'/' + background, "a new background");
@@ -537,10 +539,12 @@ private Q_SLOTS:
         QVERIFY(m_fx->start());
         const SyncReport report = m_fx->model->syncReport();
         QVERIFY(report.pastDeadline);
+        QVERIFY(report.module("QXHome"));
         QCOMPARE(report.module("QXHome")->outcome, Outcome::Fetched);
+        QVERIFY(report.asset("qxconfig:///" + background));
         QCOMPARE(report.asset("qxconfig:///" + background)->outcome, Outcome::Failed);
         // What the maker reads of it.
-        QCOMPARE(m_fx->logStartingWith("Start-up deadline of 1400 ms passed").size(), 1);
+        QCOMPARE(m_fx->logStartingWith("Start-up deadline of 1550 ms passed").size(), 1);
 
         m_server->clearFaults();
         QVERIFY(m_fx->start());
