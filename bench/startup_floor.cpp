@@ -6,7 +6,7 @@
 // children, "main <ns>" on entry and "shown <ns>" once that frame is flushed (CLOCK_MONOTONIC),
 // then "hwm <kB>", its own peak resident memory.
 
-#include "ChildReport.h"
+#include "ShownWindow.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -54,21 +54,15 @@ void initialiseLibraries(QNetworkAccessManager &network)
     (void)QDBusConnection::sessionBus().isConnected();
 }
 
-class Window : public QWidget
+class Window : public ShownWindow
 {
 protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         painter.fillRect(event->rect(), QColor(0x20, 0x20, 0x20, m_alpha));
-        if (m_shown || m_alpha == 0)
-            return;
-        m_shown = true;
-        // Queued behind the flush of this paint to the window.
-        QTimer::singleShot(0, this, [] {
-            ChildReport::moment("shown");
-            QCoreApplication::exit(0);
-        });
+        if (m_alpha > 0)
+            frameComplete();
     }
     void showEvent(QShowEvent *) override
     {
@@ -89,7 +83,6 @@ protected:
 private:
     QVariantAnimation *m_fade = nullptr;
     int m_alpha = 0;
-    bool m_shown = false;
 };
 
 } // namespace
@@ -101,9 +94,5 @@ int main(int argc, char **argv)
     QNetworkAccessManager network;
     initialiseLibraries(network);
     Window window;
-    window.resize(480, 800);
-    window.show();
-    const int code = app.exec();
-    ChildReport::peakMemory();
-    return code;
+    return runUntilShown(app, window);
 }

@@ -3,33 +3,20 @@
 // "main <ns>" on entry and "shown <ns>" once its first paint is over (CLOCK_MONOTONIC), then quits
 // with "hwm <kB>", its own peak resident memory.
 
-#include "ChildReport.h"
+#include "ShownWindow.h"
 
-#include <QApplication>
 #include <QPaintEvent>
-#include <QTimer>
-#include <QWidget>
 
 namespace {
 
-class Window : public QWidget
+class Window : public ShownWindow
 {
 protected:
     void paintEvent(QPaintEvent *event) override
     {
         QWidget::paintEvent(event);
-        if (m_painted)
-            return;
-        m_painted = true;
-        // Queued behind the flush of this paint to the window.
-        QTimer::singleShot(0, this, [] {
-            ChildReport::moment("shown");
-            QCoreApplication::exit(0);
-        });
+        frameComplete();
     }
-
-private:
-    bool m_painted = false;
 };
 
 } // namespace
@@ -39,9 +26,5 @@ int main(int argc, char **argv)
     ChildReport::moment("main");
     QApplication app(argc, argv);
     Window window;
-    window.resize(480, 800);
-    window.show();
-    const int code = app.exec();
-    ChildReport::peakMemory();
-    return code;
+    return runUntilShown(app, window);
 }
