@@ -402,7 +402,8 @@ void photos(benchmark::State &state, int side)
             model->albumCollection()->loadMeta();
             loop.exec();
         }
-        PhotoPreviewPage viewer(model.get(), QStringLiteral("photoPreview"));
+        PhotoPreviewPage viewer(model.get(), Controller::instance(),
+                                QStringLiteral("photoPreview"));
         viewer.setVisible(true);
         QCoreApplication::processEvents();
         resetPeak();
@@ -410,7 +411,7 @@ void photos(benchmark::State &state, int side)
         StallWatch watch;
         PhotoAlbum *album = model->albumCollection()->album(0);
         QList<PhotoThumb *> grid = album
-            ? PhotoThumb::grid(album, model->controller(), model->pictureNetwork(),
+            ? PhotoThumb::grid(album, Controller::instance(), model->pictureNetwork(),
                                PhotoThumb::THUMB_SIZE(480))
             : QList<PhotoThumb *>();
         QElapsedTimer settle;

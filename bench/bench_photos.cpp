@@ -57,7 +57,7 @@ struct ViewerFixture
             "backgroundColor":"(0,0,0,1)"})J"},
              {"QXPhotos.json", R"J({"photoAlbums":[{"service":"flickr","id":"1"}]})J"}});
         const Settings settings = BenchStore::settingsFor(install.path(), storage.path());
-        model = std::make_unique<Model>(settings, Controller::instance(), Controller::instance());
+        model = std::make_unique<Model>(settings, Controller::instance());
         wait(Controller::instance(), Model::DATA_LOADED, [this] { model->loadData(); });
 
         QJsonArray photos;
@@ -138,7 +138,8 @@ static void BM_GridScrollFrame(benchmark::State &state)
 {
     static ViewerFixture store(0);
     Stage stage(QSize(480, 800));
-    auto *page = new ScrollablePage(store.model.get(), QStringLiteral("photoAlbum"));
+    auto *page = new ScrollablePage(store.model.get(), Controller::instance(),
+                                    QStringLiteral("photoAlbum"));
     stage.root()->addChild(page);
     page->setVisible(true);
     fillGrid(*page, int(state.range(0)));
@@ -154,7 +155,8 @@ static void BM_ViewerPaging(benchmark::State &state)
 {
     for (auto _ : state) {
         ViewerFixture fixture(VIEWER_PHOTOS);
-        PhotoPreviewPage viewer(fixture.model.get(), QStringLiteral("photoPreview"));
+        PhotoPreviewPage viewer(fixture.model.get(), Controller::instance(),
+                                QStringLiteral("photoPreview"));
         viewer.setVisible(true);
         QCoreApplication::processEvents();
         resetPeak();
