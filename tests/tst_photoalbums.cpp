@@ -1,4 +1,5 @@
 #include "DemoBackend.h"
+#include "FaultServer.h"
 #include "TestSupport.h"
 #include "controller/Controller.h"
 #include "model/DBProxy.h"
@@ -13,6 +14,7 @@
 #include "model/services/picasa/PicasaAlbumService.h"
 #include "model/services/picasa/PicasaRequest.h"
 #include "platform/Bitmap.h"
+#include "platform/LoaderItem.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
 #include "ui/photos/AlbumCover.h"
@@ -507,6 +509,62 @@ private Q_SLOTS:
         nowhere.load();
         QVERIFY(!nowhere.hasStarted());
         QCOMPARE(announced, 3);
+    }
+
+    // A photo that did not come because the server could not be reached, or failed, comes on
+    // its next show once the server is back; one the server refused is not asked for again.
+    void failedPhotoOnItsNextShow_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::addRow("server down") << "down" << true;
+        QTest::addRow("server error") << "500" << true;
+        QTest::addRow("not found") << "404" << false;
+        QTest::addRow("not a picture") << "garbage" << false;
+    }
+    void failedPhotoOnItsNextShow()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, askedAgain);
+        QTemporaryDir root;
+        {
+            QFile file(root.filePath(QStringLiteral("photo.png")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(TestSupport::png({40, 30}, Qt::darkBlue));
+        }
+        FaultServer server(root.path());
+        const quint16 port = server.serverPort();
+        QString path = QStringLiteral("/photo.png");
+        if (fault == "down")
+            server.close();
+        else if (fault == "500")
+            server.setFaultOnce(path, FaultServer::Fault::ServerError);
+        else if (fault == "404")
+            path = QStringLiteral("/missing.png");
+        else
+            server.setFault(path, FaultServer::Fault::None, "not a picture");
+        Photo photo(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)),
+                    m_pictures.get(), nullptr);
+        QSignalSpy done(&photo, &Photo::doneLoading);
+
+        photo.load();
+        auto *first = photo.findChild<LoaderItem *>();
+        QVERIFY(first);
+        QSignalSpy failed(first, &LoaderItem::failed);
+        QVERIFY(failed.wait(10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!photo.findChild<LoaderItem *>());
+        if (fault == "down")
+            QVERIFY(server.listen(QHostAddress::LocalHost, port));
+
+        photo.load();
+        QCOMPARE(photo.findChild<LoaderItem *>() != nullptr, askedAgain);
+        if (askedAgain) {
+            QVERIFY(done.wait(10000));
+            QVERIFY(photo.isLoaded());
+            QCOMPARE(photo.picture()->image().size(), QSize(40, 30));
+        }
+        QCOMPARE(done.size(), askedAgain ? 1 : 0);
     }
 
     void memoryKeepsPhotosWithinItsBudget()
