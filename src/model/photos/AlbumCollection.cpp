@@ -71,6 +71,7 @@ void AlbumCollection::loadMeta()
     m_outstanding = int(m_albums.size()) + 1;
     // A load started again replaces the one before: answers of that one count no more.
     const int load = ++m_load;
+    m_missedSome = false;
     for (PhotoAlbum *album : std::as_const(m_albums)) {
         if (!album->service()) {
             --m_outstanding;
@@ -83,6 +84,8 @@ void AlbumCollection::loadMeta()
                 const auto *records = std::get_if<QList<AlbumRecord>>(&outcome);
                 if (records && !records->isEmpty())
                     album->setRecord(records->first());
+                if (const auto *failure = std::get_if<FeedFailure>(&outcome))
+                    m_missedSome = m_missedSome || mayPass(*failure);
                 if (--m_outstanding == 0)
                     onMetadataLoaded();
             });
