@@ -103,6 +103,7 @@ Settings settingsFor(const QString &install, const QString &storage)
         *live = QStringLiteral("http://") + host;
     settings.flickrApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
     settings.youtubeDataApiKey = QStringLiteral("demo-key");
+    settings.pixelfedAccessToken = QStringLiteral("demo-pixelfed-token");
     return settings;
 }
 

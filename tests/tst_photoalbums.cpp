@@ -307,6 +307,65 @@ private Q_SLOTS:
         QCOMPARE(requests.filter("/data/feed/"), QStringList());
     }
 
+    // Every Pixelfed call wants the access token, and the demo instance answers only the demo
+    // token. Without a token nothing is asked; a refused token, or a redirect (never followed,
+    // so the token goes to no other host), leaves the album empty and keeps nothing. Each tells
+    // the log once, naming the setting and never the token.
+    void pixelfedAccessToken_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("logged");
+        const QString lookup = QStringLiteral("GET /api/v1/accounts/lookup?acct=%1 HTTP/1.1");
+        const QString refused = QStringLiteral("Photo album 0 stays empty: the Pixelfed instance "
+                                               "refused the access token (pixelfed-access-token)");
+        QTest::addRow("token taken")
+            << "demo-pixelfed-token"
+            << "islaverrinphotos" << 3
+            << QStringList {lookup.arg("islaverrinphotos"),
+                            "GET /api/v1/accounts/7234567890123456789012/statuses?only_media=true"
+                            "&exclude_replies=true HTTP/1.1"}
+            << "";
+        QTest::addRow("no token") << ""
+                                  << "islaverrinphotos" << 0 << QStringList()
+                                  << "Pixelfed album islaverrinphotos stays empty: no access token "
+                                     "is set (pixelfed-access-token)";
+        QTest::addRow("token refused")
+            << "not-the-demo-token"
+            << "islaverrinphotos" << 0 << QStringList {lookup.arg("islaverrinphotos")} << refused;
+        QTest::addRow("redirect to another host not followed")
+            << "demo-pixelfed-token"
+            << "islaverrinmoved" << 0 << QStringList {lookup.arg("islaverrinmoved")} << refused;
+    }
+    void pixelfedAccessToken()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, account);
+        QFETCH(int, count);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, logged);
+        PhotoServices s = services();
+        s.pixelfedBaseUrl = QStringLiteral("http://") + m_host;
+        s.pixelfedAccessToken = token;
+        QStringList lines;
+        s.log = [&lines](const QString &line) { lines << line; };
+        const qint64 mark = logMark();
+        AlbumCollection collection(
+            {QVariantMap {{QStringLiteral("service"), AlbumCollection::PIXELFED},
+                          {QStringLiteral("account"), account}}},
+            s);
+        QVERIFY(loadMeta(collection));
+        QCOMPARE(collection.album(0)->count(), count);
+        QStringList api = requestsSince(mark);
+        api.removeIf([](const QString &line) { return !line.startsWith("GET /api/"); });
+        QCOMPARE(api, requests);
+        QCOMPARE(lines, logged.isEmpty() ? QStringList() : QStringList {logged});
+        if (count == 0)
+            QCOMPARE(storedKeys(), QStringList());
+    }
+
     void flickrTakesBothAnswersOrNeither()
     {
         QFile info(QStringLiteral(VELMORA_SOURCE_DIR "/server/www/flickr/info/") + FLICKR_SET

@@ -60,10 +60,12 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
 
 QString VideoDetailsPageItem::bodyText(const YouTubeVideo &video, const TextTable &texts)
 {
-    return video.date(texts) + u'\n' + texts.text(QStringLiteral("%1 views"), plain(video.views()))
-        + u'\n' + video.user() + u'\n'
-        + texts.text(QStringLiteral("%1 stars"), plain(video.rating())) + u' '
-        + texts.text(QStringLiteral("%1 ratings"), plain(video.ratingCount()));
+    QString text = video.date(texts) + u'\n'
+        + texts.text(QStringLiteral("%1 views"), plain(video.views())) + u'\n' + video.user();
+    if (video.isRated())
+        text += u'\n' + texts.text(QStringLiteral("%1 stars"), plain(video.rating())) + u' '
+            + texts.text(QStringLiteral("%1 ratings"), plain(video.ratingCount()));
+    return text;
 }
 
 void VideoDetailsPageItem::addReflection()

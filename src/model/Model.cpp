@@ -37,6 +37,7 @@ Model::Model(const Settings &settings, EventDispatcher *bus, Controller *control
 {
     m_sink.addSecret(m_settings.flickrApiKey);
     m_sink.addSecret(m_settings.youtubeDataApiKey);
+    m_sink.addSecret(m_settings.pixelfedAccessToken);
 
     log(QString());
     log(QStringLiteral("----------------------------"));
@@ -122,7 +123,7 @@ AlbumCollection *Model::albumCollection()
     return m_albumCollection;
 }
 
-PhotoServices Model::photoServices() const
+PhotoServices Model::photoServices()
 {
     PhotoServices services;
     services.db = m_db.get();
@@ -130,6 +131,8 @@ PhotoServices Model::photoServices() const
     services.flickrApiKey = m_settings.flickrApiKey;
     services.picasaBaseUrl = Settings::serviceBaseUrl(m_settings.picasaHost);
     services.pixelfedBaseUrl = ServiceUrl::base(m_settings.pixelfedHost, QStringLiteral("https"));
+    services.pixelfedAccessToken = m_settings.pixelfedAccessToken;
+    services.log = [this](const QString &line) { log(line); };
     services.feeds = m_feeds.get();
     services.pictures = m_pictureNetwork;
     services.maxPixels = m_settings.picturePixelLimit;

@@ -171,7 +171,7 @@ Q_SIGNALS:
 private:
     [[nodiscard]] QVariantMap module(const QString &pageName) const;
     [[nodiscard]] SyncContext syncContext();
-    [[nodiscard]] PhotoServices photoServices() const;
+    [[nodiscard]] PhotoServices photoServices();
     void dispatch(const EventType<Event> &type);
     void showNetworkAlert();
     void onDeadline();
