@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -141,7 +142,7 @@ Model *catalogue(int tracks)
     settings.storageDir = c->storage.path();
     settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
     settings.logFile = c->storage.path() + QStringLiteral("/log.txt");
-    c->model = std::make_unique<Model>(settings, c->controller.get(), c->controller.get());
+    c->model = std::make_unique<Model>(settings, c->controller.get());
     QEventLoop loop;
     c->controller->listenOnce(Model::DATA_LOADED, &loop, [&loop](Event &) { loop.quit(); });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -174,11 +175,12 @@ void BM_MusicAndSongLists(benchmark::State &state)
     const int tracks = int(state.range(0));
     Model *model = catalogue(tracks);
     benchmark::DoNotOptimize(model->trackCatalog());
+    Controller bus;
     for (auto _ : state) {
-        MusicPage list(model, QStringLiteral("music"));
+        MusicPage list(model, &bus, QStringLiteral("music"));
         SilentPlayer player;
-        PlayerController music(model, &player);
-        SongDetailPage song(model, QStringLiteral("songDetails"), 0, &music);
+        PlayerController music(model, &bus, &player);
+        SongDetailPage song(model, &bus, QStringLiteral("songDetails"), 0, &music);
         benchmark::DoNotOptimize(song.songDetails().size());
     }
     state.counters["per_row"] = benchmark::Counter(double(tracks),
@@ -287,6 +289,12 @@ Sink &sink()
     return appScoped<Sink>();
 }
 
+// The one network manager the players stream through, as the application's does.
+QNetworkAccessManager &network()
+{
+    return appScoped<QNetworkAccessManager>();
+}
+
 // Runs the event loop for that long.
 void settle(int ms)
 {
@@ -336,7 +344,7 @@ void BM_FirstSoundColdTap(benchmark::State &state)
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
     for (auto _ : state) {
-        GstAudioPlayer player;
+        GstAudioPlayer player(&network());
         player.setVolume(0.5);
         if (state.range(0) >= 0) {
             player.prepare();
@@ -366,7 +374,7 @@ void BM_FirstSoundAgainstPlaybin(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    GstAudioPlayer player;
+    GstAudioPlayer player(&network());
     player.setVolume(0.5);
     player.prepare();
     settle(500);
@@ -472,7 +480,7 @@ void BM_GapBetweenTracks(benchmark::State &state)
         QVariantMap {{"playableTrackIDs", ids}}, QVariantMap(), QVariantMap {{"track", records}});
     for (auto _ : state) {
         Controller bus;
-        GstAudioPlayer player;
+        GstAudioPlayer player(&network());
         PlayerController music(
             &bus, catalog,
             [catalog](int id) { return QUrl(catalog->entries().at(id - 1).streamLink); }, &player);
@@ -515,7 +523,7 @@ void BM_ResumeOurs(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    GstAudioPlayer player;
+    GstAudioPlayer player(&network());
     player.setVolume(0.5);
     player.load(sink().url);
     player.play(0);
