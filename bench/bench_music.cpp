@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -290,6 +291,12 @@ Sink &sink()
     return appScoped<Sink>();
 }
 
+// The one network manager the players stream through, as the application's does.
+QNetworkAccessManager &network()
+{
+    return appScoped<QNetworkAccessManager>();
+}
+
 // Runs the event loop for that long.
 void settle(int ms)
 {
@@ -339,7 +346,7 @@ void BM_FirstSoundColdTap(benchmark::State &state)
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
     for (auto _ : state) {
-        GstAudioPlayer player;
+        GstAudioPlayer player(&network());
         player.setVolume(0.5);
         if (state.range(0) >= 0) {
             player.prepare();
@@ -369,7 +376,7 @@ void BM_FirstSoundAgainstPlaybin(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    GstAudioPlayer player;
+    GstAudioPlayer player(&network());
     player.setVolume(0.5);
     player.prepare();
     settle(500);
@@ -475,7 +482,7 @@ void BM_GapBetweenTracks(benchmark::State &state)
         QVariantMap {{"playableTrackIDs", ids}}, QVariantMap(), QVariantMap {{"track", records}});
     for (auto _ : state) {
         Controller bus;
-        GstAudioPlayer player;
+        GstAudioPlayer player(&network());
         PlayerController music(
             {&bus, catalog,
              [catalog](int id) { return QUrl(catalog->entries().at(id - 1).streamLink); }},
@@ -519,7 +526,7 @@ void BM_ResumeOurs(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    GstAudioPlayer player;
+    GstAudioPlayer player(&network());
     player.setVolume(0.5);
     player.load(sink().url);
     player.play(0);

@@ -222,7 +222,7 @@ void Velmora::onDataLoaded()
     applyAlertLook();
     m_tabBar->requestUpdate();
     // The music list is known once the modules are: the player follows it from here on.
-    m_player = new GstAudioPlayer(this);
+    m_player = new GstAudioPlayer(m_model->network(), this);
     const std::shared_ptr<const TrackCatalog> tracks = m_model->trackCatalog();
     m_playerController = new PlayerController(
         {m_controller, tracks, PlayerController::sourcesOf(m_model, m_model, tracks),
