@@ -243,7 +243,13 @@ void Velmora::onContentLoaded()
     Tween::to(m_launchScreen, LAUNCH_FADE_TIME, {{QStringLiteral("alpha"), 0.0}}, 0,
               [this] { loadComplete(); });
     fadeIn(m_appContent, CONTENT_FADE_TIME);
+    // Nothing is drawn before the fades' first step, an animation frame away once the loop runs
+    // again: the bars are set up in that wait and join the fades before it.
+    QMetaObject::invokeMethod(this, [this] { QMetaObject::invokeMethod(this, &Velmora::showBars, Qt::QueuedConnection); }, Qt::QueuedConnection);
+}
 
+void Velmora::showBars()
+{
     m_titleBar->initTitleBar();
     m_tabBar->initTabBar();
     fadeIn(m_titleBar, BAR_FADE_TIME);
