@@ -113,17 +113,6 @@ void Velmora::initApp()
 
     m_model = new Model(m_settings, m_controller, m_controller, this);
 
-    const BarModules modules(m_model);
-    m_titleBar = new TopTitleBar(m_controller, modules);
-    m_titleBar->setVisible(false);
-    m_titleBar->setAlpha(0);
-    m_appContent->addChild(m_titleBar);
-    m_tabBar = new BottomTabBar(m_controller, modules);
-    m_tabBar->setVisible(false);
-    m_tabBar->setAlpha(0);
-    m_tabBar->setY(TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
-    m_appContent->addChild(m_tabBar);
-
     m_controller->listenOnce(Model::DATA_LOADED, this, [this](Event &) { onDataLoaded(); });
     m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this,
                                       [this](GoBackEvent &e) { activateHome(e.page); });
@@ -147,6 +136,23 @@ void Velmora::initApp()
         if (QGuiApplication::applicationState() == Qt::ApplicationActive)
             m_device->keepScreenAwake();
     }
+    // Their first text waits for the fonts, still being read on a worker: once the reads of the
+    // modules have gone out to others, so that they wait together.
+    QMetaObject::invokeMethod(this, &Velmora::buildBars, Qt::QueuedConnection);
+}
+
+void Velmora::buildBars()
+{
+    const BarModules modules(m_model);
+    m_titleBar = new TopTitleBar(m_controller, modules);
+    m_titleBar->setVisible(false);
+    m_titleBar->setAlpha(0);
+    m_appContent->addChild(m_titleBar);
+    m_tabBar = new BottomTabBar(m_controller, modules);
+    m_tabBar->setVisible(false);
+    m_tabBar->setAlpha(0);
+    m_tabBar->setY(TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
+    m_appContent->addChild(m_tabBar);
 }
 
 void Velmora::settle()

@@ -72,6 +72,7 @@ protected:
 
 private:
     void buildLayout();
+    void buildBars();
     void showLaunchPicture();
     void startMediaControls();
     void onSettled();
