@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,6 +49,19 @@ const QString kLaunchRaster = QStringLiteral("launch-picture.raster");
 QRectF screenRect()
 {
     return {0, 0, ResizeUtil::getScreenWidth(), ResizeUtil::getScreenHeight()};
+}
+
+// Calls fn once the clock of the animations started in this turn of the event loop runs: Qt
+// starts it two queued calls after the first start, and their first step comes a frame later.
+// Called earlier, fn would only delay that step by what it does.
+void afterAnimationClockStarts(QObject *context, std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [context, fn = std::move(fn)]() mutable {
+            QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -136,8 +150,8 @@ void Velmora::initApp()
         if (QGuiApplication::applicationState() == Qt::ApplicationActive)
             m_device->keepScreenAwake();
     }
-    // Their first text waits for the fonts, still being read on a worker: once the reads of the
-    // modules have gone out to others, so that they wait together.
+    // The bars' first text waits for the fonts, still being read on a worker: built once the
+    // module reads have gone out to other workers, it waits beside them.
     QMetaObject::invokeMethod(this, &Velmora::buildBars, Qt::QueuedConnection);
 }
 
@@ -249,9 +263,9 @@ void Velmora::onContentLoaded()
     Tween::to(m_launchScreen, LAUNCH_FADE_TIME, {{QStringLiteral("alpha"), 0.0}}, 0,
               [this] { loadComplete(); });
     fadeIn(m_appContent, CONTENT_FADE_TIME);
-    // Nothing is drawn before the fades' first step, an animation frame away once the loop runs
-    // again: the bars are set up in that wait and join the fades before it.
-    QMetaObject::invokeMethod(this, [this] { QMetaObject::invokeMethod(this, &Velmora::showBars, Qt::QueuedConnection); }, Qt::QueuedConnection);
+    // Nothing new is drawn before the fades' first step: the bars are set up while it is awaited
+    // and join the fades before it.
+    afterAnimationClockStarts(this, [this] { showBars(); });
 }
 
 void Velmora::showBars()
