@@ -3,14 +3,13 @@
 // cache kept, and how long a page waits on a stalled service. The answers are files served by
 // a separate process, so that the server's memory and work stay out of the figures.
 
-#include "BenchStore.h"
+#include "FlickrAlbumStore.h"
 #include "PeakMemory.h"
 #include "app/ProcessMemory.h"
 #include "controller/Controller.h"
 #include "model/DBProxy.h"
 #include "model/FeedLoader.h"
 #include "model/Model.h"
-#include "model/photos/AlbumCollection.h"
 #include "model/photos/Photo.h"
 #include "model/photos/PhotoAlbum.h"
 #include "model/services/flickr/FlickrAlbumService.h"
@@ -28,7 +27,6 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
@@ -353,15 +351,7 @@ BENCHMARK(BM_AlbumValid200MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 void photos(benchmark::State &state, int side)
 {
     for (auto _ : state) {
-        QTemporaryDir install;
-        QTemporaryDir storage;
         QTemporaryDir pictures;
-        BenchStore::writeAssets(
-            install.path(),
-            {{"QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXPhotos":1}})J"},
-             {"QXApp.json", R"J({"tabBarButtons":["QXHome","QXPhotos"],
-            "backgroundColor":"(0,0,0,1)"})J"},
-             {"QXPhotos.json", R"J({"photoAlbums":[{"service":"flickr","id":"1"}]})J"}});
         constexpr int count = 24;
         {
             QImage picture(side, side, QImage::Format_RGB32);
@@ -380,37 +370,17 @@ void photos(benchmark::State &state, int side)
                                      {QStringLiteral("url_sq"), url},
                                      {QStringLiteral("url_o"), url}});
         }
-        Settings settings = BenchStore::settingsFor(install.path(), storage.path());
-        // The album reads the cache only when its service can be asked at all.
-        settings.flickrApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-        settings.flickrHost = QStringLiteral("127.0.0.1:9");
-        auto model = BenchStore::loaded(settings);
-        const auto text = [](const QJsonObject &o) {
-            return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-        };
-        model->db()->set(
-            FlickrAlbumService::META_KEY + QLatin1String("1"),
-            text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photos"), count}}}}));
-        model->db()->set(
-            FlickrAlbumService::LIST_KEY + QLatin1String("1"),
-            text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photo"), list}}}}));
-        {
-            QEventLoop loop;
-            QObject::connect(model->albumCollection(), &AlbumCollection::metadataLoaded, &loop,
-                             &QEventLoop::quit);
-            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-            model->albumCollection()->loadMeta();
-            loop.exec();
-        }
-        PhotoPreviewPage viewer(model.get(), QStringLiteral("photoPreview"));
+        const FlickrAlbumStore store(list);
+        Model *model = store.model.get();
+        PhotoPreviewPage viewer(model, Controller::instance(), QStringLiteral("photoPreview"));
         viewer.setVisible(true);
         QCoreApplication::processEvents();
         resetPeak();
         const qint64 idle = peakResident();
         StallWatch watch;
-        PhotoAlbum *album = model->albumCollection()->album(0);
+        PhotoAlbum *album = store.album();
         QList<PhotoThumb *> grid = album
-            ? PhotoThumb::grid(album, model->controller(), model->pictureNetwork(),
+            ? PhotoThumb::grid(album, Controller::instance(), model->pictureNetwork(),
                                PhotoThumb::THUMB_SIZE(480))
             : QList<PhotoThumb *>();
         QElapsedTimer settle;

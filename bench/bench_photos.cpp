@@ -1,30 +1,22 @@
-#include "BenchStore.h"
+#include "FlickrAlbumStore.h"
 #include "PeakMemory.h"
 #include "ScrollFrames.h"
-#include "controller/Controller.h"
-#include "model/DBProxy.h"
 #include "model/Model.h"
-#include "model/Settings.h"
 #include "model/photos/AlbumCollection.h"
 #include "model/photos/Photo.h"
 #include "model/photos/PhotoAlbum.h"
 #include "model/photos/PhotoMemory.h"
-#include "model/services/flickr/FlickrAlbumService.h"
 #include "pages/PhotoAlbumPage.h"
 #include "pages/PhotoPreviewPage.h"
 #include "platform/Stage.h"
 #include "ui/photos/PhotoThumb.h"
 #include "ui/photos/SquarePicture.h"
-#include "utils/ResizeUtil.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -40,64 +32,21 @@ const QSize FULL_SIZE(1600, 1200);
 using PeakMemory::peakResident;
 using PeakMemory::resetPeak;
 
-// 300 distinct photos of 1600 x 1200 as JPEG files, and one album in the feed cache naming them.
-struct ViewerFixture
+// Distinct photos of 1600 x 1200 as JPEG files in the folder, as the album lists them.
+QJsonArray writeViewerPhotos(const QString &folder, int count)
 {
-    QTemporaryDir install;
-    QTemporaryDir storage;
-    QTemporaryDir pictures;
-    std::unique_ptr<Model> model;
-
-    explicit ViewerFixture(int count)
-    {
-        BenchStore::writeAssets(
-            install.path(),
-            {{"QXPackage.json", R"J({"moduleTimeStamps":{"QXApp":1,"QXPhotos":1}})J"},
-             {"QXApp.json", R"J({"tabBarButtons":["QXHome","QXPhotos"],
-            "backgroundColor":"(0,0,0,1)"})J"},
-             {"QXPhotos.json", R"J({"photoAlbums":[{"service":"flickr","id":"1"}]})J"}});
-        const Settings settings = BenchStore::settingsFor(install.path(), storage.path());
-        model = std::make_unique<Model>(settings, Controller::instance(), Controller::instance());
-        wait(Controller::instance(), Model::DATA_LOADED, [this] { model->loadData(); });
-
-        QJsonArray photos;
-        QImage picture(FULL_SIZE, QImage::Format_RGB32);
-        for (int i = 0; i < count; ++i) {
-            picture.fill(QColor::fromHsv(i % 360, 120, 200));
-            QPainter(&picture).drawText(picture.rect(), Qt::AlignCenter, QString::number(i));
-            const QString file = pictures.filePath(QString::number(i) + QLatin1String(".jpg"));
-            picture.save(file, "JPEG", 85);
-            const QString url = QUrl::fromLocalFile(file).toString();
-            photos.append(QJsonObject {{QStringLiteral("url_m"), url}});
-        }
-        const auto text = [](const QJsonObject &o) {
-            return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-        };
-        model->db()->set(
-            FlickrAlbumService::META_KEY + QLatin1String("1"),
-            text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photos"), count}}}}));
-        model->db()->set(
-            FlickrAlbumService::LIST_KEY + QLatin1String("1"),
-            text({{QStringLiteral("photoset"), QJsonObject {{QStringLiteral("photo"), photos}}}}));
-        QEventLoop loop;
-        QObject::connect(model->albumCollection(), &AlbumCollection::metadataLoaded, &loop,
-                         &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        model->albumCollection()->loadMeta();
-        loop.exec();
+    QJsonArray photos;
+    QImage picture(FULL_SIZE, QImage::Format_RGB32);
+    for (int i = 0; i < count; ++i) {
+        picture.fill(QColor::fromHsv(i % 360, 120, 200));
+        QPainter(&picture).drawText(picture.rect(), Qt::AlignCenter, QString::number(i));
+        const QString file = folder + QLatin1Char('/') + QString::number(i) + QLatin1String(".jpg");
+        picture.save(file, "JPEG", 85);
+        photos.append(
+            QJsonObject {{QStringLiteral("url_m"), QUrl::fromLocalFile(file).toString()}});
     }
-
-    template<typename E>
-    static void wait(EventDispatcher *source, const EventType<E> &type,
-                     const std::function<void()> &start)
-    {
-        QEventLoop loop;
-        source->listenOnce(type, &loop, [&loop](Event &) { loop.quit(); });
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        start();
-        loop.exec();
-    }
-};
+    return photos;
+}
 
 // Shows the photo and returns the milliseconds until it was fitted on the page.
 double show(PhotoPreviewPage &viewer, int index)
@@ -136,9 +85,10 @@ void fillGrid(ScrollablePage &page, int photos)
 // One frame of an album grid moving under the finger; compare 1,000 photos with 20.
 static void BM_GridScrollFrame(benchmark::State &state)
 {
-    static ViewerFixture store(0);
+    static FlickrAlbumStore store {QJsonArray()};
     Stage stage(QSize(480, 800));
-    auto *page = new ScrollablePage(store.model.get(), QStringLiteral("photoAlbum"));
+    auto *page = new ScrollablePage(store.model.get(), Controller::instance(),
+                                    QStringLiteral("photoAlbum"));
     stage.root()->addChild(page);
     page->setVisible(true);
     fillGrid(*page, int(state.range(0)));
@@ -153,8 +103,14 @@ BENCHMARK(BM_GridScrollFrame)->Arg(20)->Arg(1000)->Unit(benchmark::kMicrosecond)
 static void BM_ViewerPaging(benchmark::State &state)
 {
     for (auto _ : state) {
-        ViewerFixture fixture(VIEWER_PHOTOS);
-        PhotoPreviewPage viewer(fixture.model.get(), QStringLiteral("photoPreview"));
+        QTemporaryDir pictures;
+        FlickrAlbumStore fixture(writeViewerPhotos(pictures.path(), VIEWER_PHOTOS));
+        if (!fixture.album() || fixture.album()->count() != VIEWER_PHOTOS) {
+            state.SkipWithError("the album did not load its photos");
+            return;
+        }
+        PhotoPreviewPage viewer(fixture.model.get(), Controller::instance(),
+                                QStringLiteral("photoPreview"));
         viewer.setVisible(true);
         QCoreApplication::processEvents();
         resetPeak();

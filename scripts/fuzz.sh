@@ -60,7 +60,7 @@ seeds() {
     fuzz_peertube_answer) find server/www/peertube -type f ;;
     fuzz_youtubedata_answer) find server/www/youtubedata -type f ;;
     fuzz_html_text) find server/www/mastodon -type f ;;
-    fuzz_pixelfed_answer) find server/www/mastodon/statuses -type f ;;
+    fuzz_pixelfed_answer) find server/www/pixelfed/statuses -type f ;;
     esac
     find tests/fixtures -type f -name '*.json'
 }

@@ -84,6 +84,7 @@ peertube-host=http://$host
 youtube-data-host=http://$host
 youtube-data-api-key=demo-key
 pixelfed-host=http://$host
+pixelfed-access-token=demo-pixelfed-token
 flickr-api-key=dec0de00dec0de00dec0de00dec0de00
 INI
             echo "settings: $state/velmora.ini"

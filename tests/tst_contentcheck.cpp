@@ -232,6 +232,16 @@ QList<Case> cases()
              options.settings.youtubeDataApiKey = "demo-key";
          },
          {S::Warning, "youtube-data-api-key", ""}},
+        {"no Pixelfed token for a Pixelfed album",
+         [](const QString &dir, CheckOptions &options) {
+             edit("QXPhotos.json", [](QJsonObject &photos) {
+                 QJsonArray albums = photos.value("photoAlbums").toArray();
+                 albums.append(QJsonObject {{"service", "pixelfed"}, {"account", "a"}});
+                 photos.insert("photoAlbums", albums);
+             })(dir, options);
+             options.settings.pixelfedAccessToken.clear();
+         },
+         {S::Warning, "pixelfed-access-token", ""}},
         {"Flickr key of the wrong form",
          [](const QString &, CheckOptions &options) {
              options.settings.flickrApiKey = "abcdef-not-a-key";
@@ -280,6 +290,7 @@ private:
         CheckOptions options;
         options.nowMs = NOW_MS;
         options.settings.flickrApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+        options.settings.pixelfedAccessToken = QStringLiteral("demo-pixelfed-token");
         return options;
     }
 

@@ -8,7 +8,6 @@
 #include "platform/PictureDecode.h"
 #include "utils/DynamicImage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,9 +51,7 @@ private Q_SLOTS:
         for (int y = 0; y < noise.height(); ++y)
             for (int x = 0; x < noise.width(); ++x)
                 noise.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
-        QByteArray png;
-        QBuffer buffer(&png);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && noise.save(&buffer, "PNG"));
+        const QByteArray png = TestSupport::encoded(noise);
         // Cut off in the middle of its pixels.
         writeAsset(QStringLiteral("cut.png"), png.left(png.size() / 2));
         writeAsset(QStringLiteral("text.png"), "not a picture");
@@ -62,7 +59,7 @@ private Q_SLOTS:
         settings.installDir = m_dir->path();
         settings.storageDir = m_dir->path();
         settings.logFile = m_dir->filePath(QStringLiteral("log.txt"));
-        m_model = std::make_unique<Model>(settings, nullptr, nullptr);
+        m_model = std::make_unique<Model>(settings, nullptr);
     }
     void cleanup()
     {

@@ -9,8 +9,6 @@
 #include "platform/LoaderItem.h"
 #include "platform/LoaderQueue.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -55,17 +53,6 @@ QByteArray deep(int depth)
 QByteArray deflated(const QByteArray &body)
 {
     return qCompress(body, 9).mid(4);
-}
-
-QByteArray png(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -294,13 +281,13 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("decoded"); // empty: refused
         QTest::addRow("file over the byte limit")
             << QByteArray(3 << 20, 'x') << QSize(100, 100) << QSize();
-        QByteArray bomb = png({8, 8});
+        QByteArray bomb = TestSupport::png({8, 8}, Qt::darkCyan);
         // The header made to declare 100000 x 100000 pixels (CRC left wrong is refused too).
         qToBigEndian<quint32>(100000, bomb.data() + 16);
         qToBigEndian<quint32>(100000, bomb.data() + 20);
         QTest::addRow("decompression bomb by header") << bomb << QSize(100, 100) << QSize();
         QTest::addRow("large picture in a small box")
-            << png({1200, 900}) << QSize(120, 120) << QSize(120, 90);
+            << TestSupport::png({1200, 900}, Qt::darkCyan) << QSize(120, 120) << QSize(120, 90);
     }
     void hostilePictures()
     {

@@ -119,15 +119,19 @@ private Q_SLOTS:
         QCOMPARE(found.join(u';'), links);
     }
 
-    // Every request as the services' documentation writes it, byte for byte.
+    // Every request as the services' documentation writes it, byte for byte, with the bearer
+    // token it carries after a blank.
     void requests_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("expected");
         const QString m = QStringLiteral("https://m.example");
-        const auto first = [](const auto &service) {
-            return QString::fromUtf8(service.requests().value(0).url.toEncoded());
+        const auto text = [](const FeedRequest &request) {
+            const QString url = QString::fromUtf8(request.url.toEncoded());
+            return request.bearerToken.isEmpty() ? url : url + u' ' + request.bearerToken;
         };
+        const auto first
+            = [text](const auto &service) { return text(service.requests().value(0)); };
         QTest::addRow("mastodon lookup")
             << first(MastodonService(m, MastodonService::Kind::Account,
                                      QStringLiteral("a@b.example")))
@@ -177,6 +181,27 @@ private Q_SLOTS:
         QTest::addRow("youtube without a key") << first(YouTubeDataService(
             g, QString(), w, YouTubeDataService::Kind::Tag, {QStringLiteral("t")}))
                                                << "";
+        QTest::addRow("pixelfed lookup")
+            << first(PixelfedService(m, QStringLiteral("a@b.example"), QStringLiteral("T0k")))
+            << "https://m.example/api/v1/accounts/lookup?acct=a%40b."
+               "example T0k";
+        QTest::addRow("pixelfed statuses")
+            << text(std::get<QList<FeedRequest>>(
+                        PixelfedService(m, QStringLiteral("a"), QStringLiteral("T0k"))
+                            .read({{QUrl(), QStringLiteral("photos_pixelfed_m.example_lookup_a")}},
+                                  {ok("{\"id\":\"72345678901234567890\"}")}))
+                        .value(0))
+            << "https://m.example/api/v1/accounts/72345678901234567890/statuses?only_media=true"
+               "&exclude_replies=true T0k";
+        QTest::addRow("pixelfed token to loopback over http")
+            << first(PixelfedService(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("a"),
+                                     QStringLiteral("T0k")))
+            << "http://127.0.0.1:8080/api/v1/accounts/lookup?acct=a T0k";
+        QTest::addRow("pixelfed token never over plain http elsewhere") << first(PixelfedService(
+            QStringLiteral("http://pixelfed.example"), QStringLiteral("a"), QStringLiteral("T0k")))
+                                                                        << "";
+        QTest::addRow("pixelfed without a token")
+            << first(PixelfedService(m, QStringLiteral("a"), QString())) << "";
         QTest::addRow("bluesky hashtag asks nothing")
             << first(BlueskyService(m, BlueskyService::Kind::Hashtag, QStringLiteral("x"))) << "";
     }
@@ -525,8 +550,8 @@ private Q_SLOTS:
             base, QStringLiteral("demo-key"), base, YouTubeDataService::Kind::Videos,
             QStringList {QStringLiteral("LnT9sEa2Xqb"), QStringLiteral("cPm6mOn1p4h")});
         // Each service with the records the demo answers give it.
-        const auto pixelfed
-            = std::make_shared<PixelfedService>(base, QStringLiteral("islaverrinphotos"));
+        const auto pixelfed = std::make_shared<PixelfedService>(
+            base, QStringLiteral("islaverrinphotos"), QStringLiteral("demo-pixelfed-token"));
         const auto runAll = [&](FeedLoader &feeds) {
             return QList<int> {run(feeds, mastodon), run(feeds, tag),         run(feeds, bluesky),
                                run(feeds, channel),  run(feeds, peertubeTag), run(feeds, uploads),

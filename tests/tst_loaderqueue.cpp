@@ -1,8 +1,7 @@
 #include "FaultServer.h"
+#include "TestSupport.h"
 #include "platform/LoaderQueue.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -22,17 +21,6 @@ LoaderItem *fileItem(const QString &path, LoaderItem::Kind kind = LoaderItem::Ki
     return new LoaderItem(kind, QUrl::fromLocalFile(path), path);
 }
 
-QByteArray pngBytes()
-{
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 class TestLoaderQueue : public QObject
@@ -44,7 +32,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         writeFile(QStringLiteral("a.txt"), "caf\xc3\xa9");
-        writeFile(QStringLiteral("b.png"), pngBytes());
+        writeFile(QStringLiteral("b.png"), TestSupport::png({3, 2}, Qt::red));
         writeFile(QStringLiteral("c.bin"), QByteArray("\x00\x01\x02", 3));
     }
 

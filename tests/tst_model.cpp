@@ -166,13 +166,25 @@ private Q_SLOTS:
         QCOMPARE(model->getVideo("v1")->title(), QStringLiteral("B"));
     }
 
+    void logLinesAreDatedAndHideTheKey_data()
+    {
+        QTest::addColumn<int>("secret");
+        QTest::addRow("flickr key") << 0;
+        QTest::addRow("youtube data key") << 1;
+        QTest::addRow("pixelfed token") << 2;
+    }
     void logLinesAreDatedAndHideTheKey()
     {
+        static QString Settings::*const secrets[] = {
+            &Settings::flickrApiKey, &Settings::youtubeDataApiKey, &Settings::pixelfedAccessToken};
+        QFETCH(int, secret);
+        QString &value = m_fx->settings.*secrets[secret];
+        value = QStringLiteral("s3cr3t-%1").arg(secret);
         Model *model = m_fx->makeModel();
-        m_fx->controller->log("feed at /rest?api_key=" + m_fx->settings.flickrApiKey);
+        m_fx->controller->log("feed at /rest?api_key=" + value);
         model->log("direct");
         const QByteArray raw = SyncFixture::readFile(m_fx->settings.logFile);
-        QVERIFY(!raw.contains(m_fx->settings.flickrApiKey.toUtf8()));
+        QVERIFY(!raw.contains(value.toUtf8()));
         const QStringList lines = QString::fromUtf8(raw).split('\n', Qt::SkipEmptyParts);
         QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\tdirect$")
                     .match(lines.last())

@@ -1,4 +1,5 @@
 #include "DemoBackend.h"
+#include "FaultServer.h"
 #include "TestSupport.h"
 #include "controller/Controller.h"
 #include "model/DBProxy.h"
@@ -13,6 +14,7 @@
 #include "model/services/picasa/PicasaAlbumService.h"
 #include "model/services/picasa/PicasaRequest.h"
 #include "platform/Bitmap.h"
+#include "platform/LoaderItem.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureNetwork.h"
 #include "ui/photos/AlbumCover.h"
@@ -305,6 +307,65 @@ private Q_SLOTS:
         QCOMPARE(requests.filter("/data/feed/"), QStringList());
     }
 
+    // Every Pixelfed call wants the access token, and the demo instance answers only the demo
+    // token. Without a token nothing is asked; a refused token, or a redirect (never followed,
+    // so the token goes to no other host), leaves the album empty and keeps nothing. Each tells
+    // the log once, naming the setting and never the token.
+    void pixelfedAccessToken_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<QString>("logged");
+        const QString lookup = QStringLiteral("GET /api/v1/accounts/lookup?acct=%1 HTTP/1.1");
+        const QString refused = QStringLiteral("Photo album 0 stays empty: the Pixelfed instance "
+                                               "refused the access token (pixelfed-access-token)");
+        QTest::addRow("token taken")
+            << "demo-pixelfed-token"
+            << "islaverrinphotos" << 3
+            << QStringList {lookup.arg("islaverrinphotos"),
+                            "GET /api/v1/accounts/7234567890123456789012/statuses?only_media=true"
+                            "&exclude_replies=true HTTP/1.1"}
+            << "";
+        QTest::addRow("no token") << ""
+                                  << "islaverrinphotos" << 0 << QStringList()
+                                  << "Pixelfed album islaverrinphotos stays empty: no access token "
+                                     "is set (pixelfed-access-token)";
+        QTest::addRow("token refused")
+            << "not-the-demo-token"
+            << "islaverrinphotos" << 0 << QStringList {lookup.arg("islaverrinphotos")} << refused;
+        QTest::addRow("redirect to another host not followed")
+            << "demo-pixelfed-token"
+            << "islaverrinmoved" << 0 << QStringList {lookup.arg("islaverrinmoved")} << refused;
+    }
+    void pixelfedAccessToken()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, account);
+        QFETCH(int, count);
+        QFETCH(QStringList, requests);
+        QFETCH(QString, logged);
+        PhotoServices s = services();
+        s.pixelfedBaseUrl = QStringLiteral("http://") + m_host;
+        s.pixelfedAccessToken = token;
+        QStringList lines;
+        s.log = [&lines](const QString &line) { lines << line; };
+        const qint64 mark = logMark();
+        AlbumCollection collection(
+            {QVariantMap {{QStringLiteral("service"), AlbumCollection::PIXELFED},
+                          {QStringLiteral("account"), account}}},
+            s);
+        QVERIFY(loadMeta(collection));
+        QCOMPARE(collection.album(0)->count(), count);
+        QStringList api = requestsSince(mark);
+        api.removeIf([](const QString &line) { return !line.startsWith("GET /api/"); });
+        QCOMPARE(api, requests);
+        QCOMPARE(lines, logged.isEmpty() ? QStringList() : QStringList {logged});
+        if (count == 0)
+            QCOMPARE(storedKeys(), QStringList());
+    }
+
     void flickrTakesBothAnswersOrNeither()
     {
         QFile info(QStringLiteral(VELMORA_SOURCE_DIR "/server/www/flickr/info/") + FLICKR_SET
@@ -448,6 +509,62 @@ private Q_SLOTS:
         nowhere.load();
         QVERIFY(!nowhere.hasStarted());
         QCOMPARE(announced, 3);
+    }
+
+    // A photo that did not come because the server could not be reached, or failed, comes on
+    // its next show once the server is back; one the server refused is not asked for again.
+    void failedPhotoOnItsNextShow_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::addRow("server down") << "down" << true;
+        QTest::addRow("server error") << "500" << true;
+        QTest::addRow("not found") << "404" << false;
+        QTest::addRow("not a picture") << "garbage" << false;
+    }
+    void failedPhotoOnItsNextShow()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, askedAgain);
+        QTemporaryDir root;
+        {
+            QFile file(root.filePath(QStringLiteral("photo.png")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(TestSupport::png({40, 30}, Qt::darkBlue));
+        }
+        FaultServer server(root.path());
+        const quint16 port = server.serverPort();
+        QString path = QStringLiteral("/photo.png");
+        if (fault == "down")
+            server.close();
+        else if (fault == "500")
+            server.setFaultOnce(path, FaultServer::Fault::ServerError);
+        else if (fault == "404")
+            path = QStringLiteral("/missing.png");
+        else
+            server.setFault(path, FaultServer::Fault::None, "not a picture");
+        Photo photo(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)),
+                    m_pictures.get(), nullptr);
+        QSignalSpy done(&photo, &Photo::doneLoading);
+
+        photo.load();
+        auto *first = photo.findChild<LoaderItem *>();
+        QVERIFY(first);
+        QSignalSpy failed(first, &LoaderItem::failed);
+        QVERIFY(failed.wait(10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!photo.findChild<LoaderItem *>());
+        if (fault == "down")
+            QVERIFY(server.listen(QHostAddress::LocalHost, port));
+
+        photo.load();
+        QCOMPARE(photo.findChild<LoaderItem *>() != nullptr, askedAgain);
+        if (askedAgain) {
+            QVERIFY(done.wait(10000));
+            QVERIFY(photo.isLoaded());
+            QCOMPARE(photo.picture()->image().size(), QSize(40, 30));
+        }
+        QCOMPARE(done.size(), askedAgain ? 1 : 0);
     }
 
     void memoryKeepsPhotosWithinItsBudget()

@@ -4,8 +4,8 @@
 
 #include "DemoBackend.h"
 #include "FaultServer.h"
+#include "TestSupport.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -33,17 +33,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-QByteArray png(QColor colour, QSize size = {24, 16})
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct Load
 {
@@ -76,7 +65,7 @@ void TestPictureCache::pictureSeenBeforeShowsWithTheServerStopped()
     QDir().mkpath(work.filePath(QStringLiteral("www/media")));
     QFile picture(work.filePath(QStringLiteral("www/media/avatar.png")));
     QVERIFY(picture.open(QIODevice::WriteOnly));
-    picture.write(png(Qt::darkMagenta));
+    picture.write(TestSupport::png({24, 16}, Qt::darkMagenta));
     picture.close();
     QVERIFY2(backend.start(), qPrintable(backend.error()));
     const QUrl server(backend.contentServer());
@@ -126,7 +115,7 @@ void TestPictureCache::cacheHeadersAreHonoured()
     QFETCH(bool, offline);
     QTemporaryDir storage;
     const QString path = QStringLiteral("/thumb.png");
-    const QByteArray body = png(Qt::darkGreen);
+    const QByteArray body = TestSupport::png({24, 16}, Qt::darkGreen);
     auto server = std::make_unique<FaultServer>();
     server->setFault(path, FaultServer::Fault::None, body);
     // Ages count from the answer's date, as every real server sends it.
@@ -201,7 +190,8 @@ void TestPictureCache::cacheFolderIsConfinedToStorage()
     keep.write("mine");
     keep.close();
     FaultServer server;
-    server.setFault(QStringLiteral("/a.png"), FaultServer::Fault::None, png(Qt::red));
+    server.setFault(QStringLiteral("/a.png"), FaultServer::Fault::None,
+                    TestSupport::png({24, 16}, Qt::red));
     server.setHeaders(QStringLiteral("/a.png"), "Cache-Control: max-age=3600\r\n");
     const QUrl url(server.baseUrl() + QStringLiteral("a.png"));
     if (seenBefore) {

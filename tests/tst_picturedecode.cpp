@@ -7,7 +7,6 @@
 #include "platform/LoaderItem.h"
 #include "platform/PictureDecode.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -23,14 +22,6 @@ public:
     static void initMain() { TestSupport::prepareOffscreen(); }
 
 private:
-    static QByteArray encode(const QImage &image, const char *format)
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, format);
-        return bytes;
-    }
     static QImage noise(QSize size, QImage::Format format = QImage::Format_RGB32)
     {
         QImage image(size, format);
@@ -55,7 +46,7 @@ public:
     // anything that reads its header.
     static QByteArray pngDeclaring(QSize size)
     {
-        QByteArray bytes = encode(noise({4, 4}), "PNG");
+        QByteArray bytes = TestSupport::encoded(noise({4, 4}), "PNG");
         qToBigEndian<quint32>(quint32(size.width()), bytes.data() + 16);
         qToBigEndian<quint32>(quint32(size.height()), bytes.data() + 20);
         qToBigEndian<quint32>(crc32(bytes.mid(12, 17)), bytes.data() + 29);
@@ -64,7 +55,7 @@ public:
     // A small JPEG whose frame header declares another size.
     static QByteArray jpegDeclaring(QSize size)
     {
-        QByteArray bytes = encode(noise({16, 16}), "JPEG");
+        QByteArray bytes = TestSupport::encoded(noise({16, 16}), "JPEG");
         const qsizetype frame = bytes.indexOf(QByteArray("\xff\xc0", 2));
         Q_ASSERT(frame > 0);
         qToBigEndian<quint16>(quint16(size.height()), bytes.data() + frame + 5);
@@ -114,14 +105,14 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("format");
         using F = PictureDecode::Fit;
-        const QByteArray jpeg = encode(noise({2000, 1500}), "JPEG");
+        const QByteArray jpeg = TestSupport::encoded(noise({2000, 1500}), "JPEG");
         QTest::addRow("jpeg natural")
             << jpeg << QSize() << int(F::Natural) << QSize(2000, 1500) << int(QImage::Format_RGB32);
         QTest::addRow("jpeg for a thumbnail") << jpeg << QSize(120, 120) << int(F::Cover)
                                               << QSize(160, 120) << int(QImage::Format_RGB32);
         QTest::addRow("jpeg for the screen") << jpeg << QSize(480, 800) << int(F::Inside)
                                              << QSize(480, 360) << int(QImage::Format_RGB32);
-        const QByteArray png = encode(noise({64, 48}, QImage::Format_ARGB32), "PNG");
+        const QByteArray png = TestSupport::encoded(noise({64, 48}, QImage::Format_ARGB32), "PNG");
         QTest::addRow("png with alpha") << png << QSize(32, 32) << int(F::Inside) << QSize(32, 24)
                                         << int(QImage::Format_ARGB32_Premultiplied);
     }
@@ -172,7 +163,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("photo.jpg"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(encode(noise({1600, 1200}), "JPEG"));
+        file.write(TestSupport::encoded(noise({1600, 1200}), "JPEG"));
         file.close();
         LoaderItem item(LoaderItem::Kind::Image, QUrl::fromLocalFile(path), path);
         item.setPictureRequest({QSize(200, 200), PictureDecode::Fit::Inside});
@@ -201,7 +192,7 @@ private Q_SLOTS:
     // Issue 28, fault 3: a decoded source holds no encoded bytes, nor does anything for it.
     void decodedSourceHoldsNoEncodedBytes()
     {
-        QByteArray bytes = encode(noise({400, 300}), "JPEG");
+        QByteArray bytes = TestSupport::encoded(noise({400, 300}), "JPEG");
         bytes.detach();
         const std::shared_ptr<BitmapSource> source = BitmapSource::fromEncoded(bytes);
         QVERIFY(source);
@@ -218,7 +209,7 @@ private Q_SLOTS:
     // A view asks for its box at device pixels; views of one source get the largest.
     void sourceDecodesForTheLargestBoxAskedFor()
     {
-        const QByteArray bytes = encode(noise({1000, 500}), "JPEG");
+        const QByteArray bytes = TestSupport::encoded(noise({1000, 500}), "JPEG");
         const std::shared_ptr<BitmapSource> source = BitmapSource::fromEncoded(bytes);
         QVERIFY(source);
         Bitmap small;
@@ -244,7 +235,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("photo.jpg"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(encode(noise({3000, 2000}), "JPEG"));
+        file.write(TestSupport::encoded(noise({3000, 2000}), "JPEG"));
         file.close();
         PhotoMemory memory;
         Photo photo(QUrl::fromLocalFile(path), nullptr, &memory,

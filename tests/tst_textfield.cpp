@@ -9,7 +9,6 @@
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -151,10 +150,7 @@ private Q_SLOTS:
         QVERIFY(css.open(QIODevice::WriteOnly));
         css.write("p { color: #ff0000; }");
         css.close();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        red.save(&buffer, "PNG");
+        const QByteArray png = TestSupport::encoded(red);
         const QStringList pictures {picture, QUrl::fromLocalFile(picture).toString(),
                                     "data:image/png;base64," + QString::fromLatin1(png.toBase64())};
 
@@ -428,7 +424,7 @@ private Q_SLOTS:
         settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
         settings.logFile = dir.filePath(QStringLiteral("log.txt"));
         settings.packageTimeoutMs = 100;
-        Model model(settings, nullptr, nullptr);
+        Model model(settings, nullptr);
         model.loadData();
         QTRY_VERIFY(!model.app().isEmpty());
         // The first component is the blue byte.

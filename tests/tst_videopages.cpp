@@ -8,7 +8,9 @@
 #include "events/MusicEvent.h"
 #include "model/DBProxy.h"
 #include "model/FeedLoader.h"
+#include "model/services/peertube/PeerTubeService.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
+#include "model/services/youtubedata/YouTubeDataService.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "pages/FanVideosPage.h"
 #include "pages/OfficialVideosPage.h"
@@ -61,6 +63,8 @@ const QVariantList kSections {
 
 } // namespace
 
+Q_DECLARE_METATYPE(VideoRecord)
+
 class TestVideoPages : public QObject
 {
     Q_OBJECT
@@ -89,7 +93,7 @@ private:
     template<typename Page>
     Page *page(const QString &name)
     {
-        auto *made = new Page(m_fx->store.model(), name);
+        auto *made = new Page(m_fx->store.model(), m_fx->store.controller(), name);
         m_fx->stage.root()->addChild(made);
         made->setVisible(true);
         return made;
@@ -328,6 +332,42 @@ private Q_SLOTS:
 
     // One item per id, built once; its figures; the reflection once the picture is there; a tap
     // opens the video page and pauses the music.
+    void detailsBody_data()
+    {
+        QTest::addColumn<VideoRecord>("record");
+        QTest::addColumn<QString>("figures");
+        QTest::addRow("old feed, rated") << YouTubeJsonCService::record(QVariantMap {
+            {"uploader", "up"}, {"rating", 4.5}, {"ratingCount", 12}, {"viewCount", 3}})
+                                         << "3 views\nup\n4.5 stars 12 ratings";
+        QTest::addRow("old feed, no rating given")
+            << YouTubeJsonCService::record(QVariantMap {{"uploader", "up"}})
+            << "0 views\nup\n0 stars 0 ratings";
+        // The live services rate nothing: no line claims 0 stars of them.
+        QTest::addRow("peertube") << PeerTubeService::videos(
+                                         QStringLiteral("https://p.example"),
+                                         "{\"data\":[{\"uuid\":\"u\",\"thumbnailPath\":\"/t.jpg\","
+                                         "\"views\":7,\"channel\":{\"displayName\":\"C\"}}]}")
+                                         .value()
+                                         .value(0)
+                                  << "7 views\nC";
+        QTest::addRow("youtube data")
+            << YouTubeDataService::videos(
+                   "{\"items\":[{\"id\":\"a\",\"snippet\":{\"title\":\"T\",\"channelTitle\":"
+                   "\"Ch\",\"thumbnails\":{\"default\":{\"url\":\"https://i/t.jpg\"}}},"
+                   "\"statistics\":{\"viewCount\":\"9\"}}]}",
+                   QStringLiteral("https://w.example"))
+                   .value()
+                   .value(0)
+            << "9 views\nCh";
+    }
+    void detailsBody()
+    {
+        QFETCH(VideoRecord, record);
+        QFETCH(QString, figures);
+        const YouTubeVideo video(record);
+        QCOMPARE(VideoDetailsPageItem::bodyText(video), video.date() + u'\n' + figures);
+    }
+
     void details()
     {
         QImage picture(120, 90, QImage::Format_ARGB32);

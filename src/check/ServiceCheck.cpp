@@ -14,6 +14,7 @@ namespace {
 
 const QString FLICKR_KEY_SETTING = QStringLiteral("flickr-api-key");
 const QString YOUTUBE_DATA_KEY_SETTING = QStringLiteral("youtube-data-api-key");
+const QString PIXELFED_TOKEN_SETTING = QStringLiteral("pixelfed-access-token");
 
 // The lists whose entries may name a service, and the services each kind of list knows.
 struct ServiceList
@@ -116,4 +117,9 @@ void ServiceCheck::run(const ContentFolder &folder, const CheckOptions &options,
     checkKey(YOUTUBE_DATA_KEY_SETTING, options.settings.youtubeDataApiKey, googleKey,
              QStringLiteral("YouTube Data API"), QStringLiteral("\"AIza\" and 35 more characters"),
              CheckReport::Severity::Warning, used.contains(ServiceNames::YOUTUBE_DATA), report);
+    // Pixelfed's tokens have no fixed form; every call of its API wants one.
+    if (options.settings.pixelfedAccessToken.isEmpty() && used.contains(ServiceNames::PIXELFED))
+        report.warning(PIXELFED_TOKEN_SETTING, {},
+                       QStringLiteral("no Pixelfed access token is set, so the Pixelfed albums "
+                                      "stay empty"));
 }

@@ -23,8 +23,8 @@ QString plain(std::optional<double> value)
 } // namespace
 
 VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, Model *model,
-                                           View *parent)
-    : View(parent), m_video(std::move(video)), m_model(model)
+                                           Controller *controller, View *parent)
+    : View(parent), m_video(std::move(video)), m_model(model), m_controller(controller)
 {
     const Style style(m_model);
     const qreal pageWidth = BasePage::currentWidth();
@@ -60,10 +60,12 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
 
 QString VideoDetailsPageItem::bodyText(const YouTubeVideo &video, const TextTable &texts)
 {
-    return video.date(texts) + u'\n' + texts.text(QStringLiteral("%1 views"), plain(video.views()))
-        + u'\n' + video.user() + u'\n'
-        + texts.text(QStringLiteral("%1 stars"), plain(video.rating())) + u' '
-        + texts.text(QStringLiteral("%1 ratings"), plain(video.ratingCount()));
+    QString text = video.date(texts) + u'\n'
+        + texts.text(QStringLiteral("%1 views"), plain(video.views())) + u'\n' + video.user();
+    if (video.isRated())
+        text += u'\n' + texts.text(QStringLiteral("%1 stars"), plain(video.rating())) + u' '
+            + texts.text(QStringLiteral("%1 ratings"), plain(video.ratingCount()));
+    return text;
 }
 
 void VideoDetailsPageItem::addReflection()
@@ -77,6 +79,6 @@ void VideoDetailsPageItem::addReflection()
 void VideoDetailsPageItem::play()
 {
     VideoWindowEvent event(m_video);
-    m_model->controller()->dispatchEvent(event);
-    m_model->controller()->pauseMusic();
+    m_controller->dispatchEvent(event);
+    m_controller->pauseMusic();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class FancyThumbnail;
+class Controller;
 class GenericButton;
 class Model;
 class Reflection;
@@ -20,7 +21,8 @@ class VideoDetailsPageItem : public View
     Q_OBJECT
 
 public:
-    VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, Model *model, View *parent = nullptr);
+    VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, Model *model, Controller *controller,
+                         View *parent = nullptr);
 
     [[nodiscard]] const std::shared_ptr<YouTubeVideo> &video() const { return m_video; }
     [[nodiscard]] GenericButton *button() const { return m_button; }
@@ -30,7 +32,8 @@ public:
     [[nodiscard]] TextField *titleField() const { return m_title; }
     [[nodiscard]] TextField *bodyField() const { return m_body; }
 
-    // Date, views, uploader and rating, one a line; a missing number reads 0.
+    // Date, views, uploader and, of a service that rates its videos, the rating, one a line; a
+    // missing number reads 0.
     [[nodiscard]] static QString bodyText(const YouTubeVideo &video, const TextTable &texts = {});
 
 private:
@@ -39,6 +42,7 @@ private:
 
     std::shared_ptr<YouTubeVideo> m_video;
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     GenericButton *m_button = nullptr;
     FancyThumbnail *m_thumbnail = nullptr;
     Reflection *m_reflection = nullptr;

@@ -103,6 +103,7 @@ void FeedLoader::exchange(const QList<FeedRequest> &step, Replies done)
         if (m_timeoutMs > 0)
             item->setTimeout(m_timeoutMs);
         item->setMaxBytes(m_maxAnswerBytes);
+        item->setBearerToken(step.at(i).bearerToken);
         auto finish = [this, pending, i](LoaderItem *ended) {
             disconnect(ended, nullptr, this, nullptr);
             ended->deleteLater();

@@ -26,17 +26,16 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 
-Model::Model(const Settings &settings, EventDispatcher *bus, Controller *controller,
-             QObject *parent)
+Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_bus(bus),
-      m_controller(controller),
       m_storage(settings.installDir, settings.storageDir),
       m_sink(settings.logFile)
 {
     m_sink.addSecret(m_settings.flickrApiKey);
     m_sink.addSecret(m_settings.youtubeDataApiKey);
+    m_sink.addSecret(m_settings.pixelfedAccessToken);
 
     log(QString());
     log(QStringLiteral("----------------------------"));
@@ -122,7 +121,7 @@ AlbumCollection *Model::albumCollection()
     return m_albumCollection;
 }
 
-PhotoServices Model::photoServices() const
+PhotoServices Model::photoServices()
 {
     PhotoServices services;
     services.db = m_db.get();
@@ -130,6 +129,8 @@ PhotoServices Model::photoServices() const
     services.flickrApiKey = m_settings.flickrApiKey;
     services.picasaBaseUrl = Settings::serviceBaseUrl(m_settings.picasaHost);
     services.pixelfedBaseUrl = ServiceUrl::base(m_settings.pixelfedHost, QStringLiteral("https"));
+    services.pixelfedAccessToken = m_settings.pixelfedAccessToken;
+    services.log = [this](const QString &line) { log(line); };
     services.feeds = m_feeds.get();
     services.pictures = m_pictureNetwork;
     services.maxPixels = m_settings.picturePixelLimit;

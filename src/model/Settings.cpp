@@ -43,6 +43,8 @@ const Option kTextOptions[] = {
      &Settings::youtubeDataApiKey},
     {"pixelfed-host", "URL", "Pixelfed instance of entries that name none",
      &Settings::pixelfedHost},
+    {"pixelfed-access-token", "TOKEN", "the application's Pixelfed access token",
+     &Settings::pixelfedAccessToken},
     {"arch", "NAME", "processor architecture to assume (ARM: back key, keep awake)",
      &Settings::arch},
     {"log-file", "PATH", "log sink, appended to (default: standard error)", &Settings::logFile},
@@ -149,6 +151,7 @@ Settings Settings::defaults()
     s.youtubeDataHost = QString::fromUtf8(BuildDefaults::youtubeDataHost);
     s.youtubeDataApiKey = QString::fromUtf8(BuildDefaults::youtubeDataApiKey);
     s.pixelfedHost = QString::fromUtf8(BuildDefaults::pixelfedHost);
+    s.pixelfedAccessToken = QString::fromUtf8(BuildDefaults::pixelfedAccessToken);
     s.arch = QSysInfo::currentCpuArchitecture().startsWith(QLatin1String("arm"))
         ? QStringLiteral("ARM")
         : QSysInfo::currentCpuArchitecture();

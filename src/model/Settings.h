@@ -27,6 +27,7 @@ public:
     QString youtubeDataHost;
     QString youtubeDataApiKey;
     QString pixelfedHost;
+    QString pixelfedAccessToken;
     QSize screen {480, 800};
     // The screen was asked for (--screen, the environment or the file), not left to the default.
     bool screenGiven = false;

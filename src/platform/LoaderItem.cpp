@@ -68,7 +68,10 @@ void LoaderItem::get(QNetworkRequest::CacheLoadControl control)
 {
     QNetworkRequest request(m_url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         m_bearerToken.isEmpty() ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                 : QNetworkRequest::ManualRedirectPolicy);
+    if (!m_bearerToken.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + m_bearerToken.toUtf8());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, control);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &LoaderItem::onReplyFinished);

@@ -75,6 +75,11 @@ public:
     // when it ran past the limit); 0 otherwise.
     [[nodiscard]] qint64 oversize() const { return m_oversize; }
 
+    // Sent as "Authorization: Bearer <token>" on an HTTP load. Such a load follows no redirect
+    // (it ends with the redirect's status): a redirect could carry the token to another host,
+    // or lead to a login page whose HTML is no answer.
+    void setBearerToken(const QString &token) { m_bearerToken = token; }
+
     // How a picture load decodes its picture: the box it is shown in, in device pixels, and the
     // pixel limit beyond which its header refuses it (see PictureDecode). By default at its own
     // size, within PictureDecode::DEFAULT_MAX_PIXELS.
@@ -160,6 +165,7 @@ private:
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     qint64 m_maxBytes = 0;
     qint64 m_oversize = 0;
+    QString m_bearerToken;
     QByteArray m_received; // of a load with a size limit, as it arrives
     QPointer<QNetworkAccessManager> m_network;
     bool m_fromCache = false;

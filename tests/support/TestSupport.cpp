@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,25 @@ void prepareOffscreen(int width, int height)
     }
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // A missing image plugin would hand every test an empty picture, which a test of refused
+    // pictures takes for a pass.
+    if (!image.save(&buffer, format))
+        qFatal("cannot encode a %s picture", format);
+    return bytes;
+}
+
+QByteArray png(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return encoded(image);
 }
 
 } // namespace TestSupport

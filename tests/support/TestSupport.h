@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QAnimationDriver>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 // Drives every Qt animation from the test: no test waits real seconds for a transition.
@@ -35,5 +39,10 @@ namespace TestSupport {
 // Gives the offscreen platform a 480 x 800 screen and a private runtime dir; call before
 // constructing the application object (QTEST_MAIN does so through initMain()).
 void prepareOffscreen(int width = 480, int height = 800);
+
+// The bytes of a file of that format (a Qt image writer's name) holding the image.
+QByteArray encoded(const QImage &image, const char *format = "PNG");
+// A picture of one colour, as PNG bytes.
+QByteArray png(QSize size, QColor colour);
 
 } // namespace TestSupport

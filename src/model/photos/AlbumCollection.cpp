@@ -42,9 +42,23 @@ FeedServicePtr<AlbumRecord> AlbumCollection::serviceOf(const QVariantMap &entry)
         const QString base = named->host.isEmpty()
             ? m_services.pixelfedBaseUrl
             : ServiceUrl::base(named->host, QStringLiteral("https"));
-        return std::make_shared<PixelfedService>(base, named->value, named->title);
+        const QString &token = m_services.pixelfedAccessToken;
+        if (token.isEmpty())
+            tell(QStringLiteral("Pixelfed album %1 stays empty: no access token is set (%2)")
+                     .arg(named->value, PIXELFED_TOKEN_SETTING));
+        else if (!ServiceUrl::mayCarryKey(base))
+            tell(QStringLiteral("Pixelfed album %1 stays empty: the access token (%2) is not sent "
+                                "over plain HTTP to %3")
+                     .arg(named->value, PIXELFED_TOKEN_SETTING, base));
+        return std::make_shared<PixelfedService>(base, named->value, token, named->title);
     }
     return nullptr;
+}
+
+void AlbumCollection::tell(const QString &line) const
+{
+    if (m_services.log)
+        m_services.log(line);
 }
 
 AlbumCollection::~AlbumCollection()
@@ -83,6 +97,13 @@ void AlbumCollection::loadMeta()
                 const auto *records = std::get_if<QList<AlbumRecord>>(&outcome);
                 if (records && !records->isEmpty())
                     album->setRecord(records->first());
+                // Pixelfed's are the albums whose requests carry a token.
+                const auto *failure = std::get_if<FeedFailure>(&outcome);
+                if (failure && *failure == FeedFailure::Unauthorized)
+                    tell(QStringLiteral("Photo album %1 stays empty: the Pixelfed instance "
+                                        "refused the access token (%2)")
+                             .arg(album->index())
+                             .arg(PIXELFED_TOKEN_SETTING));
                 if (--m_outstanding == 0)
                     onMetadataLoaded();
             });

@@ -25,6 +25,8 @@ public:
     static inline const QString FLICKR = ServiceNames::FLICKR;
     static inline const QString PICASA = ServiceNames::PICASA;
     static inline const QString PIXELFED = ServiceNames::PIXELFED;
+    // The setting that holds the token every Pixelfed request carries.
+    static inline const QString PIXELFED_TOKEN_SETTING = QStringLiteral("pixelfed-access-token");
     static constexpr int THUMBNAIL_LOADS = 6;
 
     // services.memory may be null: the collection then keeps photos within its own budget.
@@ -47,6 +49,7 @@ Q_SIGNALS:
 private:
     [[nodiscard]] FeedServicePtr<AlbumRecord> serviceOf(const QVariantMap &entry) const;
     void onMetadataLoaded();
+    void tell(const QString &line) const;
     [[nodiscard]] LoaderQueue *replace(QPointer<LoaderQueue> &slot, const QString &name, int loads,
                                        QNetworkAccessManager *network);
 

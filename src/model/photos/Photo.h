@@ -38,7 +38,7 @@ public:
     [[nodiscard]] PictureDecode::Request decodeRequest() const { return m_decode; }
 
     // Announces doneLoading() once per call: at once when the picture is in the view, otherwise
-    // when it arrives. Without a URL nothing happens.
+    // when it arrives. Without a URL nothing happens. A load the network failed starts again.
     void load();
     // Lets go of the decoded picture; the next load() decodes it again.
     void release();

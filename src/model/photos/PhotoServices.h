@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class DBProxy;
 class FeedLoader;
 class PhotoMemory;
@@ -22,6 +24,10 @@ struct PhotoServices
     QString picasaBaseUrl;
     // Of entries that name no host.
     QString pixelfedBaseUrl;
+    // Carried by every Pixelfed request; never logged.
+    QString pixelfedAccessToken;
+    // Where an album that cannot be asked for, or whose service refuses its token, is told.
+    std::function<void(const QString &)> log;
     // Thumbnails and photos, through the disk cache of pictures.
     QNetworkAccessManager *pictures = nullptr;
     PhotoMemory *memory = nullptr;

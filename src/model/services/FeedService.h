@@ -14,6 +14,9 @@ struct FeedRequest
 {
     QUrl url;
     QString cacheKey;
+    // Sent as "Authorization: Bearer <token>" when set. A request that carries one follows no
+    // redirect: that could hand the token to another host, or lead to a login page.
+    QString bearerToken = {};
 };
 
 // What came back for one request: the body of a 2xx answer, or the status of another answer (0
@@ -38,6 +41,9 @@ enum class FeedFailure {
     Unreadable,
     // The entry asks for something this service cannot give.
     Unsupported,
+    // The service does not take the access token sent: 401, 403, or a redirect (to its login
+    // page), which is not followed.
+    Unauthorized,
 };
 
 // What a service made of the answers of one step: its records, the requests of the next step
@@ -79,6 +85,14 @@ using FeedServicePtr = std::shared_ptr<const FeedService<Record>>;
     if (reply.status == 429 || reply.status >= 500)
         return FeedFailure::Busy;
     return FeedFailure::Refused;
+}
+
+// Whether a reply to a request that carried an access token says the token was not taken.
+[[nodiscard]] inline bool refusesToken(const FeedReply &reply)
+{
+    return !reply.body
+        && (reply.status == 401 || reply.status == 403
+            || (reply.status >= 300 && reply.status <= 399));
 }
 
 // The body of the one reply of a one-request step, or the failure that reply stands for.

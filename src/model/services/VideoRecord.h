@@ -17,6 +17,9 @@ struct VideoRecord
     // ISO 8601.
     QString uploaded;
     QString thumbnailUrl;
+    // Whether the service rates its videos: only then do the details show a rating line (a
+    // missing number in it as 0), since 0 stars would be false of a service without ratings.
+    bool rated = false;
     std::optional<double> rating;
     std::optional<double> ratingCount;
     std::optional<double> views;

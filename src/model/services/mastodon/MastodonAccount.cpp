@@ -3,11 +3,13 @@
 #include "model/services/ServiceJson.h"
 #include "model/services/ServiceUrl.h"
 
-MastodonAccount::MastodonAccount(QString base, QString keyPrefix, QString acct, QString filters)
+MastodonAccount::MastodonAccount(QString base, QString keyPrefix, QString acct, QString filters,
+                                 QString bearerToken)
     : m_base(std::move(base)),
       m_keyPrefix(std::move(keyPrefix)),
       m_acct(std::move(acct)),
-      m_filters(std::move(filters))
+      m_filters(std::move(filters)),
+      m_bearerToken(std::move(bearerToken))
 {
 }
 
@@ -17,7 +19,7 @@ QList<FeedRequest> MastodonAccount::lookup() const
         return {};
     return {{ServiceUrl::exact(m_base + QStringLiteral("/api/v1/accounts/lookup?acct=")
                                + ServiceUrl::encode(m_acct)),
-             m_keyPrefix + QStringLiteral("lookup_") + m_acct}};
+             m_keyPrefix + QStringLiteral("lookup_") + m_acct, m_bearerToken}};
 }
 
 bool MastodonAccount::isLookup(const FeedRequest &request) const
@@ -34,5 +36,5 @@ std::optional<FeedRequest> MastodonAccount::statuses(const QByteArray &lookupAns
     return FeedRequest {ServiceUrl::exact(m_base + QStringLiteral("/api/v1/accounts/")
                                           + ServiceUrl::encode(id) + QStringLiteral("/statuses?")
                                           + m_filters),
-                        m_keyPrefix + QStringLiteral("statuses_") + id};
+                        m_keyPrefix + QStringLiteral("statuses_") + id, m_bearerToken};
 }

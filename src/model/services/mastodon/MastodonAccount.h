@@ -8,8 +8,10 @@
 class MastodonAccount
 {
 public:
-    // filters: the statuses query, such as "exclude_replies=true".
-    MastodonAccount(QString base, QString keyPrefix, QString acct, QString filters);
+    // filters: the statuses query, such as "exclude_replies=true"; bearerToken: the access
+    // token both requests carry, if the instance wants one.
+    MastodonAccount(QString base, QString keyPrefix, QString acct, QString filters,
+                    QString bearerToken = {});
 
     // The lookup request; none without an acct.
     [[nodiscard]] QList<FeedRequest> lookup() const;
@@ -22,4 +24,5 @@ private:
     QString m_keyPrefix;
     QString m_acct;
     QString m_filters;
+    QString m_bearerToken;
 };

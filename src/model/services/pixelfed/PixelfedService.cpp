@@ -1,6 +1,7 @@
 #include "model/services/pixelfed/PixelfedService.h"
 
 #include "model/services/ServiceJson.h"
+#include "model/services/ServiceUrl.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,21 +15,28 @@ bool isWebUrl(const QString &url)
 
 } // namespace
 
-PixelfedService::PixelfedService(const QString &base, QString acct, QString title)
-    : m_account(base, QStringLiteral("photos_pixelfed_") + QUrl(base).authority() + u'_',
-                std::move(acct), QStringLiteral("only_media=true&exclude_replies=true")),
+PixelfedService::PixelfedService(const QString &base, QString acct, const QString &accessToken,
+                                 QString title)
+    : m_mayAsk(!accessToken.isEmpty() && ServiceUrl::mayCarryKey(base)),
+      m_account(base, QStringLiteral("photos_pixelfed_") + QUrl(base).authority() + u'_',
+                std::move(acct), QStringLiteral("only_media=true&exclude_replies=true"),
+                accessToken),
       m_title(std::move(title))
 {
 }
 
 QList<FeedRequest> PixelfedService::requests() const
 {
+    if (!m_mayAsk)
+        return {};
     return m_account.lookup();
 }
 
 FeedStep<AlbumRecord> PixelfedService::read(const QList<FeedRequest> &step,
                                             const QList<FeedReply> &replies) const
 {
+    if (replies.size() == 1 && refusesToken(replies.first()))
+        return FeedFailure::Unauthorized;
     const std::variant<QByteArray, FeedFailure> reply = onlyBody(replies);
     if (const auto *failure = std::get_if<FeedFailure>(&reply))
         return *failure;

@@ -76,6 +76,7 @@ VideoRecord YouTubeJsonCService::record(const QVariantMap &item)
                              .toMap()
                              .value(QStringLiteral("sqDefault"))
                              .toString();
+    video.rated = true;
     video.rating = number(item, QStringLiteral("rating"));
     video.ratingCount = number(item, QStringLiteral("ratingCount"));
     video.views = number(item, QStringLiteral("viewCount"));
