@@ -46,7 +46,6 @@ class QNetworkAccessManager;
 class TimelineCollection;
 struct PhotoServices;
 struct PlaylistServices;
-struct ServiceHosts;
 struct SyncContext;
 class ServiceDirectory;
 class YouTubeVideo;
@@ -108,8 +107,6 @@ public:
     }
     // Made on first use.
     [[nodiscard]] TimelineCollection *timelines();
-    // Where the outside services are, from the settings.
-    [[nodiscard]] ServiceHosts serviceHosts() const;
     // The services module entries name, logging the entries it refuses.
     [[nodiscard]] ServiceDirectory serviceDirectory();
     // The playable tracks of the music, albums and tracks modules as they are now; made again
@@ -148,8 +145,8 @@ public:
 
     void loadData();
     void loadContent();
-    // Starts making, on workers, what the list pages show: the track catalogue and the shows
-    // feed. Once the first frame is shown, before those pages are built.
+    // Starts making, on workers, what the list pages show: the track catalogue, the shows feed
+    // and the opened feed cache. Once the first frame is shown, before those pages are built.
     void readAhead();
     // Calls fn (unless context is gone) once the files queued so far have been read: on
     // "contentLoaded" for what is queued before the content loads, after their own batch for
