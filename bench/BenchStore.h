@@ -48,7 +48,7 @@ inline Settings settingsFor(const QString &install, const QString &storage)
 inline std::unique_ptr<Model> loaded(const Settings &settings,
                                      Controller *controller = Controller::instance())
 {
-    auto model = std::make_unique<Model>(settings, controller, controller);
+    auto model = std::make_unique<Model>(settings, controller);
     QEventLoop loop;
     controller->listenOnce(Model::DATA_LOADED, &loop, [&loop](Event &) { loop.quit(); });
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);

@@ -102,11 +102,12 @@ static void BM_TweetScrollFrame(benchmark::State &state)
     timeline.setPosts(
         TwitterSearchService::records(searchAnswer(rows), QString()).value_or(QList<PostRecord>()));
     Stage stage(QSize(480, 800));
-    auto *page = new ScrollablePage(model, QStringLiteral("twitterDetails"));
+    auto *page
+        = new ScrollablePage(model, Controller::instance(), QStringLiteral("twitterDetails"));
     stage.root()->addChild(page);
     page->setVisible(true);
     for (Tweet *tweet : timeline.tweets())
-        page->addToList(new TwitterItem(tweet, model));
+        page->addToList(new TwitterItem(tweet, model, Controller::instance()));
     const qreal travel = qMin(page->contentHeight(), qreal(400));
     ScrollFrames::paint(state, stage, page->scrollArea(), travel);
 }

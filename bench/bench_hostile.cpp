@@ -372,7 +372,7 @@ void photos(benchmark::State &state, int side)
         }
         const FlickrAlbumStore store(list);
         Model *model = store.model.get();
-        PhotoPreviewPage viewer(model, QStringLiteral("photoPreview"));
+        PhotoPreviewPage viewer(model, Controller::instance(), QStringLiteral("photoPreview"));
         viewer.setVisible(true);
         QCoreApplication::processEvents();
         resetPeak();
@@ -380,7 +380,7 @@ void photos(benchmark::State &state, int side)
         StallWatch watch;
         PhotoAlbum *album = store.album();
         QList<PhotoThumb *> grid = album
-            ? PhotoThumb::grid(album, model->controller(), model->pictureNetwork(),
+            ? PhotoThumb::grid(album, Controller::instance(), model->pictureNetwork(),
                                PhotoThumb::THUMB_SIZE(480))
             : QList<PhotoThumb *>();
         QElapsedTimer settle;

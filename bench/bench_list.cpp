@@ -51,14 +51,14 @@ Model *store()
 void fill(ScrollablePage &page, int rows)
 {
     for (int i = 0; i < rows; ++i)
-        page.addToList(
-            new TextItem(page.model(), QStringLiteral("Track number %1").arg(i), "songDetails"));
+        page.addToList(new TextItem(page.model(), page.controller(),
+                                    QStringLiteral("Track number %1").arg(i), "songDetails"));
 }
 
 // Rows of the list that just fills the page area: the smallest list worth comparing against.
 int screenfulRows()
 {
-    TextItem row(store(), QStringLiteral("Track"), "songDetails");
+    TextItem row(store(), Controller::instance(), QStringLiteral("Track"), "songDetails");
     return int(std::ceil(BasePage::currentHeight() / row.height()));
 }
 
@@ -75,7 +75,7 @@ QList<View *> longListRows(Model *model, int kind, int rows)
             entry.trackID = i;
             entry.trackName = QStringLiteral("Track number %1").arg(i);
             entry.albumName = QStringLiteral("Album %1").arg(i / 10);
-            made << new MusicItem(entry, model, looks);
+            made << new MusicItem(entry, model, Controller::instance(), looks);
         }
         return made;
     }
@@ -88,7 +88,7 @@ QList<View *> longListRows(Model *model, int kind, int rows)
                           QVariantMap {{"name", QStringLiteral("Venue %1").arg(i)},
                                        {"city", "Portland"},
                                        {"state", "OR"}}}});
-        made << new ShowsItem(show, model, looks);
+        made << new ShowsItem(show, model, Controller::instance(), looks);
     }
     return made;
 }
@@ -103,7 +103,7 @@ static void BM_BuildLongList(benchmark::State &state)
     const int rows = int(state.range(1));
     Stage stage(QSize(480, 800));
     for (auto _ : state) {
-        auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+        auto *page = new ScrollablePage(store(), Controller::instance(), QStringLiteral("music"));
         stage.root()->addChild(page);
         page->setVisible(true);
         page->addToList(longListRows(store(), kind, rows));
@@ -121,7 +121,7 @@ static void BM_FirstScrollFrame(benchmark::State &state)
 {
     const int kind = int(state.range(0));
     Stage stage(QSize(480, 800));
-    auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+    auto *page = new ScrollablePage(store(), Controller::instance(), QStringLiteral("music"));
     stage.root()->addChild(page);
     page->setVisible(true);
     page->addToList(longListRows(store(), kind, 5000));
@@ -142,7 +142,7 @@ static void BM_BuildList(benchmark::State &state)
     const int rows = int(state.range(0));
     Model *model = store();
     for (auto _ : state) {
-        ScrollablePage page(model, QStringLiteral("music"));
+        ScrollablePage page(model, Controller::instance(), QStringLiteral("music"));
         fill(page, rows);
         benchmark::DoNotOptimize(page.contentHeight());
     }
@@ -154,7 +154,7 @@ static void BM_ScrollFrame(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     Stage stage(QSize(480, 800));
-    auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+    auto *page = new ScrollablePage(store(), Controller::instance(), QStringLiteral("music"));
     stage.root()->addChild(page);
     page->setVisible(true);
     fill(*page, rows);
@@ -169,7 +169,7 @@ static void BM_ScrollFrameShown(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     Stage stage(QSize(480, 800));
-    auto *page = new ScrollablePage(store(), QStringLiteral("music"));
+    auto *page = new ScrollablePage(store(), Controller::instance(), QStringLiteral("music"));
     stage.root()->addChild(page);
     page->setVisible(true);
     fill(*page, rows);

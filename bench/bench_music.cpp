@@ -141,7 +141,7 @@ Model *catalogue(int tracks)
     settings.storageDir = c->storage.path();
     settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
     settings.logFile = c->storage.path() + QStringLiteral("/log.txt");
-    c->model = std::make_unique<Model>(settings, c->controller.get(), c->controller.get());
+    c->model = std::make_unique<Model>(settings, c->controller.get());
     QEventLoop loop;
     c->controller->listenOnce(Model::DATA_LOADED, &loop, [&loop](Event &) { loop.quit(); });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -174,11 +174,12 @@ void BM_MusicAndSongLists(benchmark::State &state)
     const int tracks = int(state.range(0));
     Model *model = catalogue(tracks);
     benchmark::DoNotOptimize(model->trackCatalog());
+    Controller bus;
     for (auto _ : state) {
-        MusicPage list(model, QStringLiteral("music"));
+        MusicPage list(model, &bus, QStringLiteral("music"));
         SilentPlayer player;
-        PlayerController music(model, &player);
-        SongDetailPage song(model, QStringLiteral("songDetails"), 0, &music);
+        PlayerController music(model, &bus, &player);
+        SongDetailPage song(model, &bus, QStringLiteral("songDetails"), 0, &music);
         benchmark::DoNotOptimize(song.songDetails().size());
     }
     state.counters["per_row"] = benchmark::Counter(double(tracks),

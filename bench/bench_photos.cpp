@@ -87,7 +87,8 @@ static void BM_GridScrollFrame(benchmark::State &state)
 {
     static FlickrAlbumStore store {QJsonArray()};
     Stage stage(QSize(480, 800));
-    auto *page = new ScrollablePage(store.model.get(), QStringLiteral("photoAlbum"));
+    auto *page = new ScrollablePage(store.model.get(), Controller::instance(),
+                                    QStringLiteral("photoAlbum"));
     stage.root()->addChild(page);
     page->setVisible(true);
     fillGrid(*page, int(state.range(0)));
@@ -108,7 +109,8 @@ static void BM_ViewerPaging(benchmark::State &state)
             state.SkipWithError("the album did not load its photos");
             return;
         }
-        PhotoPreviewPage viewer(fixture.model.get(), QStringLiteral("photoPreview"));
+        PhotoPreviewPage viewer(fixture.model.get(), Controller::instance(),
+                                QStringLiteral("photoPreview"));
         viewer.setVisible(true);
         QCoreApplication::processEvents();
         resetPeak();

@@ -86,7 +86,7 @@ struct Visit
     QJsonObject twitter;
     QJsonObject videos;
     QJsonObject photos;
-    std::function<BasePage *(Model *)> page;
+    std::function<BasePage *(Model *, Controller *)> page;
     QVariant params;
 };
 
@@ -140,7 +140,7 @@ void visit(benchmark::State &state, const char *name, const Visit &v)
         Controller controller;
         const std::unique_ptr<Model> model
             = BenchStore::loaded(settingsFor(install.path(), storage.path()), &controller);
-        std::unique_ptr<BasePage> page(v.page(model.get()));
+        std::unique_ptr<BasePage> page(v.page(model.get(), &controller));
         QEventLoop loop;
         QObject::connect(page.get(), &BasePage::dataLoaded, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -162,9 +162,11 @@ void visit(benchmark::State &state, const char *name, const Visit &v)
 }
 
 template<class Page>
-std::function<BasePage *(Model *)> page(const char *name)
+std::function<BasePage *(Model *, Controller *)> page(const char *name)
 {
-    return [name](Model *model) { return new Page(model, QLatin1String(name)); };
+    return [name](Model *model, Controller *controller) {
+        return new Page(model, controller, QLatin1String(name));
+    };
 }
 
 // One visit of a page fed by one service, and the case it is compared with (none: the service

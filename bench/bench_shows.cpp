@@ -81,7 +81,8 @@ static void BM_ListShows(benchmark::State &state)
     const QByteArray text = feed(shows);
     Model *model = store();
     for (auto _ : state) {
-        auto page = std::make_unique<ShowsPage>(model, QStringLiteral("shows"));
+        auto page
+            = std::make_unique<ShowsPage>(model, Controller::instance(), QStringLiteral("shows"));
         page->showFeed(text);
         benchmark::DoNotOptimize(page->contentHeight());
         // Pages live as long as the application; taking one down is not part of listing.
@@ -98,7 +99,7 @@ static void BM_ScrollShows(benchmark::State &state)
 {
     const int shows = int(state.range(0));
     Stage stage(QSize(480, 800));
-    auto *page = new ShowsPage(store(), QStringLiteral("shows"));
+    auto *page = new ShowsPage(store(), Controller::instance(), QStringLiteral("shows"));
     stage.root()->addChild(page);
     page->setVisible(true);
     page->showFeed(feed(shows));

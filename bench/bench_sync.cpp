@@ -163,7 +163,7 @@ void BM_StartDownloading1000Assets(benchmark::State &state)
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         state.ResumeTiming();
 
-        Model model(backend().settings(), &controller, &controller);
+        Model model(backend().settings(), &controller);
         started = &model;
         model.loadData();
         loop.exec();

@@ -56,7 +56,7 @@ private:
     template<typename Page>
     Page *addPage(Model *model, const QString &name)
     {
-        auto *page = new Page(model, name);
+        auto *page = new Page(model, m_fx->store.controller(), name);
         m_fx->stage.root()->addChild(page);
         page->setVisible(true);
         return page;

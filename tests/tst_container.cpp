@@ -92,7 +92,7 @@ void ContainerTest::start(int albumCount, const QJsonObject &store, bool overflo
     });
     m_model = m_fixture->load(m_controller.get());
     m_driver = std::make_unique<ManualAnimationDriver>();
-    m_container = std::make_unique<PageContainer>(m_model.get());
+    m_container = std::make_unique<PageContainer>(m_model.get(), m_controller.get());
     m_windows = std::make_unique<WindowController>(m_controller.get(), QStringLiteral("v.test"));
     m_controller->listen<PageChangeEvent>(PageChangeEvent::PAGE_CHANGE, this,
                                           [this](PageChangeEvent &e) { m_changes.append(e); });
@@ -180,13 +180,13 @@ void ContainerTest::pagesBuiltLaterLookTheSame()
     Settings settings = m_fixture->settings();
     settings.installDir = QStringLiteral(VELMORA_SOURCE_DIR);
     m_controller = std::make_unique<Controller>();
-    m_model = std::make_unique<Model>(settings, m_controller.get(), m_controller.get());
+    m_model = std::make_unique<Model>(settings, m_controller.get());
     ModuleFixture::waitFor(m_controller.get(), Model::DATA_LOADED, [&] { m_model->loadData(); });
-    PageContainer early(m_model.get());
+    PageContainer early(m_model.get(), m_controller.get());
     early.buildAll();
     ModuleFixture::waitFor(m_controller.get(), Model::CONTENT_LOADED,
                            [&] { m_model->loadContent(); });
-    PageContainer late(m_model.get());
+    PageContainer late(m_model.get(), m_controller.get());
     late.buildAll();
     bool read = false;
     QObject waiting;

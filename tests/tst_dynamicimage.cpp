@@ -59,7 +59,7 @@ private Q_SLOTS:
         settings.installDir = m_dir->path();
         settings.storageDir = m_dir->path();
         settings.logFile = m_dir->filePath(QStringLiteral("log.txt"));
-        m_model = std::make_unique<Model>(settings, nullptr, nullptr);
+        m_model = std::make_unique<Model>(settings, nullptr);
     }
     void cleanup()
     {

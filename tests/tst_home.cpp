@@ -43,7 +43,8 @@ private:
             m_fx->store.writeModule(module, content);
         }
         QVERIFY(m_fx->load());
-        m_page = new HomePage(m_fx->store.model(), QStringLiteral("home"));
+        m_page
+            = new HomePage(m_fx->store.model(), m_fx->store.controller(), QStringLiteral("home"));
         m_fx->stage.root()->addChild(m_page);
         m_page->setVisible(true);
     }

@@ -53,7 +53,8 @@ private Q_SLOTS:
 
     void textRowGeometry()
     {
-        auto *row = place(new TextItem(m_fx->store.model(), QStringLiteral("Tour dates")));
+        auto *row = place(new TextItem(m_fx->store.model(), m_fx->store.controller(),
+                                       QStringLiteral("Tour dates")));
         const TextField *title = row->titleField();
         const qreal t = title->height();
         QVERIFY(t >= 10);
@@ -85,7 +86,7 @@ private Q_SLOTS:
     {
         QFETCH(qreal, contentHeight);
         QFETCH(qreal, rowHeight);
-        auto *row = new BaseListItem(m_fx->store.model(), false);
+        auto *row = new BaseListItem(m_fx->store.model(), m_fx->store.controller(), false);
         auto *content = new Shape;
         content->drawRect(QRectF(0, 0, 300, contentHeight), Shape::color(0xFFFFFF));
         row->addChild(content);
@@ -122,7 +123,8 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(QStringList, gotos);
         QFETCH(int, opened);
-        auto *row = place(new TextItem(m_fx->store.model(), QStringLiteral("Row"), page));
+        auto *row = place(new TextItem(m_fx->store.model(), m_fx->store.controller(),
+                                       QStringLiteral("Row"), page));
         row->externalLink = link;
         m_fx->touch.press(QPointF(200, 110));
         m_fx->animation.run(400);
@@ -136,8 +138,8 @@ private Q_SLOTS:
 
     void disclosureArrowBrightensWhilePressed()
     {
-        auto *row = place(
-            new DisclosureTextItem(m_fx->store.model(), QStringLiteral("Biography"), "biography"));
+        auto *row = place(new DisclosureTextItem(m_fx->store.model(), m_fx->store.controller(),
+                                                 QStringLiteral("Biography"), "biography"));
         Bitmap *arrow = row->arrow();
         QVERIFY(arrow);
         QCOMPARE(arrow->x() + arrow->width(), BasePage::currentWidth() - 10);
@@ -151,7 +153,10 @@ private Q_SLOTS:
         m_fx->animation.run(500);
         QCOMPARE(arrow->exposure(), 1.0);
         QVERIFY(m_fx->gotos.isEmpty());
-        QVERIFY(!place(new TextItem(m_fx->store.model(), QStringLiteral("Plain")), 300)->arrow());
+        QVERIFY(!place(new TextItem(m_fx->store.model(), m_fx->store.controller(),
+                                    QStringLiteral("Plain")),
+                       300)
+                     ->arrow());
     }
 
     void subheading()
@@ -224,7 +229,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QString, text);
-        ListRows rows(m_fx->store.model());
+        ListRows rows(m_fx->store.model(), m_fx->store.controller());
         std::unique_ptr<BaseListItem> drawnAtOnce(rows.row(kind, text, 1, false));
         auto *row = place(rows.row(kind, text));
         QVERIFY(!row->isDrawn());

@@ -34,7 +34,8 @@ private:
                         {"QXTrack[3]", F::track("Three", {}, "qxconfig:///lyrics/missing.html")},
                         {"QXTrack[4]", F::track("Four", {}, "")}});
         m_store->loadStore();
-        m_page = new SongLyricsPage(m_store->store.get(), QStringLiteral("songLyrics"));
+        m_page
+            = new SongLyricsPage(m_store->store.get(), &m_store->bus, QStringLiteral("songLyrics"));
         m_store->stage.root()->addChild(m_page);
         if (onContent)
             m_store->bus.listenOnce(Model::CONTENT_LOADED, this, [&](Event &) { onContent(); });

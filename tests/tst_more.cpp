@@ -41,7 +41,8 @@ private:
         m_fx->store.writeModule(QStringLiteral("QXSites"),
                                 {{"navigationBarTitle", "fan  sites"}, {"tabBarImageURL", ""}});
         QVERIFY(m_fx->load());
-        m_page = new MorePage(m_fx->store.model(), QStringLiteral("more"));
+        m_page
+            = new MorePage(m_fx->store.model(), m_fx->store.controller(), QStringLiteral("more"));
         m_fx->stage.root()->addChild(m_page);
         m_page->setVisible(true);
         QVERIFY(m_fx->store.loadContent());

@@ -421,8 +421,8 @@ void TestMpris::songPageFollowsTheInterface()
     QVERIFY(store);
     auto player = std::make_unique<FakeAudioPlayer>();
     FakeAudioPlayer *fake = player.get();
-    PlayerController songs(store, fake);
-    auto *page = new SongDetailPage(store, QStringLiteral("songDetails"), 0, &songs);
+    PlayerController songs(store, &music.bus, fake);
+    auto *page = new SongDetailPage(store, &music.bus, QStringLiteral("songDetails"), 0, &songs);
     music.stage.root()->addChild(page);
     MusicRemote remote(&music.bus);
     remote.setPlayer(&songs);

@@ -30,7 +30,7 @@ private:
     {
         m_store->write(ids, albums, tracks);
         m_store->loadStore();
-        m_page = new MusicPage(m_store->store.get(), QStringLiteral("music"));
+        m_page = new MusicPage(m_store->store.get(), &m_store->bus, QStringLiteral("music"));
         m_store->stage.root()->addChild(m_page);
         if (content)
             m_store->loadStoreContent();

@@ -23,7 +23,11 @@ namespace {
 class RemotePage : public BasePage
 {
 public:
-    RemotePage(Model *model, const QString &name) : BasePage(model, name) { setRemote(true); }
+    RemotePage(Model *model, Controller *controller, const QString &name)
+        : BasePage(model, controller, name)
+    {
+        setRemote(true);
+    }
     void load(const QVariant &params) override
     {
         ++loads;
@@ -137,9 +141,9 @@ void PagesTest::metrics()
 
 void PagesTest::backgroundAndTitle()
 {
-    BasePage music(m_model.get(), QStringLiteral("music"));
-    BasePage shows(m_model.get(), QStringLiteral("shows"));
-    BasePage song(m_model.get(), QStringLiteral("songDetails"));
+    BasePage music(m_model.get(), m_controller.get(), QStringLiteral("music"));
+    BasePage shows(m_model.get(), m_controller.get(), QStringLiteral("shows"));
+    BasePage song(m_model.get(), m_controller.get(), QStringLiteral("songDetails"));
     QVERIFY(!music.isVisible());
 
     QCOMPARE(music.title(), QStringLiteral("Songs"));
@@ -182,8 +186,8 @@ void PagesTest::transitions()
 {
     QFETCH(int, dir);
     ManualAnimationDriver driver;
-    BasePage oldPage(m_model.get(), QStringLiteral("music"));
-    BasePage newPage(m_model.get(), QStringLiteral("songDetails"));
+    BasePage oldPage(m_model.get(), m_controller.get(), QStringLiteral("music"));
+    BasePage newPage(m_model.get(), m_controller.get(), QStringLiteral("songDetails"));
     oldPage.setVisible(true);
     int starts = 0;
     int ends = 0;
@@ -229,8 +233,8 @@ void PagesTest::transitions()
 void PagesTest::remoteLoading()
 {
     ManualAnimationDriver driver;
-    BasePage local(m_model.get(), QStringLiteral("music"));
-    RemotePage page(m_model.get(), QStringLiteral("photos"));
+    BasePage local(m_model.get(), m_controller.get(), QStringLiteral("music"));
+    RemotePage page(m_model.get(), m_controller.get(), QStringLiteral("photos"));
     PageLoadingScreen *screen = BasePage::loadingScreen();
     QVERIFY(screen);
 
@@ -266,8 +270,8 @@ void PagesTest::remoteLoading()
 void PagesTest::loadingScreenMovesBetweenPages()
 {
     ManualAnimationDriver driver;
-    RemotePage first(m_model.get(), QStringLiteral("photos"));
-    RemotePage second(m_model.get(), QStringLiteral("videos"));
+    RemotePage first(m_model.get(), m_controller.get(), QStringLiteral("photos"));
+    RemotePage second(m_model.get(), m_controller.get(), QStringLiteral("videos"));
     PageLoadingScreen *screen = BasePage::loadingScreen();
 
     first.inject({});
@@ -281,7 +285,7 @@ void PagesTest::loadingScreenMovesBetweenPages()
     // Taken over while fading out: it must arrive fully opaque and stay.
     second.loaded();
     driver.run(200);
-    RemotePage third(m_model.get(), QStringLiteral("twitterDetails"));
+    RemotePage third(m_model.get(), m_controller.get(), QStringLiteral("twitterDetails"));
     third.inject({});
     QCOMPARE(screen->parentView(), &third);
     QCOMPARE(screen->alpha(), 1.0);
@@ -294,7 +298,7 @@ void PagesTest::loadingScreenLayoutAndSpinner()
 {
     ManualAnimationDriver driver;
     Stage stage({480, 800});
-    RemotePage page(m_model.get(), QStringLiteral("photos"));
+    RemotePage page(m_model.get(), m_controller.get(), QStringLiteral("photos"));
     stage.root()->addChild(&page);
     PageLoadingScreen *screen = BasePage::loadingScreen();
     auto *label = qobject_cast<TextField *>(screen->label());

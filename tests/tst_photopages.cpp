@@ -76,7 +76,7 @@ private:
         settings.picasaHost = m_host;
         settings.flickrApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
         m_controller = std::make_unique<Controller>();
-        m_model = std::make_unique<Model>(settings, m_controller.get(), m_controller.get());
+        m_model = std::make_unique<Model>(settings, m_controller.get());
         ModuleFixture::waitFor(m_controller.get(), Model::DATA_LOADED,
                                [this] { m_model->loadData(); });
         return m_model.get();
@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         Model *model = makeModel({entry("flickr", "72157711000000101"), entry("flickr", "99"),
                                   entry("picasa", "islaverrin/5901234567890123401")});
-        PhotosPage page(model, PageTypes::PHOTOS);
+        PhotosPage page(model, m_controller.get(), PageTypes::PHOTOS);
         QVERIFY(page.isRemote());
         QVERIFY(open(&page));
         QVERIFY(!page.showsEmptyPlaceholder());
@@ -192,7 +192,7 @@ private Q_SLOTS:
     void albumsThatAllFailedShowThePlaceholder()
     {
         Model *model = makeModel({entry("flickr", "99"), entry("picasa", "nobody/1")});
-        PhotosPage page(model, PageTypes::PHOTOS);
+        PhotosPage page(model, m_controller.get(), PageTypes::PHOTOS);
         QVERIFY(open(&page));
         QVERIFY(viewsOf<PhotoAlbumItem>(page.scrollArea()).isEmpty());
         QVERIFY(model->albumCollection()->isDataLoaded());
@@ -202,7 +202,7 @@ private Q_SLOTS:
     {
         Model *model = makeModel({entry("flickr", "5")});
         seedAlbum(model, "5", "Five", {{40, 30}, {40, 30}, {40, 30}, {40, 30}, {40, 30}});
-        PhotoAlbumPage page(model, PageTypes::PHOTO_ALBUM, 0);
+        PhotoAlbumPage page(model, m_controller.get(), PageTypes::PHOTO_ALBUM, 0);
         QVERIFY(page.isRemote());
         QVERIFY(open(&page));
         QCOMPARE(page.title(), QStringLiteral("Five"));
@@ -244,7 +244,7 @@ private Q_SLOTS:
         Model *model = makeModel({entry("flickr", "1")});
         seedAlbum(model, "1", "Album", QList<QSize>(photos, QSize(40, 30)));
         QVERIFY(loadAlbums(model));
-        PhotoPreviewPage viewer(model, PageTypes::PHOTO_PREVIEW);
+        PhotoPreviewPage viewer(model, m_controller.get(), PageTypes::PHOTO_PREVIEW);
         viewer.showPhoto(0, start);
         QCOMPARE(viewer.currentIndex(), start);
         if (next)
@@ -308,8 +308,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(m_pictures.filePath("2_2.png")));
         Stage stage(QSize(480, 800));
         WindowController windows(m_controller.get(), QStringLiteral("video.test"));
-        PhotoAlbumPage album(model, PageTypes::PHOTO_ALBUM, 1);
-        PhotoPreviewPage viewer(model, PageTypes::PHOTO_PREVIEW);
+        PhotoAlbumPage album(model, m_controller.get(), PageTypes::PHOTO_ALBUM, 1);
+        PhotoPreviewPage viewer(model, m_controller.get(), PageTypes::PHOTO_PREVIEW);
         stage.root()->addChild(&album);
         stage.root()->addChild(&viewer);
         album.setVisible(true);
@@ -366,7 +366,7 @@ private Q_SLOTS:
         seedAlbum(model, "1", "One", {{40, 30}, {40, 30}});
         QVERIFY(loadAlbums(model));
         Stage stage(QSize(480, 800));
-        PhotoPreviewPage viewer(model, PageTypes::PHOTO_PREVIEW);
+        PhotoPreviewPage viewer(model, m_controller.get(), PageTypes::PHOTO_PREVIEW);
         stage.root()->addChild(&viewer);
         viewer.setVisible(true);
         viewer.showPhoto(0, 0);
@@ -431,7 +431,7 @@ private Q_SLOTS:
         seedAlbum(model, "1", "One", {{40, 30}, {40, 30}, {40, 30}});
         QVERIFY(loadAlbums(model));
         Stage stage(QSize(480, 800));
-        PhotoPreviewPage viewer(model, PageTypes::PHOTO_PREVIEW);
+        PhotoPreviewPage viewer(model, m_controller.get(), PageTypes::PHOTO_PREVIEW);
         stage.root()->addChild(&viewer);
         viewer.setVisible(true);
         viewer.showPhoto(0, start);

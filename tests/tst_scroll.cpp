@@ -79,7 +79,8 @@ private Q_SLOTS:
         m_fx->store.writeModule(QStringLiteral("QXApp"),
                                 PageFixture::listLook(ListRows::lineLook()));
         QVERIFY(m_fx->load());
-        m_page = new ScrollablePage(m_fx->store.model(), QStringLiteral("music"));
+        m_page = new ScrollablePage(m_fx->store.model(), m_fx->store.controller(),
+                                    QStringLiteral("music"));
         m_fx->stage.root()->addChild(m_page);
         m_page->setVisible(true);
     }
@@ -337,8 +338,8 @@ private Q_SLOTS:
     void rowsMoveWithTheFingerAndDoNotOpen()
     {
         for (int i = 0; i < 20; ++i)
-            m_page->addToList(
-                new TextItem(m_fx->store.model(), QStringLiteral("Row %1").arg(i), "songDetails"));
+            m_page->addToList(new TextItem(m_fx->store.model(), m_fx->store.controller(),
+                                           QStringLiteral("Row %1").arg(i), "songDetails"));
         m_page->scrollArea()->setY(-100);
         const QPointF on(200, 200);
         m_fx->touch.drag(on, {-6, -6});
@@ -366,7 +367,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, opens);
         QFETCH(bool, together);
-        ListRows rows(m_fx->store.model());
+        ListRows rows(m_fx->store.model(), m_fx->store.controller());
         QList<BaseListItem *> items;
         QList<View *> views;
         qreal heights = 0;

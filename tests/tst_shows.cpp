@@ -114,7 +114,7 @@ private:
         Model *model = m_store->load();
         if (!model)
             return nullptr;
-        Controller *controller = model->controller();
+        Controller *controller = m_store->controller();
         controller->listen<GotoEvent>(GotoEvent::GOTO, this,
                                       [this](GotoEvent &e) { m_gotoParams << e.params; });
         controller->setUrlOpener([this](const QUrl &url) {
@@ -141,7 +141,8 @@ private:
         Model *model = loadStore(feed, feedPath);
         if (!model)
             return nullptr;
-        auto *page = new ShowsPage(model, QStringLiteral("shows"), 0, [] { return NOW_MS; });
+        auto *page = new ShowsPage(model, m_store->controller(), QStringLiteral("shows"), 0,
+                                   [] { return NOW_MS; });
         m_stage->root()->addChild(page);
         page->setVisible(true);
         if (!m_store->loadContent())
@@ -444,7 +445,8 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         Model *model = loadStore(feedOf({record("1", NOW_S + 60), record("2", NOW_S + 120)}));
         QVERIFY(model);
-        auto *page = new ShowsPage(model, QStringLiteral("shows"), 0, [] { return NOW_MS; });
+        auto *page = new ShowsPage(model, m_store->controller(), QStringLiteral("shows"), 0,
+                                   [] { return NOW_MS; });
         m_stage->root()->addChild(page);
         if (replaced) {
             // Long enough for the page's early read to have taken the old bytes.
@@ -454,8 +456,8 @@ private Q_SLOTS:
             file.write(feedOf({record("3", NOW_S + 60)}));
         }
         QStringList atContentLoaded;
-        model->controller()->listenOnce(Model::CONTENT_LOADED, this,
-                                        [&](Event &) { atContentLoaded = ids(page); });
+        m_store->controller()->listenOnce(Model::CONTENT_LOADED, this,
+                                          [&](Event &) { atContentLoaded = ids(page); });
         QVERIFY(m_store->loadContent());
         const QStringList expected = replaced ? QStringList {"3"} : QStringList {"1", "2"};
         QCOMPARE(atContentLoaded, expected);
@@ -499,7 +501,7 @@ private Q_SLOTS:
         QVERIFY(model);
         QVariantMap r = record("1", NOW_S, venue);
         r.insert("startDateString", start);
-        ShowsItem item {Show(r), model};
+        ShowsItem item {Show(r), model, m_store->controller()};
         QCOMPARE(item.placeField()->text(), place);
         QCOMPARE(item.venueField()->text(), venue.value("name").toString());
         QCOMPARE(item.venueField()->y(), item.placeField()->y() + item.placeField()->height());
@@ -566,7 +568,7 @@ private Q_SLOTS:
             v.insert("url", extra.take("venueUrl"));
         QVariantMap r = record("1", NOW_S, v);
         r.insert(extra);
-        ShowDetailsContainer container(Show(r), model);
+        ShowDetailsContainer container(Show(r), model, m_store->controller());
 
         const QList<View *> items = container.listItems();
         QCOMPARE(items.first(), container.informationRow());
@@ -594,7 +596,7 @@ private Q_SLOTS:
     {
         Model *model = loadStore(QByteArray());
         QVERIFY(model);
-        ShowDetailsPage page(model, QStringLiteral("showDetails"));
+        ShowDetailsPage page(model, m_store->controller(), QStringLiteral("showDetails"));
         QVariantMap first = record("1", NOW_S);
         first.insert("latitude", 1.5);
         first.insert("longitude", 2.5);
@@ -633,7 +635,8 @@ private Q_SLOTS:
         QVariantMap v = venue("Boston");
         v.insert("url", "http://venue.test/");
         r.insert("venue", v);
-        auto *page = new ShowDetailsPage(model, QStringLiteral("showDetails"));
+        auto *page
+            = new ShowDetailsPage(model, m_store->controller(), QStringLiteral("showDetails"));
         m_stage->root()->addChild(page);
         page->setVisible(true);
         page->inject(QVariant::fromValue(Show(r)));
@@ -682,7 +685,7 @@ private Q_SLOTS:
         r.insert(
             "description",
             QStringLiteral("<p>Seated show. <a href=\"http://vip.test/\">Passes</a> here.</p>"));
-        ShowDetailsContainer container(Show(r), model);
+        ShowDetailsContainer container(Show(r), model, m_store->controller());
         TextField *field = container.descriptionField();
         QVERIFY(field);
         QStringList underlined;
@@ -736,7 +739,8 @@ private Q_SLOTS:
             QStringLiteral("<p>Doors at eight; parking and more in the notes <a href=\"%1\">1</a>,"
                            " <a href=\"http://faq.test/\">2</a> below.</p>")
                 .arg(first));
-        auto *page = new ShowDetailsPage(model, QStringLiteral("showDetails"));
+        auto *page
+            = new ShowDetailsPage(model, m_store->controller(), QStringLiteral("showDetails"));
         m_stage->root()->addChild(page);
         page->setVisible(true);
         page->inject(QVariant::fromValue(Show(r)));

@@ -424,7 +424,7 @@ private Q_SLOTS:
         settings.contentServer = QStringLiteral("http://127.0.0.1:9/");
         settings.logFile = dir.filePath(QStringLiteral("log.txt"));
         settings.packageTimeoutMs = 100;
-        Model model(settings, nullptr, nullptr);
+        Model model(settings, nullptr);
         model.loadData();
         QTRY_VERIFY(!model.app().isEmpty());
         // The first component is the blue byte.

@@ -68,7 +68,7 @@ private:
     {
         auto &slot = m_pages[name];
         if (!slot)
-            slot = std::make_unique<BasePage>(m_store->model(), name);
+            slot = std::make_unique<BasePage>(m_store->model(), m_store->controller(), name);
         return slot.get();
     }
 

@@ -84,7 +84,8 @@ private:
     }
     TwitterDetailsPage *detailsPage()
     {
-        auto *page = new TwitterDetailsPage(m_fx->store.model(), QStringLiteral("twitterDetails"));
+        auto *page = new TwitterDetailsPage(m_fx->store.model(), m_fx->store.controller(),
+                                            QStringLiteral("twitterDetails"));
         m_fx->stage.root()->addChild(page);
         page->setVisible(true);
         return page;
@@ -146,7 +147,8 @@ private Q_SLOTS:
                 QCOMPARE(e.page, QStringLiteral("twitterDetails"));
                 gotos << e.params.toMap().value(QStringLiteral("type")).toString();
             });
-        auto *page = new TwitterPage(m_fx->store.model(), QStringLiteral("twitter"));
+        auto *page = new TwitterPage(m_fx->store.model(), m_fx->store.controller(),
+                                     QStringLiteral("twitter"));
         m_fx->stage.root()->addChild(page);
         page->setVisible(true);
         QStringList titles;

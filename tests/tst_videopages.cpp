@@ -93,7 +93,7 @@ private:
     template<typename Page>
     Page *page(const QString &name)
     {
-        auto *made = new Page(m_fx->store.model(), name);
+        auto *made = new Page(m_fx->store.model(), m_fx->store.controller(), name);
         m_fx->stage.root()->addChild(made);
         made->setVisible(true);
         return made;

@@ -33,8 +33,8 @@ private:
     void fill(int rows)
     {
         for (int i = 0; i < rows; ++i)
-            m_page->addToList(
-                new TextItem(m_fx->store.model(), QStringLiteral("Row %1").arg(i), "songDetails"));
+            m_page->addToList(new TextItem(m_fx->store.model(), m_fx->store.controller(),
+                                           QStringLiteral("Row %1").arg(i), "songDetails"));
     }
 
     std::unique_ptr<PageFixture> m_fx;
@@ -93,7 +93,8 @@ void TestWayland::init()
     m_fx->store.writeModule(QStringLiteral("QXApp"), PageFixture::listLook());
     QVERIFY(m_fx->load());
     QVERIFY(QTest::qWaitForWindowExposed(&m_fx->stage));
-    m_page = new ScrollablePage(m_fx->store.model(), QStringLiteral("music"));
+    m_page = new ScrollablePage(m_fx->store.model(), m_fx->store.controller(),
+                                QStringLiteral("music"));
     m_fx->stage.root()->addChild(m_page);
     m_page->setVisible(true);
     m_touch = std::make_unique<TouchScreenDriver>(&m_fx->stage);

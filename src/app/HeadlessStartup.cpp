@@ -6,7 +6,7 @@
 HeadlessStartup::HeadlessStartup(const Settings &settings, Controller *controller, QObject *parent)
     : QObject(parent), m_controller(controller)
 {
-    m_model = std::make_unique<Model>(settings, controller, controller);
+    m_model = std::make_unique<Model>(settings, controller);
 }
 
 HeadlessStartup::~HeadlessStartup() = default;

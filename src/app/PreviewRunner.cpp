@@ -177,7 +177,7 @@ void PreviewRunner::start()
 
 void PreviewRunner::onReady()
 {
-    Controller *controller = m_shell->model()->controller();
+    Controller *controller = m_shell->controller();
     controller->listen(TransitionEvent::PAGE_START, this,
                        [this](Event &) { m_transitionStarted = true; });
     controller->listen(TransitionEvent::PAGE_END, this,
@@ -207,7 +207,7 @@ void PreviewRunner::nextStep()
         return;
     }
     const Step step = m_steps.takeFirst();
-    Controller *controller = m_shell->model()->controller();
+    Controller *controller = m_shell->controller();
     m_transitionStarted = false;
     m_transitionEnded = false;
     if (step.photoWindow) {

@@ -111,7 +111,7 @@ void Velmora::initApp()
     area->drawRect(screenRect(), QColor(0, 0, 0, 0));
     m_mainContent->addChildAt(area, 0);
 
-    m_model = new Model(m_settings, m_controller, m_controller, this);
+    m_model = new Model(m_settings, m_controller, this);
 
     const BarModules modules(m_model);
     m_titleBar = new TopTitleBar(m_controller, modules);
@@ -220,9 +220,9 @@ void Velmora::onDataLoaded()
     m_tabBar->requestUpdate();
     // The music list is known once the modules are: the player follows it from here on.
     m_player = new GstAudioPlayer(this);
-    m_playerController = new PlayerController(m_model, m_player, this);
+    m_playerController = new PlayerController(m_model, m_controller, m_player, this);
     m_musicRemote->setPlayer(m_playerController);
-    m_container = new PageContainer(m_model, m_playerController);
+    m_container = new PageContainer(m_model, m_controller, m_playerController);
     m_container->setClipArea(screenRect());
     m_contentLayer->addChild(m_container);
     // A preview draws every page as it stands once the content has loaded; a fan's start builds

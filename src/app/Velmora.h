@@ -47,6 +47,7 @@ public:
     // The platform reports the application complete.
     void initApp();
 
+    [[nodiscard]] Controller *controller() const { return m_controller; }
     [[nodiscard]] Model *model() const { return m_model; }
     [[nodiscard]] PageContainer *container() const { return m_container; }
     [[nodiscard]] TopTitleBar *titleBar() const { return m_titleBar; }

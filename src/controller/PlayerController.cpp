@@ -41,9 +41,9 @@ PlayerController::PlayerController(Controller *bus, std::shared_ptr<const TrackC
     listen();
 }
 
-PlayerController::PlayerController(Model *model, AudioPlayer *player, QObject *parent)
-    : PlayerController(model ? model->controller() : nullptr,
-                       model ? model->trackCatalog() : nullptr,
+PlayerController::PlayerController(Model *model, Controller *bus, AudioPlayer *player,
+                                   QObject *parent)
+    : PlayerController(bus, model ? model->trackCatalog() : nullptr,
                        sourcesOf(model, model ? model->trackCatalog() : nullptr), player, parent)
 {
     if (model)

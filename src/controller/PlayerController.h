@@ -39,7 +39,7 @@ public:
     PlayerController(Controller *bus, std::shared_ptr<const TrackCatalog> tracks,
                      SourceResolver sources, AudioPlayer *player, QObject *parent = nullptr);
     // The store's catalogue, streamed as the store says (sourcesOf).
-    PlayerController(Model *model, AudioPlayer *player, QObject *parent = nullptr);
+    PlayerController(Model *model, Controller *bus, AudioPlayer *player, QObject *parent = nullptr);
     ~PlayerController() override;
 
     // A track's stream link when it is a network one, else its file in storage when there is

@@ -38,22 +38,24 @@ QVariantList photoAlbums(const Model *model)
 }
 
 template<typename Page>
-BasePage *create(Model *model, const QString &name, quint32 index, PlayerController *)
+BasePage *create(Model *model, Controller *controller, const QString &name, quint32 index,
+                 PlayerController *)
 {
-    return new Page(model, name, index);
+    return new Page(model, controller, name, index);
 }
 
 template<>
-BasePage *create<SongDetailPage>(Model *model, const QString &name, quint32 index,
-                                 PlayerController *player)
+BasePage *create<SongDetailPage>(Model *model, Controller *controller, const QString &name,
+                                 quint32 index, PlayerController *player)
 {
-    return new SongDetailPage(model, name, index, player);
+    return new SongDetailPage(model, controller, name, index, player);
 }
 
 } // namespace
 
-PageContainer::PageContainer(Model *model, PlayerController *player, View *parent)
-    : View(parent), m_model(model), m_player(player)
+PageContainer::PageContainer(Model *model, Controller *controller, PlayerController *player,
+                             View *parent)
+    : View(parent), m_model(model), m_controller(controller), m_player(player)
 {
     // In the order they are stacked.
     const std::pair<const QString &, Factory> table[] = {
@@ -86,11 +88,10 @@ PageContainer::PageContainer(Model *model, PlayerController *player, View *paren
 
     m_currentPage = page(PageTypes::HOME);
     m_currentPage->setVisible(true);
-    Controller *controller = m_model->controller();
     PageChangeEvent change(m_currentPage, nullptr, m_history);
-    controller->dispatchEvent(change);
+    m_controller->dispatchEvent(change);
 
-    controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
+    m_controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
 }
 
 qsizetype PageContainer::find(const QString &name, quint32 index) const
@@ -108,7 +109,7 @@ BasePage *PageContainer::build(Entry &entry)
 {
     if (entry.page)
         return entry.page;
-    entry.page = entry.factory(m_model, entry.name, entry.index, m_player);
+    entry.page = entry.factory(m_model, m_controller, entry.name, entry.index, m_player);
     // Stacked where the table puts it, among the pages built so far.
     int below = 0;
     for (const Entry &other : std::as_const(m_entries)) {
@@ -183,7 +184,7 @@ bool PageContainer::redirect(const GotoEvent &request, QString *name, quint32 *i
         // The controller's request is redirected too, so its history records the album.
         *name = PageTypes::PHOTO_ALBUM;
         *index = 0;
-        m_model->controller()->redirectCurrentRequest(*name, *index);
+        m_controller->redirectCurrentRequest(*name, *index);
         return true;
     }
     if (request.page == PageTypes::BROWSER) {
@@ -199,9 +200,8 @@ bool PageContainer::redirect(const GotoEvent &request, QString *name, quint32 *i
 
 void PageContainer::openLinkPage(const QVariantMap &module)
 {
-    Controller *controller = m_model->controller();
-    controller->link(module.value(QStringLiteral("link")).toString());
-    controller->withdrawRequest();
+    m_controller->link(module.value(QStringLiteral("link")).toString());
+    m_controller->withdrawRequest();
 }
 
 void PageContainer::onGoto(const GotoEvent &request)
@@ -211,13 +211,12 @@ void PageContainer::onGoto(const GotoEvent &request)
     if (!redirect(request, &name, &index))
         return;
     BasePage *target = page(name, index);
-    Controller *controller = m_model->controller();
     if (!target) {
         // Page types without a page (discography, news, blog) or an album that does not exist:
         // nothing to show, so the request must not stay in the history either.
         qCDebug(lcContainer) << "no page for" << name << index;
         if (!request.isBack)
-            controller->withdrawRequest();
+            m_controller->withdrawRequest();
         return;
     }
 
@@ -238,7 +237,7 @@ void PageContainer::onGoto(const GotoEvent &request)
         m_history.prepend(last);
     }
     PageChangeEvent change(target, last, m_history);
-    controller->dispatchEvent(change);
+    m_controller->dispatchEvent(change);
     m_currentPage = target;
 
     if (request.isBack)
@@ -261,20 +260,19 @@ QString PageContainer::tabFor(const QString &name) const
 
 void PageContainer::announceGoBack(const GotoEvent &request)
 {
-    Controller *controller = m_model->controller();
     const QString current = m_currentPage->pageName();
     const QString tab = tabFor(current);
     if (!tab.isEmpty()) {
         GoBackEvent event(tab, tab == current ? m_currentPage->pageID() : 0, request.params, true);
-        controller->dispatchEvent(event);
+        m_controller->dispatchEvent(event);
         return;
     }
-    for (const Controller::GotoRequest &entry : controller->history()) {
+    for (const Controller::GotoRequest &entry : m_controller->history()) {
         const QString walked
             = tabFor(entry->page == PageTypes::PHOTO_ALBUM ? PageTypes::PHOTOS : entry->page);
         if (!walked.isEmpty()) {
             GoBackEvent event(walked, 0, request.params, true);
-            controller->dispatchEvent(event);
+            m_controller->dispatchEvent(event);
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 class BasePage;
+class Controller;
 class GotoEvent;
 class Model;
 class PlayerController;
@@ -20,9 +21,11 @@ class PageContainer : public View
     Q_OBJECT
 
 public:
-    // The song page draws and drives the player controller's music; without one it only draws.
-    explicit PageContainer(Model *model, PlayerController *player = nullptr,
-                           View *parent = nullptr);
+    // controller: what the pages navigate, open links and run their transitions through; its
+    // requests are the ones this container carries out. The song page draws and drives the
+    // player controller's music; without one it only draws.
+    PageContainer(Model *model, Controller *controller, PlayerController *player = nullptr,
+                  View *parent = nullptr);
 
     [[nodiscard]] BasePage *currentPage() const { return m_currentPage; }
     // Most recent first; its front is where the title bar's back button leads.
@@ -47,7 +50,8 @@ Q_SIGNALS:
     void allPagesBuilt();
 
 private:
-    using Factory = BasePage *(*)(Model *, const QString &, quint32, PlayerController *);
+    using Factory
+        = BasePage *(*)(Model *, Controller *, const QString &, quint32, PlayerController *);
     struct Entry
     {
         QString name;
@@ -71,6 +75,7 @@ private:
     [[nodiscard]] QString tabFor(const QString &name) const;
 
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     PlayerController *m_player = nullptr;
     // In the order the pages are stacked.
     QList<Entry> m_entries;

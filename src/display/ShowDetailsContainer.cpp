@@ -32,8 +32,8 @@ qreal bottom(const View *view)
 }
 } // namespace
 
-ShowDetailsContainer::ShowDetailsContainer(Show show, Model *model)
-    : m_show(std::move(show)), m_model(model)
+ShowDetailsContainer::ShowDetailsContainer(Show show, Model *model, Controller *controller)
+    : m_show(std::move(show)), m_model(model), m_controller(controller)
 {
     buildListItems();
 }
@@ -56,13 +56,13 @@ void ShowDetailsContainer::buildListItems()
     const QString mapsHost = m_model ? m_model->settings().mapsHost : QString();
     const TextTable texts = textTable();
     for (TextItem *row :
-         {makeLinkRow(m_model, texts.text(QStringLiteral("Show Map")), m_show.mapLink(mapsHost)),
-          makeLinkRow(m_model, texts.text(QStringLiteral("Website")), m_show.venue().url())}) {
+         {makeLinkRow(texts.text(QStringLiteral("Show Map")), m_show.mapLink(mapsHost)),
+          makeLinkRow(texts.text(QStringLiteral("Website")), m_show.venue().url())}) {
         if (row)
             m_listItems.append(row);
     }
     if (ShowCalendar::canAdd(m_show))
-        m_listItems.append(new AddToCalendarItem(m_model, m_show));
+        m_listItems.append(new AddToCalendarItem(m_model, m_controller, m_show));
 }
 
 BaseListItem *ShowDetailsContainer::makeInformationRow()
@@ -98,14 +98,14 @@ BaseListItem *ShowDetailsContainer::makeInformationRow()
         // Its links open as every other link of the application does.
         m_descriptionField->setLinksActive(true);
         QObject::connect(m_descriptionField, &TextField::linkActivated, m_descriptionField,
-                         [model = m_model](const QString &address) {
-                             if (model && model->controller())
-                                 model->controller()->link(address);
+                         [controller = m_controller](const QString &address) {
+                             if (controller)
+                                 controller->link(address);
                          });
         block->addChild(m_descriptionField);
     }
 
-    auto *row = new BaseListItem(m_model, false);
+    auto *row = new BaseListItem(m_model, m_controller, false);
     row->isButton = false;
     row->addChild(block);
     if (!m_show.link().isEmpty())
@@ -134,17 +134,16 @@ void ShowDetailsContainer::addTicketButton(BaseListItem *row, const View *block)
     QObject::connect(m_ticketButton, &View::touchBegin, m_ticketButton,
                      [this](QPointF pos) { m_pressY = pos.y(); });
     QObject::connect(m_ticketButton, &View::tap, m_ticketButton, [this](QPointF pos) {
-        if (qAbs(pos.y() - m_pressY) < ScrollFriendlyButton::CLICK_TOLERANCE && m_model
-            && m_model->controller())
-            m_model->controller()->link(m_show.link());
+        if (qAbs(pos.y() - m_pressY) < ScrollFriendlyButton::CLICK_TOLERANCE && m_controller)
+            m_controller->link(m_show.link());
     });
 }
 
-TextItem *ShowDetailsContainer::makeLinkRow(Model *model, const QString &title, const QString &link)
+TextItem *ShowDetailsContainer::makeLinkRow(const QString &title, const QString &link) const
 {
     if (link.isEmpty())
         return nullptr;
-    auto *row = new TextItem(model, title);
+    auto *row = new TextItem(m_model, m_controller, title);
     row->externalLink = link;
     return row;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 
 class BaseListItem;
+class Controller;
 class GradientButton;
 class Model;
 class TextField;
@@ -19,7 +20,7 @@ class View;
 class ShowDetailsContainer
 {
 public:
-    ShowDetailsContainer(Show show, Model *model);
+    ShowDetailsContainer(Show show, Model *model, Controller *controller);
     ~ShowDetailsContainer();
     ShowDetailsContainer(const ShowDetailsContainer &) = delete;
     ShowDetailsContainer &operator=(const ShowDetailsContainer &) = delete;
@@ -42,11 +43,11 @@ private:
     [[nodiscard]] TextTable textTable() const;
     void addTicketButton(BaseListItem *row, const View *block);
     // A row opening an outside page; null without a link.
-    [[nodiscard]] static TextItem *makeLinkRow(Model *model, const QString &title,
-                                               const QString &link);
+    [[nodiscard]] TextItem *makeLinkRow(const QString &title, const QString &link) const;
 
     Show m_show;
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     QList<View *> m_listItems;
     BaseListItem *m_information = nullptr;
     GradientButton *m_ticketButton = nullptr;

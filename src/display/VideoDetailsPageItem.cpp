@@ -23,8 +23,8 @@ QString plain(std::optional<double> value)
 } // namespace
 
 VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, Model *model,
-                                           View *parent)
-    : View(parent), m_video(std::move(video)), m_model(model)
+                                           Controller *controller, View *parent)
+    : View(parent), m_video(std::move(video)), m_model(model), m_controller(controller)
 {
     const Style style(m_model);
     const qreal pageWidth = BasePage::currentWidth();
@@ -81,6 +81,6 @@ void VideoDetailsPageItem::addReflection()
 void VideoDetailsPageItem::play()
 {
     VideoWindowEvent event(m_video);
-    m_model->controller()->dispatchEvent(event);
-    m_model->controller()->pauseMusic();
+    m_controller->dispatchEvent(event);
+    m_controller->pauseMusic();
 }

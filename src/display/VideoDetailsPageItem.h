@@ -6,6 +6,7 @@
 #include <memory>
 
 class FancyThumbnail;
+class Controller;
 class GenericButton;
 class Model;
 class Reflection;
@@ -20,7 +21,8 @@ class VideoDetailsPageItem : public View
     Q_OBJECT
 
 public:
-    VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, Model *model, View *parent = nullptr);
+    VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, Model *model, Controller *controller,
+                         View *parent = nullptr);
 
     [[nodiscard]] const std::shared_ptr<YouTubeVideo> &video() const { return m_video; }
     [[nodiscard]] GenericButton *button() const { return m_button; }
@@ -40,6 +42,7 @@ private:
 
     std::shared_ptr<YouTubeVideo> m_video;
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     GenericButton *m_button = nullptr;
     FancyThumbnail *m_thumbnail = nullptr;
     Reflection *m_reflection = nullptr;

@@ -26,12 +26,10 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 
-Model::Model(const Settings &settings, EventDispatcher *bus, Controller *controller,
-             QObject *parent)
+Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
     : QObject(parent),
       m_settings(settings),
       m_bus(bus),
-      m_controller(controller),
       m_storage(settings.installDir, settings.storageDir),
       m_sink(settings.logFile)
 {

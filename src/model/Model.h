@@ -35,7 +35,6 @@ class TrackCatalogCache;
 // clang-format on
 
 class ContentSync;
-class Controller;
 class DBProxy;
 class EventDispatcher;
 class FeedLoader;
@@ -71,16 +70,12 @@ public:
         "An internet connection is not available. Some features may not be accessible and "
         "content may be stale.");
 
-    // bus: where the store announces its milestones and hears log lines. controller: only handed
-    // on to the views, through controller(). The application passes its controller as both;
-    // either may be null.
-    Model(const Settings &settings, EventDispatcher *bus, Controller *controller,
-          QObject *parent = nullptr);
+    // bus: where the store announces its milestones and hears log lines; may be null.
+    Model(const Settings &settings, EventDispatcher *bus, QObject *parent = nullptr);
     ~Model() override;
 
     [[nodiscard]] const Settings &settings() const { return m_settings; }
     [[nodiscard]] EventDispatcher *bus() const { return m_bus; }
-    [[nodiscard]] Controller *controller() const { return m_controller; }
     [[nodiscard]] const Storage &storage() const { return m_storage; }
     // NODE_URL: the content server's base URL, ending in "/".
     [[nodiscard]] QString nodeUrl() const { return m_settings.contentServer; }
@@ -178,7 +173,6 @@ private:
 
     Settings m_settings;
     EventDispatcher *m_bus = nullptr;
-    Controller *m_controller = nullptr;
     Storage m_storage;
     LogSink m_sink;
     QNetworkAccessManager *m_network = nullptr;

@@ -8,8 +8,8 @@
 #include "platform/TextField.h"
 #include "utils/DynamicImage.h"
 
-BioPage::BioPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+BioPage::BioPage(Model *model, Controller *controller, const QString &pageName, quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
     const QVariantMap biography = model ? model->biography() : QVariantMap();
     const QString textUrl = biography.value(QStringLiteral("biographyTextURL")).toString();
@@ -60,8 +60,8 @@ void BioPage::showContent()
     // Its links open as every other link of the application does.
     m_textField->setLinksActive(true);
     connect(m_textField, &TextField::linkActivated, this, [this](const QString &address) {
-        if (Controller *controller = model()->controller())
-            controller->link(address);
+        if (controller())
+            controller()->link(address);
     });
     addToList(m_textField);
 }

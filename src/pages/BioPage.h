@@ -12,7 +12,7 @@ class BioPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    BioPage(Model *model, const QString &pageName, quint32 index = 0);
+    BioPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 
     // Null when the module names none (or no text).
     [[nodiscard]] DynamicImage *picture() const { return m_picture; }

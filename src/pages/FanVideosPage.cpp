@@ -8,8 +8,9 @@
 #include "ui/list/TextItem.h"
 #include "utils/LibBitmap.h"
 
-FanVideosPage::FanVideosPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+FanVideosPage::FanVideosPage(Model *model, Controller *controller, const QString &pageName,
+                             quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
     const QVariantList tags = model->videos().value(QStringLiteral("videoTags")).toList();
     if (tags.isEmpty()) {
@@ -22,6 +23,6 @@ FanVideosPage::FanVideosPage(Model *model, const QString &pageName, quint32 inde
     addToList(new Subheading(texts().text(QStringLiteral("Tagged By Fans"))));
     for (const QVariant &tag : tags) {
         const QString label = TagPlaylist::label(tag);
-        addToList(new TextItem(model, label, PageTypes::TAGGED_VIDEOS, 0, label));
+        addToList(new TextItem(model, controller, label, PageTypes::TAGGED_VIDEOS, 0, label));
     }
 }

@@ -10,7 +10,7 @@ class FanVideosPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    FanVideosPage(Model *model, const QString &pageName, quint32 index = 0);
+    FanVideosPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 
     // Null when there are tags to list.
     [[nodiscard]] EmptyPagePlaceholder *placeholder() const { return m_placeholder; }

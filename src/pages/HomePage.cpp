@@ -29,8 +29,8 @@ bool isBlank(const QVariant &entry)
 }
 } // namespace
 
-HomePage::HomePage(Model *model, const QString &pageName, quint32 index)
-    : BasePage(model, pageName, index)
+HomePage::HomePage(Model *model, Controller *controller, const QString &pageName, quint32 index)
+    : BasePage(model, controller, pageName, index)
 {
     generateButtons(model ? model->home().value(QStringLiteral("buttons")).toList()
                           : QVariantList());
@@ -60,7 +60,7 @@ void HomePage::addEntries(const QVariantList &entries, QList<View *> &row)
             sizeSpacer(spacer, HomeButton::DEFAULT_SIZE);
             view = spacer;
         } else {
-            view = new HomeButton(entry.toString(), model());
+            view = new HomeButton(entry.toString(), model(), controller());
         }
         addChild(view);
         row << view;

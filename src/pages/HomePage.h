@@ -14,7 +14,7 @@ public:
     // The screen width the makers' button pictures are drawn for: the one the app opens on.
     static constexpr qreal DRAWN_FOR_WIDTH = 480;
 
-    HomePage(Model *model, const QString &pageName, quint32 index = 0);
+    HomePage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 
     // After the arrangement: the first row's entries followed by the second's.
     [[nodiscard]] const QList<View *> &buttons() const { return m_buttons; }

@@ -13,7 +13,7 @@ public:
     // Entries before this position have a tab of their own.
     static constexpr int FIRST_ENTRY = 4;
 
-    MorePage(Model *model, const QString &pageName, quint32 index = 0);
+    MorePage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 
     [[nodiscard]] const QList<MoreItem *> &items() const { return m_items; }
 

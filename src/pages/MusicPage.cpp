@@ -13,8 +13,8 @@ qreal MusicPage::THUMB_SIZE()
                 75 * ResizeUtil::getScreenWidth() / ResizeUtil::WIDTH);
 }
 
-MusicPage::MusicPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+MusicPage::MusicPage(Model *model, Controller *controller, const QString &pageName, quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
     if (!model)
         return;
@@ -26,14 +26,14 @@ MusicPage::MusicPage(Model *model, const QString &pageName, quint32 index)
     for (const TrackCatalog::Entry &entry : catalog->entries()) {
         // Rows read their entries where the catalogue keeps them.
         auto *item = new MusicItem(std::shared_ptr<const TrackCatalog::Entry>(catalog, &entry),
-                                   model, looks);
+                                   model, controller, looks);
         rows << item;
         m_items << item;
     }
     addToList(rows);
 
     // The playing track's row reads as checked, and says so.
-    if (Controller *controller = model->controller()) {
+    if (controller) {
         controller->listen<MusicEvent>(MusicEvent::AUDIO_PLAY, this,
                                        [this](MusicEvent &e) { markPlaying(e.trackID); });
         controller->listen<MusicEvent>(MusicEvent::AUDIO_PAUSE, this,

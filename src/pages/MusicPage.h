@@ -15,7 +15,7 @@ public:
     // The side of the square artwork of a row, for the current screen.
     [[nodiscard]] static qreal THUMB_SIZE();
 
-    MusicPage(Model *model, const QString &pageName, quint32 index = 0);
+    MusicPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 
     [[nodiscard]] const QList<MusicItem *> &items() const { return m_items; }
 

@@ -6,8 +6,9 @@
 #include "ui/list/VideoItem.h"
 #include "utils/LibBitmap.h"
 
-OfficialVideosPage::OfficialVideosPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+OfficialVideosPage::OfficialVideosPage(Model *model, Controller *controller,
+                                       const QString &pageName, quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
     setRemote(true);
 }
@@ -38,7 +39,7 @@ void OfficialVideosPage::showVideos()
         return;
     }
     for (const auto &video : m_playlist->videos())
-        addToList(new VideoItem(video, model()));
+        addToList(new VideoItem(video, model(), controller()));
     loaded();
 }
 

@@ -12,7 +12,8 @@ class OfficialVideosPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    OfficialVideosPage(Model *model, const QString &pageName, quint32 index = 0);
+    OfficialVideosPage(Model *model, Controller *controller, const QString &pageName,
+                       quint32 index = 0);
 
     void load(const QVariant &params) override;
 

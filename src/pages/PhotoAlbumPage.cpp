@@ -7,8 +7,9 @@
 #include "ui/photos/PhotoThumb.h"
 #include "utils/ResizeUtil.h"
 
-PhotoAlbumPage::PhotoAlbumPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+PhotoAlbumPage::PhotoAlbumPage(Model *model, Controller *controller, const QString &pageName,
+                               quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
     setRemote(true);
 }
@@ -40,7 +41,7 @@ void PhotoAlbumPage::showAlbum()
         const int size = PhotoThumb::THUMB_SIZE(width);
         const int spacing = PhotoThumb::SPACING(width);
         const QList<PhotoThumb *> thumbs
-            = PhotoThumb::grid(m_album, model()->controller(), model()->pictureNetwork(), size);
+            = PhotoThumb::grid(m_album, controller(), model()->pictureNetwork(), size);
         for (qsizetype i = 0; i < thumbs.size(); ++i) {
             thumbs.at(i)->setPos(thumbnailPosition(i, size, spacing));
             addChildWithScroll(thumbs.at(i));

@@ -12,7 +12,8 @@ class PhotoAlbumPage : public ScrollablePage
 public:
     static constexpr int COLUMNS = 4;
 
-    PhotoAlbumPage(Model *model, const QString &pageName, quint32 index = 0);
+    PhotoAlbumPage(Model *model, Controller *controller, const QString &pageName,
+                   quint32 index = 0);
 
     // The album at the page's index, once the albums' data is there.
     [[nodiscard]] PhotoAlbum *album() const { return m_album; }

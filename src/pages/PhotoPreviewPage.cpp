@@ -12,10 +12,11 @@
 #include "ui/photos/SlideControls.h"
 #include "utils/LibBitmap.h"
 
-PhotoPreviewPage::PhotoPreviewPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+PhotoPreviewPage::PhotoPreviewPage(Model *model, Controller *controller, const QString &pageName,
+                                   quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
-    if (Controller *controller = model ? model->controller() : nullptr) {
+    if (controller) {
         controller->listen<PhotoWindowEvent>(
             PhotoWindowEvent::SHOW_PAGE, this,
             [this](PhotoWindowEvent &event) { showPhoto(event.album, event.photo); });

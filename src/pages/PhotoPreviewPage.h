@@ -26,7 +26,8 @@ public:
     static constexpr double FADE_SECONDS = 0.5;
     static constexpr double HIDE_DELAY_SECONDS = 3;
 
-    PhotoPreviewPage(Model *model, const QString &pageName, quint32 index = 0);
+    PhotoPreviewPage(Model *model, Controller *controller, const QString &pageName,
+                     quint32 index = 0);
 
     // Shows photo p of album a; an index out of range wraps to the last photo from the first,
     // and to the first otherwise.

@@ -5,8 +5,8 @@
 #include "model/photos/PhotoAlbum.h"
 #include "ui/list/PhotoAlbumItem.h"
 
-PhotosPage::PhotosPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+PhotosPage::PhotosPage(Model *model, Controller *controller, const QString &pageName, quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
     setRemote(true);
 }
@@ -25,7 +25,7 @@ void PhotosPage::showAlbums()
     for (PhotoAlbum *album : model()->albumCollection()->albums()) {
         // Albums whose data could not be had are left out.
         if (album->count() != 0) {
-            addToList(new PhotoAlbumItem(model(), album));
+            addToList(new PhotoAlbumItem(model(), controller(), album));
             ++listed;
         }
     }

@@ -8,7 +8,7 @@ class PhotosPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    PhotosPage(Model *model, const QString &pageName, quint32 index = 0);
+    PhotosPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 
     void load(const QVariant &params) override;
 

@@ -3,8 +3,9 @@
 #include "display/ShowDetailsContainer.h"
 #include "model/shows/Show.h"
 
-ShowDetailsPage::ShowDetailsPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+ShowDetailsPage::ShowDetailsPage(Model *model, Controller *controller, const QString &pageName,
+                                 quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
 }
 
@@ -34,6 +35,6 @@ ShowDetailsContainer *ShowDetailsPage::containerFor(const QVariant &params)
     const Show show = params.value<Show>();
     auto &slot = m_containers[show.showID()];
     if (!slot)
-        slot = std::make_unique<ShowDetailsContainer>(show, model());
+        slot = std::make_unique<ShowDetailsContainer>(show, model(), controller());
     return slot.get();
 }

@@ -14,7 +14,8 @@ class ShowDetailsPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    ShowDetailsPage(Model *model, const QString &pageName, quint32 index = 0);
+    ShowDetailsPage(Model *model, Controller *controller, const QString &pageName,
+                    quint32 index = 0);
     ~ShowDetailsPage() override;
 
     // params: the Show chosen in the list.

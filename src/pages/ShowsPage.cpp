@@ -11,8 +11,9 @@
 
 Q_LOGGING_CATEGORY(lcShows, "velmora.shows", QtInfoMsg)
 
-ShowsPage::ShowsPage(Model *model, const QString &pageName, quint32 index, Show::Clock clock)
-    : ScrollablePage(model, pageName, index),
+ShowsPage::ShowsPage(Model *model, Controller *controller, const QString &pageName, quint32 index,
+                     Show::Clock clock)
+    : ScrollablePage(model, controller, pageName, index),
       m_clock(clock ? std::move(clock) : Show::Clock(&Show::systemTime))
 {
     m_placeholder
@@ -84,7 +85,7 @@ void ShowsPage::listShows(QList<Show> &&byStart)
         QList<View *> rows;
         rows.reserve(byStart.size() - first);
         for (qsizetype i = first; i < byStart.size(); ++i)
-            rows << new ShowsItem(std::move(byStart[i]), model(), looks);
+            rows << new ShowsItem(std::move(byStart[i]), model(), controller(), looks);
         addToList(rows);
     }
     m_placeholder->setVisible(first == byStart.size());

@@ -17,7 +17,8 @@ class ShowsPage : public ScrollablePage
 
 public:
     // clock decides which shows are still listed; the system clock when empty.
-    ShowsPage(Model *model, const QString &pageName, quint32 index = 0, Show::Clock clock = {});
+    ShowsPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0,
+              Show::Clock clock = {});
 
     [[nodiscard]] EmptyPagePlaceholder *placeholder() const { return m_placeholder; }
     // The decoded feed: shows by id and in file order.

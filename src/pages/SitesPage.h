@@ -8,5 +8,5 @@ class SitesPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    SitesPage(Model *model, const QString &pageName, quint32 index = 0);
+    SitesPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 };

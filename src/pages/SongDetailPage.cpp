@@ -40,9 +40,9 @@ GraphicButton *pictureButton(const QString &name)
 
 } // namespace
 
-SongDetailPage::SongDetailPage(Model *model, const QString &pageName, quint32 index,
-                               PlayerController *player)
-    : BasePage(model, pageName, index),
+SongDetailPage::SongDetailPage(Model *model, Controller *controller, const QString &pageName,
+                               quint32 index, PlayerController *player)
+    : BasePage(model, controller, pageName, index),
       m_player(player),
       m_songs(player      ? player->catalog()
                   : model ? model->trackCatalog()
@@ -77,11 +77,6 @@ SongDetailPage::~SongDetailPage()
         if (cover && !cover->parentItem())
             delete cover;
     }
-}
-
-Controller *SongDetailPage::controller() const
-{
-    return model() ? model()->controller() : nullptr;
 }
 
 int SongDetailPage::viewTrack() const
@@ -126,7 +121,8 @@ void SongDetailPage::buildLayout()
     m_albumTitle->setX(sw(127));
     addChild(m_albumTitle);
 
-    m_lyricsRow = new DisclosureTextItem(model(), texts().text(QStringLiteral("Lyrics")));
+    m_lyricsRow
+        = new DisclosureTextItem(model(), controller(), texts().text(QStringLiteral("Lyrics")));
     const qreal lyricsTop = h - m_lyricsRow->height();
     m_lyricsRow->setPos(0, lyricsTop);
     m_lyricsRow->setVisible(false);

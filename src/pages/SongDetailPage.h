@@ -21,7 +21,7 @@ class TextField;
 
 // The music player's page: one track with its artwork, transport controls and purchase links.
 // What plays, what is shown and what a tap does are the player controller's: the page draws the
-// entry it is told to show and forwards its taps. Without a controller it only draws.
+// entry it is told to show and forwards its taps. Without a player controller it only draws.
 class SongDetailPage : public BasePage
 {
     Q_OBJECT
@@ -29,7 +29,7 @@ class SongDetailPage : public BasePage
 public:
     static constexpr qreal BUTTON_SCALE = 1.25;
 
-    SongDetailPage(Model *model, const QString &pageName, quint32 index = 0,
+    SongDetailPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0,
                    PlayerController *player = nullptr);
     ~SongDetailPage() override;
 
@@ -61,7 +61,6 @@ public:
     [[nodiscard]] Shape *gradientPanel() const { return m_panel; }
 
 private:
-    [[nodiscard]] Controller *controller() const;
     [[nodiscard]] int viewTrack() const;
     void buildLayout();
     void buildPanel(qreal width, qreal height);

@@ -9,13 +9,13 @@
 #include "platform/TextField.h"
 #include "utils/ColorUtils.h"
 
-SongLyricsPage::SongLyricsPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+SongLyricsPage::SongLyricsPage(Model *model, Controller *controller, const QString &pageName,
+                               quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
-    Controller *bus = model ? model->controller() : nullptr;
-    if (!bus)
+    if (!model || !controller)
         return;
-    bus->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
+    controller->listen<GotoEvent>(GotoEvent::GOTO, this, [this](GotoEvent &e) { onGoto(e); });
     model->whenContentLoaded(this, [this] { buildTable(); });
 }
 

@@ -26,7 +26,8 @@ public:
         QString display; // the text shown, once the file has been read (or has failed)
     };
 
-    SongLyricsPage(Model *model, const QString &pageName, quint32 index = 0);
+    SongLyricsPage(Model *model, Controller *controller, const QString &pageName,
+                   quint32 index = 0);
 
     [[nodiscard]] const QList<Lyrics> &allLyrics() const { return m_allLyrics; }
     [[nodiscard]] qsizetype loadIndex() const { return m_loadIndex; }

@@ -6,8 +6,9 @@
 #include "ui/list/VideoItem.h"
 #include "utils/LibBitmap.h"
 
-TaggedVideosPage::TaggedVideosPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index),
+TaggedVideosPage::TaggedVideosPage(Model *model, Controller *controller, const QString &pageName,
+                                   quint32 index)
+    : ScrollablePage(model, controller, pageName, index),
       m_keptRows(new View),
       m_placeholder(new EmptyPagePlaceholder(model,
                                              new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),
@@ -57,7 +58,7 @@ void TaggedVideosPage::onLoaded(TagPlaylist *playlist)
 {
     QList<VideoItem *> rows;
     for (const auto &video : playlist->videos()) {
-        auto *row = new VideoItem(video, model());
+        auto *row = new VideoItem(video, model(), controller());
         m_keptRows->addChild(row);
         rows.append(row);
     }

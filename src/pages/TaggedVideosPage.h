@@ -17,7 +17,8 @@ class TaggedVideosPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    TaggedVideosPage(Model *model, const QString &pageName, quint32 index = 0);
+    TaggedVideosPage(Model *model, Controller *controller, const QString &pageName,
+                     quint32 index = 0);
 
     void inject(const QVariant &params) override;
     void load(const QVariant &params) override;

@@ -15,8 +15,9 @@ QString typeOf(const QVariant &params)
 }
 } // namespace
 
-TwitterDetailsPage::TwitterDetailsPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index),
+TwitterDetailsPage::TwitterDetailsPage(Model *model, Controller *controller,
+                                       const QString &pageName, quint32 index)
+    : ScrollablePage(model, controller, pageName, index),
       m_placeholder(
           new EmptyPagePlaceholder(model, new LibBitmap(QStringLiteral("QXTwitterLargeIcon.png")),
                                    texts().text(QStringLiteral("No Tweets"))))
@@ -69,7 +70,7 @@ void TwitterDetailsPage::onCompleted(Timeline *timeline)
         return;
     m_filled = true;
     for (Tweet *tweet : timeline->tweets())
-        addToList(new TwitterItem(tweet, model()));
+        addToList(new TwitterItem(tweet, model(), controller()));
     if (timeline->tweets().isEmpty())
         addChild(m_placeholder); // on top
     m_placeholder->setVisible(timeline->tweets().isEmpty());

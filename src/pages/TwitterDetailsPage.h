@@ -18,7 +18,8 @@ public:
     static inline const QString STATUS = TimelineCollection::STATUS;
     static inline const QString MENTIONS = TimelineCollection::MENTIONS;
 
-    TwitterDetailsPage(Model *model, const QString &pageName, quint32 index = 0);
+    TwitterDetailsPage(Model *model, Controller *controller, const QString &pageName,
+                       quint32 index = 0);
 
     void inject(const QVariant &params) override;
     void load(const QVariant &params) override;

@@ -18,8 +18,9 @@ QString titleAt(const QVariantList &list, int index)
 }
 } // namespace
 
-TwitterPage::TwitterPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+TwitterPage::TwitterPage(Model *model, Controller *controller, const QString &pageName,
+                         quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
     build();
 }
@@ -44,11 +45,11 @@ void TwitterPage::build()
     addToList(new Subheading(titleAt(sections, 0)));
     // Rows go by position, whatever their own type says.
     if (status)
-        addToList(new DisclosureTextItem(model(), fillName(titleAt(rows, 0), name),
+        addToList(new DisclosureTextItem(model(), controller(), fillName(titleAt(rows, 0), name),
                                          PageTypes::TWITTER_DETAILS, 0,
                                          typeParams(QStringLiteral("statusAccounts"))));
     if (mentions)
-        addToList(new DisclosureTextItem(model(), fillName(titleAt(rows, 1), name),
+        addToList(new DisclosureTextItem(model(), controller(), fillName(titleAt(rows, 1), name),
                                          PageTypes::TWITTER_DETAILS, 0,
                                          typeParams(QStringLiteral("mentionAccounts"))));
     const QVariantList hashtags = twitter.value(QStringLiteral("hashtags")).toList();
@@ -57,7 +58,7 @@ void TwitterPage::build()
     addToList(new Subheading(titleAt(sections, 1)));
     for (const QVariant &tag : hashtags) {
         const QString label = TimelineCollection::hashtagLabel(tag);
-        addToList(new DisclosureTextItem(model(), label, PageTypes::TWITTER_DETAILS, 0,
-                                         typeParams(label)));
+        addToList(new DisclosureTextItem(model(), controller(), label, PageTypes::TWITTER_DETAILS,
+                                         0, typeParams(label)));
     }
 }

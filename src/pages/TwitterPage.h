@@ -8,7 +8,7 @@ class TwitterPage : public ScrollablePage
     Q_OBJECT
 
 public:
-    TwitterPage(Model *model, const QString &pageName, quint32 index = 0);
+    TwitterPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 
     // The title with its first "%@" replaced by the name.
     [[nodiscard]] static QString fillName(QString title, const QString &name);

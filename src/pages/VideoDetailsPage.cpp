@@ -3,8 +3,9 @@
 #include "display/VideoDetailsPageItem.h"
 #include "model/Model.h"
 
-VideoDetailsPage::VideoDetailsPage(Model *model, const QString &pageName, quint32 index)
-    : BasePage(model, pageName, index)
+VideoDetailsPage::VideoDetailsPage(Model *model, Controller *controller, const QString &pageName,
+                                   quint32 index)
+    : BasePage(model, controller, pageName, index)
 {
 }
 
@@ -18,7 +19,7 @@ void VideoDetailsPage::inject(const QVariant &params)
         const auto video = model()->getVideo(id);
         if (!video)
             return;
-        m_current = new VideoDetailsPageItem(video, model());
+        m_current = new VideoDetailsPageItem(video, model(), controller());
         m_items.insert(id, m_current);
         addChild(m_current);
     }

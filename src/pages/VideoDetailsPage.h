@@ -12,7 +12,8 @@ class VideoDetailsPage : public BasePage
     Q_OBJECT
 
 public:
-    VideoDetailsPage(Model *model, const QString &pageName, quint32 index = 0);
+    VideoDetailsPage(Model *model, Controller *controller, const QString &pageName,
+                     quint32 index = 0);
 
     // params: the video id.
     void inject(const QVariant &params) override;

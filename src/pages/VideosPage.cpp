@@ -11,8 +11,8 @@
 #include "ui/list/TextItem.h"
 #include "ui/list/VideoItem.h"
 
-VideosPage::VideosPage(Model *model, const QString &pageName, quint32 index)
-    : ScrollablePage(model, pageName, index)
+VideosPage::VideosPage(Model *model, Controller *controller, const QString &pageName, quint32 index)
+    : ScrollablePage(model, controller, pageName, index)
 {
     setRemote(true);
 }
@@ -122,7 +122,7 @@ void VideosPage::onFeaturedEnded()
             continue;
         addToList(new Subheading(texts().text(QStringLiteral("Featured Videos"))));
         for (const auto &video : videos)
-            addToList(new VideoItem(video, model()));
+            addToList(new VideoItem(video, model(), controller()));
         m_listed += videos.size();
     }
     buildOtherVideos();
@@ -153,10 +153,10 @@ void VideosPage::buildOtherVideos()
             const QString type = row.value(QStringLiteral("type")).toString();
             const QString title = row.value(QStringLiteral("title")).toString();
             if (type == OFFICIAL && official) {
-                addToList(new TextItem(model(), title, PageTypes::OFFICIAL_VIDEOS));
+                addToList(new TextItem(model(), controller(), title, PageTypes::OFFICIAL_VIDEOS));
                 ++m_listed;
             } else if (type == FAN && fan) {
-                addToList(new TextItem(model(), title, PageTypes::FAN_VIDEOS));
+                addToList(new TextItem(model(), controller(), title, PageTypes::FAN_VIDEOS));
                 ++m_listed;
             }
         }

@@ -21,7 +21,7 @@ public:
     static inline const QString OFFICIAL = QStringLiteral("QXVideosOfficial");
     static inline const QString FAN = QStringLiteral("QXVideosFan");
 
-    VideosPage(Model *model, const QString &pageName, quint32 index = 0);
+    VideosPage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
 
     void load(const QVariant &params) override;
 

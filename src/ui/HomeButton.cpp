@@ -5,8 +5,8 @@
 #include "model/PageMetadata.h"
 #include "utils/DynamicImage.h"
 
-HomeButton::HomeButton(const QString &section, Model *model, View *parent)
-    : GenericButton(parent), section(section), m_model(model)
+HomeButton::HomeButton(const QString &section, Model *model, Controller *controller, View *parent)
+    : GenericButton(parent), section(section), m_model(model), m_controller(controller)
 {
     const QVariantMap module = m_model ? m_model->moduleForPage(section) : QVariantMap();
     const QString normal = module.value(QStringLiteral("homeButtonBackgroundNormalURL")).toString();
@@ -30,8 +30,8 @@ HomeButton::HomeButton(const QString &section, Model *model, View *parent)
 
 void HomeButton::clickHandler(QPointF)
 {
-    if (m_model && m_model->controller())
-        m_model->controller()->gotoPage(section);
+    if (m_controller)
+        m_controller->gotoPage(section);
 }
 
 void HomeButton::overHandler()

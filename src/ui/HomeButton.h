@@ -5,6 +5,7 @@
 #include <QSizeF>
 
 class DynamicImage;
+class Controller;
 class Model;
 
 // A home-page button: the target module's picture, swapped for its highlighted picture while a
@@ -17,7 +18,8 @@ public:
     // The size a home page's spacers and layout start from, before any button is measured.
     static constexpr QSizeF DEFAULT_SIZE {106, 90};
 
-    HomeButton(const QString &section, Model *model, View *parent = nullptr);
+    HomeButton(const QString &section, Model *model, Controller *controller,
+               View *parent = nullptr);
 
     const QString section;
 
@@ -33,6 +35,7 @@ private:
     void setHighlighted(bool highlighted);
 
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     DynamicImage *m_normal = nullptr;
     DynamicImage *m_highlighted = nullptr;
 };

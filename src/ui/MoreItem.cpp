@@ -39,8 +39,8 @@ QString MoreItem::builtInIcon(const QString &pageType)
     return icons.value(pageType);
 }
 
-MoreItem::MoreItem(const QString &pageType, Model *model, View *parent)
-    : View(parent), m_pageType(pageType), m_model(model)
+MoreItem::MoreItem(const QString &pageType, Model *model, Controller *controller, View *parent)
+    : View(parent), m_pageType(pageType), m_model(model), m_controller(controller)
 {
     setAccessibleRole(QAccessible::ListItem);
     setTouchTarget(true);
@@ -141,6 +141,6 @@ void MoreItem::release()
     if (!m_armed)
         return;
     cancel();
-    if (!m_pageType.isEmpty() && m_model && m_model->controller())
-        m_model->controller()->gotoPage(m_pageType);
+    if (!m_pageType.isEmpty() && m_controller)
+        m_controller->gotoPage(m_pageType);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/View.h"
 
+class Controller;
 class Model;
 class Shape;
 class TextField;
@@ -16,7 +17,7 @@ public:
     static constexpr quint32 ICON_COLOR = 0xAAAAAA;
     static constexpr qreal ICON_SIDE = 30; // pixels, not scaled
 
-    MoreItem(const QString &pageType, Model *model, View *parent = nullptr);
+    MoreItem(const QString &pageType, Model *model, Controller *controller, View *parent = nullptr);
     ~MoreItem() override;
 
     [[nodiscard]] static qreal currentRowHeight();
@@ -38,6 +39,7 @@ private:
     QString m_pageType;
     QString m_title;
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     View *m_icon = nullptr;
     QImage m_iconImage;
     Shape *m_highlight = nullptr;

@@ -13,7 +13,7 @@
 class ListRows
 {
 public:
-    explicit ListRows(Model *model) : m_model(model) { }
+    ListRows(Model *model, Controller *controller) : m_model(model), m_controller(controller) { }
 
     // The app module keys the rows' lines read, beyond a list page's look.
     [[nodiscard]] static QVariantMap lineLook()
@@ -32,10 +32,10 @@ public:
             entry.trackName = text;
             entry.albumName = QStringLiteral("Album of %1").arg(id);
             if (!deferred)
-                return new MusicItem(entry, m_model);
+                return new MusicItem(entry, m_model, m_controller);
             if (!m_music)
                 m_music = std::make_shared<MusicItem::Looks>(m_model);
-            return new MusicItem(entry, m_model, m_music);
+            return new MusicItem(entry, m_model, m_controller, m_music);
         }
         const Show show(
             {{"id", QString::number(id)},
@@ -43,14 +43,15 @@ public:
              {"startDateString", "2033-05-18 20:30:00"},
              {"venue", QVariantMap {{"name", text}, {"city", "Portland"}, {"state", "OR"}}}});
         if (!deferred)
-            return new ShowsItem(show, m_model);
+            return new ShowsItem(show, m_model, m_controller);
         if (!m_shows)
             m_shows = std::make_shared<ShowsItem::Looks>(m_model);
-        return new ShowsItem(show, m_model, m_shows);
+        return new ShowsItem(show, m_model, m_controller, m_shows);
     }
 
 private:
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     std::shared_ptr<MusicItem::Looks> m_music;
     std::shared_ptr<ShowsItem::Looks> m_shows;
 };

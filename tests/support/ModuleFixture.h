@@ -78,7 +78,7 @@ public:
     // content is true).
     std::unique_ptr<Model> load(Controller *controller, bool content = false) const
     {
-        auto model = std::make_unique<Model>(settings(), controller, controller);
+        auto model = std::make_unique<Model>(settings(), controller);
         waitFor(controller, Model::DATA_LOADED, [&] { model->loadData(); });
         if (content)
             waitFor(controller, Model::CONTENT_LOADED, [&] { model->loadContent(); });
@@ -90,7 +90,7 @@ public:
     {
         m_model.reset();
         m_controller = std::make_unique<Controller>();
-        m_model = std::make_unique<Model>(settings(), m_controller.get(), m_controller.get());
+        m_model = std::make_unique<Model>(settings(), m_controller.get());
         const bool ok = announced(Model::DATA_LOADED, [this] { m_model->loadData(); });
         return ok ? m_model.get() : nullptr;
     }

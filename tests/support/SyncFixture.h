@@ -56,7 +56,7 @@ public:
         events.clear();
         for (const EventType<Event> &type : kEvents)
             controller->listen(type, &m_listening, [this](Event &e) { events << e.type(); });
-        model = std::make_unique<Model>(settings, controller.get(), controller.get());
+        model = std::make_unique<Model>(settings, controller.get());
         return model.get();
     }
 

@@ -21,8 +21,9 @@ constexpr qreal STATUS_BAR_UNITS = 25;
 
 } // namespace
 
-BasePage::BasePage(Model *model, const QString &pageName, quint32 index)
+BasePage::BasePage(Model *model, Controller *controller, const QString &pageName, quint32 index)
     : m_model(model),
+      m_controller(controller),
       m_index(index),
       m_metadata(pageName, model->app().value(QStringLiteral("tabBarButtons")).toList())
 {
@@ -135,13 +136,12 @@ void BasePage::inject(const QVariant &params)
 
 void BasePage::show(int dir)
 {
-    Controller *controller = m_model->controller();
-    controller->startPageTransition();
+    m_controller->startPageTransition();
     Tween::killTweensOf(this);
     setVisible(true);
     setX(0);
     setAlpha(1);
-    const auto done = [controller] { controller->endPageTransition(); };
+    const auto done = [controller = m_controller] { controller->endPageTransition(); };
     if (dir != TRANSITION_FADE) {
         setX(currentWidth() * dir);
         Tween::to(this, TRANSITION_TIME, {{QStringLiteral("x"), 0.0}}, 0, done);

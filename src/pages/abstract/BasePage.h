@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVariant>
 
+class Controller;
 class Model;
 class Shape;
 
@@ -19,7 +20,7 @@ class BasePage : public View
     Q_OBJECT
 
 public:
-    BasePage(Model *model, const QString &pageName, quint32 index = 0);
+    BasePage(Model *model, Controller *controller, const QString &pageName, quint32 index = 0);
     ~BasePage() override;
 
     // Page metrics of the current screen, the size ResizeUtil holds now.
@@ -49,6 +50,8 @@ public:
     [[nodiscard]] quint32 pageID() const { return m_index; }
     [[nodiscard]] const PageMetadata &metadata() const { return m_metadata; }
     [[nodiscard]] Model *model() const { return m_model; }
+    // Where the page and its rows send navigation, links and transitions.
+    [[nodiscard]] Controller *controller() const { return m_controller; }
     // The maker's words for the texts the page writes by itself.
     [[nodiscard]] TextTable texts() const;
     // A transparent WIDTH x HEIGHT rectangle to lay things out against; made on first request.
@@ -87,6 +90,7 @@ private:
     void placeBackgroundImage(View *image);
 
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     quint32 m_index = 0;
     PageMetadata m_metadata;
     View *m_background = nullptr;

@@ -38,8 +38,9 @@ bool hasPointer()
 }
 } // namespace
 
-ScrollablePage::ScrollablePage(Model *model, const QString &pageName, quint32 index)
-    : BasePage(model, pageName, index)
+ScrollablePage::ScrollablePage(Model *model, Controller *controller, const QString &pageName,
+                               quint32 index)
+    : BasePage(model, controller, pageName, index)
 {
     m_listBackground = new Shape;
     sizeListBackground(currentHeight());

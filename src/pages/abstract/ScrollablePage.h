@@ -25,7 +25,8 @@ public:
     static constexpr double OVERSHOOT_SECONDS = 0.75;
     static constexpr double SETTLE_SECONDS = 1.0;
 
-    ScrollablePage(Model *model, const QString &pageName, quint32 index = 0);
+    ScrollablePage(Model *model, Controller *controller, const QString &pageName,
+                   quint32 index = 0);
 
     // Puts the item directly under what the list holds, then returns the list to its top.
     void addToList(View *item);

@@ -7,9 +7,10 @@
 
 #include <QTimeZone>
 
-AddToCalendarItem::AddToCalendarItem(Model *model, Show show, Show::Clock clock, View *parent)
-    : TextItem(model, model ? TextTable(model->app()).text(TITLE) : TITLE, {}, 0, {}, parent),
-      m_model(model),
+AddToCalendarItem::AddToCalendarItem(Model *model, Controller *controller, Show show,
+                                     Show::Clock clock, View *parent)
+    : TextItem(model, controller, model ? TextTable(model->app()).text(TITLE) : TITLE, {}, 0, {},
+               parent),
       m_show(std::move(show)),
       m_clock(std::move(clock))
 {
@@ -31,6 +32,6 @@ void AddToCalendarItem::click()
         m_model->log(QStringLiteral("Add to Calendar: ") + error);
         return;
     }
-    if (Controller *controller = m_model->controller())
-        controller->openStorageFile(path, storage);
+    if (controller())
+        controller()->openStorageFile(path, storage);
 }

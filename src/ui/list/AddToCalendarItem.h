@@ -12,14 +12,13 @@ class AddToCalendarItem : public TextItem
 public:
     static inline const QString TITLE = QStringLiteral("Add to Calendar");
 
-    AddToCalendarItem(Model *model, Show show, Show::Clock clock = Show::systemTime,
-                      View *parent = nullptr);
+    AddToCalendarItem(Model *model, Controller *controller, Show show,
+                      Show::Clock clock = Show::systemTime, View *parent = nullptr);
 
 protected:
     void click() override;
 
 private:
-    Model *m_model = nullptr;
     Show m_show;
     Show::Clock m_clock;
 };

@@ -35,8 +35,8 @@ qreal BaseListItem::MARGIN_X()
     return ResizeUtil::getResizedWidthDimension(4);
 }
 
-BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
-    : ScrollFriendlyButton(parent), m_model(model)
+BaseListItem::BaseListItem(Model *model, Controller *controller, bool drawNow, View *parent)
+    : ScrollFriendlyButton(parent), m_model(model), m_controller(controller)
 {
     setAccessibleRole(QAccessible::ListItem);
     // Makes the row start at y 0 and be at least 10 high, whatever its content.
@@ -46,8 +46,8 @@ BaseListItem::BaseListItem(Model *model, bool drawNow, View *parent)
         doDraw();
 }
 
-BaseListItem::BaseListItem(Model *model, Deferred, View *parent)
-    : ScrollFriendlyButton(parent, false), m_model(model)
+BaseListItem::BaseListItem(Model *model, Controller *controller, Deferred, View *parent)
+    : ScrollFriendlyButton(parent, false), m_model(model), m_controller(controller)
 {
     setAccessibleRole(QAccessible::ListItem);
 }

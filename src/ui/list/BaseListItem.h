@@ -3,6 +3,7 @@
 #include "ui/ScrollFriendlyButton.h"
 
 class Bitmap;
+class Controller;
 class Model;
 class Shape;
 
@@ -24,8 +25,9 @@ public:
     [[nodiscard]] static qreal MARGIN_X();
     static constexpr quint32 ACTIVE_COLOR = 0x0099FF;
 
-    // The store's app module gives the row its colours; without a store they are black.
-    explicit BaseListItem(Model *model, bool drawNow = true, View *parent = nullptr);
+    // The store's app module gives the row its colours; without a store they are black. A tap
+    // opens what the row stands for through the controller; without one it does nothing.
+    BaseListItem(Model *model, Controller *controller, bool drawNow = true, View *parent = nullptr);
 
     void doDraw();
     // Draws a row that deferred its drawing; nothing for one already drawn.
@@ -55,7 +57,7 @@ protected:
     struct Deferred
     {
     };
-    BaseListItem(Model *model, Deferred, View *parent);
+    BaseListItem(Model *model, Controller *controller, Deferred, View *parent);
 
     // Subclasses add their content first, then call this.
     virtual void draw();
@@ -71,8 +73,10 @@ protected:
     void up() override;
 
     [[nodiscard]] Model *model() const { return m_model; }
+    [[nodiscard]] Controller *controller() const { return m_controller; }
 
     Model *m_model = nullptr;
+    Controller *m_controller = nullptr;
     Shape *m_anchor = nullptr;
     Shape *m_bg = nullptr;
     Shape *m_active = nullptr;

@@ -51,8 +51,9 @@ qreal MusicItem::titleX()
                 82 * ResizeUtil::getScreenWidth() / ResizeUtil::WIDTH);
 }
 
-MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, View *parent)
-    : BaseListItem(model, false, parent),
+MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, Controller *controller,
+                     View *parent)
+    : BaseListItem(model, controller, false, parent),
       m_entry(std::make_shared<const TrackCatalog::Entry>(entry)),
       m_looks(std::make_shared<Looks>(model))
 {
@@ -60,15 +61,18 @@ MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, View *paren
     doDraw();
 }
 
-MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, std::shared_ptr<Looks> looks,
-                     View *parent)
-    : MusicItem(std::make_shared<const TrackCatalog::Entry>(entry), model, std::move(looks), parent)
+MusicItem::MusicItem(const TrackCatalog::Entry &entry, Model *model, Controller *controller,
+                     std::shared_ptr<Looks> looks, View *parent)
+    : MusicItem(std::make_shared<const TrackCatalog::Entry>(entry), model, controller,
+                std::move(looks), parent)
 {
 }
 
 MusicItem::MusicItem(std::shared_ptr<const TrackCatalog::Entry> entry, Model *model,
-                     std::shared_ptr<Looks> looks, View *parent)
-    : BaseListItem(model, Deferred(), parent), m_entry(std::move(entry)), m_looks(std::move(looks))
+                     Controller *controller, std::shared_ptr<Looks> looks, View *parent)
+    : BaseListItem(model, controller, Deferred(), parent),
+      m_entry(std::move(entry)),
+      m_looks(std::move(looks))
 {
     hasDisclosureIcon = true;
     const qreal thumb = MusicPage::THUMB_SIZE();
@@ -149,6 +153,6 @@ void MusicItem::draw()
 
 void MusicItem::click()
 {
-    if (model() && model()->controller())
-        model()->controller()->gotoPage(PageTypes::SONG_DETAILS, 0, record());
+    if (controller())
+        controller()->gotoPage(PageTypes::SONG_DETAILS, 0, record());
 }

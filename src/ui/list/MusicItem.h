@@ -45,13 +45,14 @@ public:
     [[nodiscard]] static qreal titleX();
 
     // Drawn at once.
-    MusicItem(const TrackCatalog::Entry &entry, Model *model, View *parent = nullptr);
-    // Drawn when first needed; the artwork is queued on the store at once all the same.
-    MusicItem(const TrackCatalog::Entry &entry, Model *model, std::shared_ptr<Looks> looks,
+    MusicItem(const TrackCatalog::Entry &entry, Model *model, Controller *controller,
               View *parent = nullptr);
+    // Drawn when first needed; the artwork is queued on the store at once all the same.
+    MusicItem(const TrackCatalog::Entry &entry, Model *model, Controller *controller,
+              std::shared_ptr<Looks> looks, View *parent = nullptr);
     // The same, reading an entry that its owner keeps, such as the store's catalogue.
     MusicItem(std::shared_ptr<const TrackCatalog::Entry> entry, Model *model,
-              std::shared_ptr<Looks> looks, View *parent = nullptr);
+              Controller *controller, std::shared_ptr<Looks> looks, View *parent = nullptr);
 
     [[nodiscard]] const TrackCatalog::Entry &entry() const { return *m_entry; }
     // The navigation parameters a tap hands to the song page.

@@ -13,8 +13,9 @@
 #include "utils/ResizeUtil.h"
 #include "utils/TextUtils.h"
 
-PhotoAlbumItem::PhotoAlbumItem(Model *model, PhotoAlbum *album, View *parent)
-    : BaseListItem(model, false, parent),
+PhotoAlbumItem::PhotoAlbumItem(Model *model, Controller *controller, PhotoAlbum *album,
+                               View *parent)
+    : BaseListItem(model, controller, false, parent),
       m_album(album),
       m_app(model ? model->app() : QVariantMap())
 {
@@ -72,6 +73,6 @@ void PhotoAlbumItem::draw()
 
 void PhotoAlbumItem::click()
 {
-    if (model() && model()->controller())
-        model()->controller()->gotoPage(PageTypes::PHOTO_ALBUM, m_album->index());
+    if (controller())
+        controller()->gotoPage(PageTypes::PHOTO_ALBUM, m_album->index());
 }

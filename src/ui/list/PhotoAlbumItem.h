@@ -18,8 +18,8 @@ public:
     // Characters of the description shown.
     static constexpr qsizetype DESCRIPTION_LENGTH = 120;
 
-    // Colours and font sizes from the store's app module; taps go to the store's controller.
-    PhotoAlbumItem(Model *model, PhotoAlbum *album, View *parent = nullptr);
+    // Colours and font sizes from the store's app module; taps go to the controller.
+    PhotoAlbumItem(Model *model, Controller *controller, PhotoAlbum *album, View *parent = nullptr);
 
     [[nodiscard]] PhotoAlbum *album() const { return m_album; }
     // The album's thumbnail; nullptr for an album without one.

@@ -27,8 +27,8 @@ ShowsItem::Looks::Looks(Model *model)
 {
 }
 
-ShowsItem::ShowsItem(Show show, Model *model, View *parent)
-    : BaseListItem(model, false, parent),
+ShowsItem::ShowsItem(Show show, Model *model, Controller *controller, View *parent)
+    : BaseListItem(model, controller, false, parent),
       m_show(std::move(show)),
       m_looks(std::make_shared<Looks>(model))
 {
@@ -36,8 +36,11 @@ ShowsItem::ShowsItem(Show show, Model *model, View *parent)
     doDraw();
 }
 
-ShowsItem::ShowsItem(Show show, Model *model, std::shared_ptr<Looks> looks, View *parent)
-    : BaseListItem(model, Deferred(), parent), m_show(std::move(show)), m_looks(std::move(looks))
+ShowsItem::ShowsItem(Show show, Model *model, Controller *controller, std::shared_ptr<Looks> looks,
+                     View *parent)
+    : BaseListItem(model, controller, Deferred(), parent),
+      m_show(std::move(show)),
+      m_looks(std::move(looks))
 {
     hasDisclosureIcon = true;
     // What draw() makes: the three lines stacked in a block, under the anchor.
@@ -96,6 +99,6 @@ void ShowsItem::draw()
 
 void ShowsItem::click()
 {
-    if (model() && model()->controller())
-        model()->controller()->gotoPage(PageTypes::SHOW_DETAILS, 0, QVariant::fromValue(m_show));
+    if (controller())
+        controller()->gotoPage(PageTypes::SHOW_DETAILS, 0, QVariant::fromValue(m_show));
 }

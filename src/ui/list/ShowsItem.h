@@ -31,9 +31,10 @@ public:
     };
 
     // Drawn at once.
-    ShowsItem(Show show, Model *model, View *parent = nullptr);
+    ShowsItem(Show show, Model *model, Controller *controller, View *parent = nullptr);
     // Drawn when first needed.
-    ShowsItem(Show show, Model *model, std::shared_ptr<Looks> looks, View *parent = nullptr);
+    ShowsItem(Show show, Model *model, Controller *controller, std::shared_ptr<Looks> looks,
+              View *parent = nullptr);
 
     [[nodiscard]] const Show &show() const { return m_show; }
     [[nodiscard]] TextField *placeField() const;

@@ -2,9 +2,10 @@
 
 #include "utils/TextUtils.h"
 
-SitesItem::SitesItem(Model *model, const QString &title, const QString &link, View *parent)
-    : DisclosureTextItem(model, TextUtils::ucWords(title), {}, 0, {}, parent)
+SitesItem::SitesItem(Model *model, Controller *controller, const QString &title,
+                     const QString &link, View *parent)
+    : DisclosureTextItem(model, controller, TextUtils::ucWords(title), {}, 0, {}, parent)
 {
-    // Without a target page, a tap opens the link through the store's controller.
+    // Without a target page, a tap opens the link through the controller.
     externalLink = link;
 }

@@ -8,7 +8,8 @@ class SitesItem : public DisclosureTextItem
     Q_OBJECT
 
 public:
-    SitesItem(Model *model, const QString &title, const QString &link, View *parent = nullptr);
+    SitesItem(Model *model, Controller *controller, const QString &title, const QString &link,
+              View *parent = nullptr);
 
     [[nodiscard]] QString link() const { return externalLink; }
 };

@@ -7,15 +7,15 @@
 #include "utils/ColorUtils.h"
 #include "utils/ResizeUtil.h"
 
-TextItem::TextItem(Model *model, const QString &title, const QString &page, quint32 index,
-                   const QVariant &params, View *parent)
-    : TextItem(model, title, page, index, params, false, parent)
+TextItem::TextItem(Model *model, Controller *controller, const QString &title, const QString &page,
+                   quint32 index, const QVariant &params, View *parent)
+    : TextItem(model, controller, title, page, index, params, false, parent)
 {
 }
 
-TextItem::TextItem(Model *model, const QString &title, const QString &page, quint32 index,
-                   const QVariant &params, bool disclosure, View *parent)
-    : BaseListItem(model, false, parent),
+TextItem::TextItem(Model *model, Controller *controller, const QString &title, const QString &page,
+                   quint32 index, const QVariant &params, bool disclosure, View *parent)
+    : BaseListItem(model, controller, false, parent),
       m_title(title),
       m_page(page),
       m_index(index),
@@ -43,11 +43,10 @@ void TextItem::draw()
 
 void TextItem::click()
 {
-    Controller *controller = model() ? model()->controller() : nullptr;
-    if (!controller)
+    if (!controller())
         return;
     if (!m_page.isEmpty())
-        controller->gotoPage(m_page, m_index, m_params);
+        controller()->gotoPage(m_page, m_index, m_params);
     else if (!externalLink.isEmpty())
-        controller->link(externalLink);
+        controller()->link(externalLink);
 }

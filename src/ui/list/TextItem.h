@@ -15,17 +15,17 @@ public:
     // Pixels, not scaled.
     static constexpr qreal MARGIN_LEFT = 16;
 
-    // Opens pages and links through the store's controller.
-    TextItem(Model *model, const QString &title, const QString &page = {}, quint32 index = 0,
-             const QVariant &params = {}, View *parent = nullptr);
+    // Opens pages and links through the controller.
+    TextItem(Model *model, Controller *controller, const QString &title, const QString &page = {},
+             quint32 index = 0, const QVariant &params = {}, View *parent = nullptr);
 
     QString externalLink;
 
     [[nodiscard]] TextField *titleField() const { return m_titleField; }
 
 protected:
-    TextItem(Model *model, const QString &title, const QString &page, quint32 index,
-             const QVariant &params, bool disclosure, View *parent);
+    TextItem(Model *model, Controller *controller, const QString &title, const QString &page,
+             quint32 index, const QVariant &params, bool disclosure, View *parent);
 
     void draw() override;
     void click() override;

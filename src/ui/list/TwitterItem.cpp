@@ -12,8 +12,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
-TwitterItem::TwitterItem(Tweet *tweet, Model *model, View *parent)
-    : FeedItem(model, false, parent), m_tweet(tweet)
+TwitterItem::TwitterItem(Tweet *tweet, Model *model, Controller *controller, View *parent)
+    : FeedItem(model, controller, false, parent), m_tweet(tweet)
 {
     doDraw();
 }
@@ -70,5 +70,5 @@ void TwitterItem::click()
     if (!m_tweet)
         return;
     const QString link = m_lift ? linkAt(*m_lift) : QString();
-    m_model->controller()->link(link.isEmpty() ? m_tweet->url() : link);
+    m_controller->link(link.isEmpty() ? m_tweet->url() : link);
 }

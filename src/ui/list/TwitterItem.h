@@ -16,7 +16,7 @@ class TwitterItem : public FeedItem
     Q_OBJECT
 
 public:
-    TwitterItem(Tweet *tweet, Model *model, View *parent = nullptr);
+    TwitterItem(Tweet *tweet, Model *model, Controller *controller, View *parent = nullptr);
 
     [[nodiscard]] Tweet *tweet() const { return m_tweet; }
     [[nodiscard]] TweetThumbnail *thumbnail() const { return m_thumbnail; }

@@ -12,8 +12,9 @@
 #include "utils/RemoteImage.h"
 #include "utils/ResizeUtil.h"
 
-VideoItem::VideoItem(std::shared_ptr<YouTubeVideo> video, Model *model, View *parent)
-    : FeedItem(model, false, parent), m_video(std::move(video))
+VideoItem::VideoItem(std::shared_ptr<YouTubeVideo> video, Model *model, Controller *controller,
+                     View *parent)
+    : FeedItem(model, controller, false, parent), m_video(std::move(video))
 {
     doDraw();
 }
@@ -38,5 +39,5 @@ void VideoItem::draw()
 
 void VideoItem::click()
 {
-    m_model->controller()->gotoPage(PageTypes::VIDEO_DETAILS, 0, m_video->id());
+    m_controller->gotoPage(PageTypes::VIDEO_DETAILS, 0, m_video->id());
 }

@@ -14,7 +14,8 @@ class VideoItem : public FeedItem
     Q_OBJECT
 
 public:
-    VideoItem(std::shared_ptr<YouTubeVideo> video, Model *model, View *parent = nullptr);
+    VideoItem(std::shared_ptr<YouTubeVideo> video, Model *model, Controller *controller,
+              View *parent = nullptr);
 
     [[nodiscard]] const std::shared_ptr<YouTubeVideo> &video() const { return m_video; }
     [[nodiscard]] FancyThumbnail *thumbnail() const { return m_thumbnail; }
