@@ -4,6 +4,7 @@
 // with its token). What the second step adds beyond one more exchange with the server is time
 // spent on the cache between the steps.
 
+#include "CoreBenchmarkMain.h"
 #include "model/DBProxy.h"
 #include "model/FeedLoader.h"
 #include "model/services/mastodon/MastodonService.h"
@@ -108,11 +109,4 @@ BENCHMARK(BM_PixelfedAlbum)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELMORA_CORE_BENCHMARK_MAIN()
