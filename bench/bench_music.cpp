@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -288,6 +289,12 @@ Sink &sink()
     return appScoped<Sink>();
 }
 
+// The one network manager the players stream through, as the application's does.
+QNetworkAccessManager &network()
+{
+    return appScoped<QNetworkAccessManager>();
+}
+
 // Runs the event loop for that long.
 void settle(int ms)
 {
@@ -337,7 +344,7 @@ void BM_FirstSoundColdTap(benchmark::State &state)
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
     for (auto _ : state) {
-        GstAudioPlayer player;
+        GstAudioPlayer player(&network());
         player.setVolume(0.5);
         if (state.range(0) >= 0) {
             player.prepare();
@@ -367,7 +374,7 @@ void BM_FirstSoundAgainstPlaybin(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    GstAudioPlayer player;
+    GstAudioPlayer player(&network());
     player.setVolume(0.5);
     player.prepare();
     settle(500);
@@ -473,7 +480,7 @@ void BM_GapBetweenTracks(benchmark::State &state)
         QVariantMap {{"playableTrackIDs", ids}}, QVariantMap(), QVariantMap {{"track", records}});
     for (auto _ : state) {
         Controller bus;
-        GstAudioPlayer player;
+        GstAudioPlayer player(&network());
         PlayerController music(
             &bus, catalog,
             [catalog](int id) { return QUrl(catalog->entries().at(id - 1).streamLink); }, &player);
@@ -516,7 +523,7 @@ void BM_ResumeOurs(benchmark::State &state)
 {
     if (!sink().ready)
         return state.SkipWithError("no demo backend or sound server");
-    GstAudioPlayer player;
+    GstAudioPlayer player(&network());
     player.setVolume(0.5);
     player.load(sink().url);
     player.play(0);

@@ -10,10 +10,12 @@
 #include "events/MusicEvent.h"
 #include "pages/SongDetailPage.h"
 #include "platform/GstAudioPlayer.h"
+#include "platform/StreamFeed.h"
 #include "ui/GraphicButton.h"
 #include "ui/Spinner.h"
 #include "utils/ResizeUtil.h"
 
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -158,6 +160,7 @@ private:
     std::unique_ptr<DemoBackend> m_backend;
     std::unique_ptr<FaultServer> m_faults;
     std::unique_ptr<MusicFixture> m_store;
+    QNetworkAccessManager m_network;
     std::unique_ptr<GstAudioPlayer> m_player;
     std::unique_ptr<PlayerController> m_music;
     SongDetailPage *m_page = nullptr;
@@ -190,7 +193,7 @@ private:
         }
         m_store->write(ids, {{"QXAlbum[1]", F::album("Album", albumIDs)}}, tracks);
         m_store->loadStore();
-        m_player = std::make_unique<GstAudioPlayer>();
+        m_player = std::make_unique<GstAudioPlayer>(&m_network);
         m_music = std::make_unique<PlayerController>(m_store->store.get(), &m_store->bus,
                                                      m_player.get());
         m_page = new SongDetailPage(m_store->store.get(), &m_store->bus,
@@ -285,10 +288,24 @@ private Q_SLOTS:
 
     // A looping list of three: each track is handed over as the one before ends, with no new
     // load and no gap beyond the tracks' own silence (about half a second at each join); the
-    // last is followed by the first.
+    // last is followed by the first. A track stored on the device hands over to and from
+    // streamed ones alike.
+    void gaplessLoop_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addRow("all streamed") << false;
+        QTest::addRow("the second stored") << true;
+    }
     void gaplessLoop()
     {
-        build({streamUrl("37691.mp3"), streamUrl("37696.mp3"), streamUrl("37700.mp3")});
+        QFETCH(bool, stored);
+        // A track with no stream link plays from the copy in storage.
+        const QStringList links {streamUrl("37691.mp3"),
+                                 stored ? QString() : streamUrl("37696.mp3"),
+                                 streamUrl("37700.mp3")};
+        if (stored)
+            m_store->writeAssetFile(QStringLiteral("tracks/2.mp3"), sampleTrack("37696.mp3"));
+        build(links);
         QSignalSpy advanced(m_player.get(), &AudioPlayer::advanced);
         QSignalSpy ended(m_player.get(), &AudioPlayer::finished);
         SinkRecording sink;
@@ -301,31 +318,42 @@ private Q_SLOTS:
             m_music->setPosition(m_player->duration() - 1500);
             QTRY_COMPARE_WITH_TIMEOUT(m_music->playIndex(), (from + 1) % 3, 10000);
             QCOMPARE(advanced.size(), join);
-            QCOMPARE(m_player->source(),
-                     QUrl(streamUrl(
-                         QStringList {"37691.mp3", "37696.mp3", "37700.mp3"}.at((from + 1) % 3))));
+            const QString link = links.at((from + 1) % 3);
+            if (link.isEmpty())
+                QVERIFY(m_player->source().toLocalFile().endsWith(QStringLiteral("/tracks/2.mp3")));
+            else
+                QCOMPARE(m_player->source(), QUrl(link));
             QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PLAY);
             QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 800, 10000);
             const QByteArray pcm = sink.take();
             QVERIFY(SinkRecording::peak(pcm) > 500);
             const qint64 silence = SinkRecording::longestSilenceMs(pcm);
             QVERIFY2(silence < 1200, qPrintable(QStringLiteral("%1 ms of silence").arg(silence)));
+            QVERIFY(!m_player->isBuffering());
         }
         QCOMPARE(ended.size(), 0);
         QCOMPARE(m_alerts, 0);
     }
 
-    // Seeking moves the place the track plays from and a paused track resumes from.
+    // Seeking moves the place the track plays from and a paused track resumes from; the
+    // server is asked for the rest of the file from there.
     void seeks()
     {
         build({streamUrl("37696.mp3")});
         QSignalSpy seeked(m_music.get(), &PlayerController::seeked);
         m_page->play();
         QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 300, 10000);
+        const qint64 mark = m_backend->logMark();
         m_music->setPosition(4000);
         QCOMPARE(seeked.size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 4100, 5000);
         QVERIFY(m_player->position() < 5500);
+        const qint64 size = sampleTrack("37696.mp3").size();
+        const QList<DemoBackend::Answer> answers = m_backend->answersSince(mark);
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.first().status, 206);
+        QVERIFY2(answers.first().bytes > 0 && answers.first().bytes < size,
+                 qPrintable(QString::number(answers.first().bytes)));
         m_page->pause();
         m_music->setPosition(1000);
         QCOMPARE(m_music->position(), 1000);
@@ -347,6 +375,40 @@ private Q_SLOTS:
         QVERIFY(m_page->pauseButton()->visible());
         QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 300, 15000);
         QVERIFY(!m_page->waitingMark());
+        QCOMPARE(m_alerts, 0);
+    }
+
+    // A long stream is read as it plays, not ahead into memory: paused, the pipeline's queue
+    // holds no more than its bound and most of the stream is still waiting in the server.
+    void longStreamIsReadAsItPlays()
+    {
+        const QByteArray track = sampleTrack("37696.mp3");
+        QByteArray hour;
+        while (hour.size() < 32 * 1024 * 1024)
+            hour += track;
+        m_faults->setFault("/stream/long.mp3", FaultServer::Fault::None, hour);
+        build({m_faults->baseUrl() + QStringLiteral("stream/long.mp3")});
+        m_page->play();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > 500, 10000);
+        m_page->pause();
+        QTest::qWait(1000);
+        GstElement *source = nullptr;
+        g_object_get(m_player->pipeline(), "source", &source, nullptr);
+        QVERIFY(source);
+        guint64 queued = 0;
+        g_object_get(source, "current-level-bytes", &queued, nullptr);
+        gst_object_unref(source);
+        // A late call for data may add a buffer or two over the bound.
+        QVERIFY2(queued <= guint64(2 * StreamFeed::QUEUE_BYTES),
+                 qPrintable(QString::number(queued)));
+        qint64 unsent = 0;
+        for (const QTcpSocket *socket : m_faults->findChildren<QTcpSocket *>())
+            unsent += socket->bytesToWrite();
+        QVERIFY2(unsent > hour.size() / 2, qPrintable(QString::number(unsent)));
+        // Reading goes on as it plays on.
+        const qint64 paused = m_player->position();
+        m_page->play();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > paused + 1500, 10000);
         QCOMPARE(m_alerts, 0);
     }
 
@@ -414,10 +476,9 @@ private Q_SLOTS:
         QCOMPARE(m_alerts, 1);
         if (kind == "cut")
             QCOMPARE(m_faults->requests("/cut.mp3"), 2);
-        // Asked again once after the first loss; after the second, the answer to the next
-        // request is not played.
+        // Asked again once after the first loss, and not after the second.
         if (kind == "lost twice")
-            QCOMPARE(m_faults->requests("/stream/37700.mp3"), 3);
+            QCOMPARE(m_faults->requests("/stream/37700.mp3"), 2);
         QVERIFY(m_music->isPaused());
         QCOMPARE(m_music->resumePosition(), 0);
         QCOMPARE(m_announced.last(), MusicEvent::AUDIO_PAUSE);

@@ -27,6 +27,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 // The album list, the grid and the viewer over the content store, with album answers from the
@@ -66,13 +67,14 @@ private:
     std::unique_ptr<Controller> m_controller;
     std::unique_ptr<Model> m_model;
 
-    Model *makeModel(const QJsonArray &albums)
+    // flickrHost: the Flickr service's host, the demo backend's unless given.
+    Model *makeModel(const QJsonArray &albums, const QString &flickrHost = {})
     {
         m_fixture = std::make_unique<ModuleFixture>(QMap<QString, QJsonObject> {
             {QStringLiteral("QXApp"), appModule()},
             {QStringLiteral("QXPhotos"), QJsonObject {{QStringLiteral("photoAlbums"), albums}}}});
         Settings settings = m_fixture->settings();
-        settings.flickrHost = m_host;
+        settings.flickrHost = flickrHost.isEmpty() ? m_host : flickrHost;
         settings.picasaHost = m_host;
         settings.flickrApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
         m_controller = std::make_unique<Controller>();
@@ -198,6 +200,37 @@ private Q_SLOTS:
         QVERIFY(model->albumCollection()->isDataLoaded());
         QVERIFY(page.showsEmptyPlaceholder());
     }
+    // Albums missed because the service could not be reached are asked for again on the next
+    // visit, and listed once they come; an album the service refused is not.
+    void albumsMissedForNowComeOnTheNextVisit_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::addRow("service unreachable") << false << true;
+        QTest::addRow("album refused") << true << false;
+    }
+    void albumsMissedForNowComeOnTheNextVisit()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(bool, askedAgain);
+        QString host;
+        if (!reachable) {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            host = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+        }
+        Model *model = makeModel({entry("flickr", "99")}, host);
+        PhotosPage page(model, PageTypes::PHOTOS);
+        QVERIFY(open(&page));
+        QVERIFY(page.showsEmptyPlaceholder());
+
+        // The album is to be had now.
+        seedAlbum(model, QStringLiteral("99"), QStringLiteral("Back"), {QSize(20, 20)});
+        QVERIFY(open(&page));
+        QCOMPARE(viewsOf<PhotoAlbumItem>(page.scrollArea()).size(), askedAgain ? 1 : 0);
+        QCOMPARE(page.showsEmptyPlaceholder(), !askedAgain);
+    }
+
     void gridPlacesFourToARow()
     {
         Model *model = makeModel({entry("flickr", "5")});

@@ -216,6 +216,46 @@ private Q_SLOTS:
         QCOMPARE(users(page).size(), 2);
     }
 
+    // A timeline that came back empty because the service could not be reached or was busy is
+    // asked for again on the next entry, and shows its tweets once they come; one the service
+    // refused stays as it was.
+    void failedTimelineOnTheNextEntry_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::addRow("service down") << "down" << true;
+        QTest::addRow("server error") << "500" << true;
+        QTest::addRow("refused") << "404" << false;
+    }
+    void failedTimelineOnTheNextEntry()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, askedAgain);
+        loadStore({{"statusAccounts", QVariantList {"a", "b"}}});
+        const quint16 port = m_server->serverPort();
+        if (fault == "down")
+            m_server->close();
+        else if (fault == "500")
+            m_server->setFault(kStatus, FaultServer::Fault::ServerError);
+        else
+            m_server->clearFaults();
+        TwitterDetailsPage *page = detailsPage();
+        page->inject(type(TwitterDetailsPage::STATUS));
+        QTRY_VERIFY(page->isLoaded());
+        QVERIFY(page->showsPlaceholder());
+        m_fx->animation.run(600);
+
+        if (fault == "down")
+            QVERIFY(m_server->listen(QHostAddress::LocalHost, port));
+        m_server->setFault(kStatus, FaultServer::Fault::None, answer({"a", "b"}));
+        page->inject(type(TwitterDetailsPage::STATUS));
+        QCOMPARE(PageFixture::showsLoadingScreen(page), askedAgain);
+        QTRY_VERIFY(page->isLoaded());
+        QCOMPARE(users(page), askedAgain ? QStringList({"a", "b"}) : QStringList());
+        QCOMPARE(page->showsPlaceholder(), !askedAgain);
+        QCOMPARE(m_server->requests(kStatus), (fault == "down" ? 0 : 1) + (askedAgain ? 1 : 0));
+    }
+
     // The page ends up with the timeline asked for last, whatever order the answers come in.
     void slowAnswerLosesTheRace_data()
     {

@@ -256,6 +256,58 @@ private Q_SLOTS:
         QCOMPARE(page->showsPlaceholder(), shown.isEmpty());
     }
 
+    // Videos missed because the service could not be reached or was busy are asked for again on
+    // the next visit and listed once they come; videos the service refused are not.
+    void videosMissedForNowOnTheNextVisit_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("shownAfter");
+        const QStringList featured {"Featured Videos", "f1"};
+        QTest::addRow("featured, service down") << "videos"
+                                                << "down" << featured;
+        QTest::addRow("featured, server error") << "videos"
+                                                << "500" << featured;
+        QTest::addRow("featured, refused") << "videos"
+                                           << "404" << QStringList {};
+        QTest::addRow("official, service down") << "officialVideos"
+                                                << "down" << QStringList {"a"};
+        QTest::addRow("official, refused") << "officialVideos"
+                                           << "404" << QStringList {};
+    }
+    void videosMissedForNowOnTheNextVisit()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, fault);
+        QFETCH(QStringList, shownAfter);
+        const bool featured = page == "videos";
+        const QString path = featured ? QStringLiteral("/feeds/api/videos/f1")
+                                      : QStringLiteral("/feeds/api/users/u/uploads");
+        QVERIFY(store(featured ? QVariantMap {{"featuredVideos", QVariantList {"f1"}},
+                                              {"sections", kSections}}
+                               : QVariantMap {{"officialVideos", QVariantList {"u"}}}));
+        const quint16 port = m_server->serverPort();
+        if (fault == "down")
+            m_server->close();
+        else if (fault == "500")
+            m_server->setFault(path, FaultServer::Fault::ServerError);
+        ScrollablePage *shown = featured
+            ? static_cast<ScrollablePage *>(this->page<VideosPage>(page))
+            : this->page<OfficialVideosPage>(page);
+        shown->inject({});
+        QTRY_VERIFY(shown->isLoaded());
+        QCOMPARE(titles(shown), QStringList());
+        m_fx->animation.run(600);
+
+        if (fault == "down")
+            QVERIFY(m_server->listen(QHostAddress::LocalHost, port));
+        m_server->setFault(path, FaultServer::Fault::None,
+                           featured ? single("f1") : list({item("a")}));
+        shown->inject({});
+        QTRY_VERIFY(shown->isLoaded());
+        QCOMPARE(titles(shown), shownAfter);
+    }
+
     // A tag seen before shows at once, without loading screen or request; a failed tag says
     // "No Videos" and is asked for again on the next entry.
     void taggedVideos()

@@ -219,7 +219,7 @@ void Velmora::onDataLoaded()
     applyAlertLook();
     m_tabBar->requestUpdate();
     // The music list is known once the modules are: the player follows it from here on.
-    m_player = new GstAudioPlayer(this);
+    m_player = new GstAudioPlayer(m_model->network(), this);
     m_playerController = new PlayerController(m_model, m_controller, m_player, this);
     m_musicRemote->setPlayer(m_playerController);
     m_container = new PageContainer(m_model, m_controller, m_playerController);

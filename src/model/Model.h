@@ -137,6 +137,12 @@ public:
     {
         return m_pictureNetwork;
     }
+    // The network manager of the content synchronisation, with no cache: the player streams
+    // through it too.
+    [[nodiscard]] QNetworkAccessManager *network() const
+    {
+        return m_network;
+    }
 
     [[nodiscard]] QVariantMap processJSONFile(const QByteArray &text) const;
 

@@ -25,6 +25,8 @@ void OfficialVideosPage::load(const QVariant &)
         showPlaceholder();
         return;
     }
+    if (m_playlist)
+        m_playlist->deleteLater();
     m_playlist = new ChannelPlaylist(model()->playlistServices(), users.first(), this);
     connect(m_playlist, &ChannelPlaylist::metadataLoaded, this, &OfficialVideosPage::showVideos);
     connect(m_playlist, &ChannelPlaylist::metadataError, this,
@@ -38,6 +40,8 @@ void OfficialVideosPage::showVideos()
         showPlaceholder();
         return;
     }
+    if (m_placeholder)
+        m_placeholder->setVisible(false);
     for (const auto &video : m_playlist->videos())
         addToList(new VideoItem(video, model(), controller()));
     loaded();
@@ -45,6 +49,8 @@ void OfficialVideosPage::showVideos()
 
 void OfficialVideosPage::showPlaceholder()
 {
+    if (m_playlist && m_playlist->failure() && mayPass(*m_playlist->failure()))
+        loadAgainOnNextVisit();
     if (!m_placeholder)
         m_placeholder = new EmptyPagePlaceholder(
             model(), new LibBitmap(QStringLiteral("QXVideosLargeIcon.png")),

@@ -21,8 +21,11 @@ void PhotosPage::load(const QVariant &)
 
 void PhotosPage::showAlbums()
 {
+    // A load again after one that missed albums lists them all afresh.
+    clearList();
+    AlbumCollection *collection = model()->albumCollection();
     qsizetype listed = 0;
-    for (PhotoAlbum *album : model()->albumCollection()->albums()) {
+    for (PhotoAlbum *album : collection->albums()) {
         // Albums whose data could not be had are left out.
         if (album->count() != 0) {
             addToList(new PhotoAlbumItem(model(), controller(), album));
@@ -33,5 +36,7 @@ void PhotosPage::showAlbums()
     // None could be had: the page says so rather than show nothing.
     showEmptyPlaceholder(listed == 0, QStringLiteral("QXPhotosLargeIcon.png"),
                          texts().text(QStringLiteral("No Photos")));
+    if (collection->missedSome())
+        loadAgainOnNextVisit();
     loaded();
 }

@@ -74,5 +74,7 @@ void TwitterDetailsPage::onCompleted(Timeline *timeline)
     if (timeline->tweets().isEmpty())
         addChild(m_placeholder); // on top
     m_placeholder->setVisible(timeline->tweets().isEmpty());
+    if (timeline->tweets().isEmpty() && timeline->failure() && mayPass(*timeline->failure()))
+        loadAgainOnNextVisit();
     loaded();
 }

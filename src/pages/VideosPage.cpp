@@ -29,6 +29,10 @@ QList<std::shared_ptr<YouTubeVideo>> VideosPage::featured() const
 
 void VideosPage::load(const QVariant &)
 {
+    // A load again after one that missed videos builds the list afresh.
+    clearList();
+    m_listed = 0;
+    m_missedSome = false;
     m_module = model()->videos();
     const QVariant entry = m_module.value(QStringLiteral("featuredVideos"));
     const QStringList ids = entry.typeId() == QMetaType::QVariantMap
@@ -66,6 +70,7 @@ void VideosPage::loadFeatured(const QStringList &ids, const QVariantMap &entry)
                     m_featured[at] = enter(video);
             }
         }
+        noteMissed(std::get_if<FeedFailure>(&outcome));
         m_outstanding = 0;
         onFeaturedEnded();
     };
@@ -99,6 +104,7 @@ void VideosPage::loadFeatured(const QStringList &ids)
                                     m_featured[i] = videos && !videos->isEmpty()
                                         ? enter(videos->first())
                                         : std::shared_ptr<YouTubeVideo>();
+                                    noteMissed(std::get_if<FeedFailure>(&outcome));
                                     --m_outstanding;
                                     onFeaturedEnded();
                                 });
@@ -129,8 +135,15 @@ void VideosPage::onFeaturedEnded()
     finishList();
 }
 
+void VideosPage::noteMissed(const FeedFailure *failure)
+{
+    m_missedSome = m_missedSome || (failure && mayPass(*failure));
+}
+
 void VideosPage::finishList()
 {
+    if (m_missedSome)
+        loadAgainOnNextVisit();
     // Nothing arrived and nothing else is listed: the page says so.
     showEmptyPlaceholder(m_listed == 0, QStringLiteral("QXVideosLargeIcon.png"),
                          texts().text(QStringLiteral("No Videos")));

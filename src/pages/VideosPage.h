@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/services/FeedService.h"
 #include "model/services/VideoRecord.h"
 #include "pages/abstract/ScrollablePage.h"
 
@@ -34,6 +35,8 @@ private:
     // All in one request of the service the entry names.
     void loadFeatured(const QStringList &ids, const QVariantMap &entry);
     void onFeaturedEnded();
+    // A featured video the service could not give for now: the next visit loads again.
+    void noteMissed(const FeedFailure *failure);
     void buildOtherVideos();
     // Shows the placeholder when nothing is listed, then reports the page loaded.
     void finishList();
@@ -44,4 +47,5 @@ private:
     QList<std::optional<std::shared_ptr<YouTubeVideo>>> m_featured;
     int m_outstanding = 0;
     qsizetype m_listed = 0; // rows listed under the headings
+    bool m_missedSome = false;
 };

@@ -3,10 +3,12 @@
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSocketNotifier>
+#include <QThread>
 
+#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
-#include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAudio, "velmora.audio", QtInfoMsg)
 // The buffering percentage of the stream, as GStreamer reports it.
@@ -43,44 +45,19 @@ qint64 toMs(gint64 nanoseconds)
     return nanoseconds / GST_MSECOND;
 }
 
-// What a source has answered so far, kept by its probe.
-struct SourceAnswers
+// What playbin is given for a sound: a feed of our own for HTTP(S), the URL itself otherwise.
+QByteArray playbinUri(const QUrl &url)
 {
-    int count = 0;
-    int askedAgain = 0; // answers that followed no seek: the source asked again after a loss
-    bool seeked = false; // a seek flushed the source since its last answer
-};
-
-// On the source's streaming thread: each answer of an HTTP source announces its headers
-// downstream. An answer that follows no seek is the source asking again after a lost
-// connection, which it does after every loss that follows data: the second time, the load fails
-// instead of playing on.
-GstPadProbeReturn watchAnswers(GstPad *pad, GstPadProbeInfo *info, gpointer answersData)
-{
-    auto *answers = static_cast<SourceAnswers *>(answersData);
-    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
-        answers->seeked = true;
-        return GST_PAD_PROBE_OK;
-    }
-    if (!gst_event_has_name(event, "http-headers"))
-        return GST_PAD_PROBE_OK;
-    if (answers->count++ > 0 && !answers->seeked && ++answers->askedAgain > 1) {
-        GError *error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
-                                            "The connection was lost again");
-        GstObject *source = gst_pad_get_parent(pad);
-        gst_element_post_message(GST_ELEMENT(source),
-                                 gst_message_new_error(source, error, nullptr));
-        gst_object_unref(source);
-        g_error_free(error);
-    }
-    answers->seeked = false;
-    return GST_PAD_PROBE_OK;
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return QByteArrayLiteral("appsrc://");
+    return url.toEncoded();
 }
 
 } // namespace
 
-GstAudioPlayer::GstAudioPlayer(QObject *parent) : AudioPlayer(parent)
+GstAudioPlayer::GstAudioPlayer(QNetworkAccessManager *network, QObject *parent)
+    : AudioPlayer(parent), m_network(network)
 {
     m_busPoll.setInterval(10);
     connect(&m_busPoll, &QTimer::timeout, this, &GstAudioPlayer::readBus);
@@ -144,27 +121,77 @@ void GstAudioPlayer::prepare()
 
 void GstAudioPlayer::sourceSetup(GstElement *, GstElement *source, void *self)
 {
-    // Called on a streaming thread; the timeout is only read.
+    // Called on the thread that made the source: this one for a load, a streaming thread for
+    // the sound handed over.
+    if (!GST_IS_APP_SRC(source))
+        return;
     auto *player = static_cast<GstAudioPlayer *>(self);
-    GObjectClass *kind = G_OBJECT_GET_CLASS(source);
-    // A server that accepts and then sends nothing fails the load within the timeout. A
-    // connection lost mid-track is asked again once, for the rest from the byte reached; a
-    // source left to give up quietly would end the track early instead.
-    if (g_object_class_find_property(kind, "timeout")) {
-        const guint seconds = guint(std::ceil(player->m_timeoutMs / 1000.0));
-        g_object_set(source, "timeout", qMax(1u, seconds), nullptr);
+    const std::shared_ptr<StreamFeed::Gate> gate = StreamFeed::attach(source);
+    QUrl url;
+    bool next = false;
+    int epoch = 0;
+    {
+        QMutexLocker lock(&player->m_nextLock);
+        url = player->m_fed;
+        next = player->m_handedOver;
+        epoch = player->m_epoch;
     }
-    if (g_object_class_find_property(kind, "retries")) {
-        g_object_set(source, "retries", 1, nullptr);
-        if (GstPad *pad = gst_element_get_static_pad(source, "src")) {
-            gst_pad_add_probe(pad,
-                              GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM
-                                              | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
-                              &watchAnswers, new SourceAnswers, [](gpointer answers) {
-                                  delete static_cast<SourceAnswers *>(answers);
-                              });
-            gst_object_unref(pad);
-        }
+    if (QThread::currentThread() == player->thread()) {
+        player->adopt(source, gate, url, next, epoch);
+        return;
+    }
+    std::shared_ptr<GstElement> held(GST_ELEMENT(gst_object_ref(source)), &gst_object_unref);
+    QMetaObject::invokeMethod(
+        player,
+        [player, held, gate, url, next, epoch] {
+            player->adopt(held.get(), gate, url, next, epoch);
+        },
+        Qt::QueuedConnection);
+}
+
+void GstAudioPlayer::adopt(GstElement *appsrc, const std::shared_ptr<StreamFeed::Gate> &gate,
+                           const QUrl &url, bool next, int epoch)
+{
+    // An appsrc of a pipeline since stopped by a load or a failure feeds nothing.
+    if (epoch != m_epoch)
+        return;
+    auto *feed = new StreamFeed(GST_ELEMENT(gst_object_ref(appsrc)), gate, url, m_network, this);
+    connect(feed, &StreamFeed::failed, this, &GstAudioPlayer::fail);
+    connect(feed, &StreamFeed::bufferingProgress, this,
+            [this, feed](int percent) { onFeedBuffering(feed, percent); });
+    // The sound handed over becomes the loaded one when it starts, which it may have done by
+    // now; until then the one playing keeps its own buffering.
+    bool waiting = false;
+    {
+        QMutexLocker lock(&m_nextLock);
+        waiting = next && m_handedOver;
+    }
+    StreamFeed *&slot = waiting ? m_nextFeed : m_feed;
+    delete slot;
+    slot = feed;
+}
+
+void GstAudioPlayer::onFeedBuffering(StreamFeed *feed, int percent)
+{
+    qCDebug(lcBuffering) << "buffering" << percent << "%" << feed->url();
+    // The next sound buffers ahead while the current one plays on.
+    if (feed != m_feed || m_failed)
+        return;
+    const bool buffering = percent < 100;
+    if (buffering != m_buffering) {
+        setBuffering(buffering);
+        applyState();
+    }
+}
+
+void GstAudioPlayer::dropFeeds()
+{
+    for (StreamFeed *feed : {std::exchange(m_feed, nullptr), std::exchange(m_nextFeed, nullptr)}) {
+        if (!feed)
+            continue;
+        // Possibly in the middle of reporting to this player.
+        feed->disconnect(this);
+        feed->deleteLater();
     }
 }
 
@@ -175,8 +202,9 @@ void GstAudioPlayer::aboutToFinish(GstElement *playbin, void *self)
     QMutexLocker lock(&player->m_nextLock);
     if (player->m_next.isEmpty() || player->m_handedOver)
         return;
-    g_object_set(playbin, "uri", player->m_next.toEncoded().constData(), nullptr);
+    player->m_fed = player->m_next;
     player->m_handedOver = true;
+    g_object_set(playbin, "uri", playbinUri(player->m_next).constData(), nullptr);
 }
 
 void GstAudioPlayer::load(const QUrl &url)
@@ -213,7 +241,13 @@ void GstAudioPlayer::restart()
     gst_bus_set_flushing(m_bus, TRUE);
     gst_bus_set_flushing(m_bus, FALSE);
     m_prerolled = false;
-    g_object_set(m_pipeline, "uri", m_source.toEncoded().constData(), nullptr);
+    dropFeeds();
+    {
+        QMutexLocker lock(&m_nextLock);
+        ++m_epoch;
+        m_fed = m_source;
+    }
+    g_object_set(m_pipeline, "uri", playbinUri(m_source).constData(), nullptr);
     // Loading starts now; play() only lets it sound.
     gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
 }
@@ -364,6 +398,13 @@ void GstAudioPlayer::handle(GstMessage *message)
         }
         if (advancedNow) {
             m_lastPosition = 0;
+            delete m_feed;
+            m_feed = std::exchange(m_nextFeed, nullptr);
+            const bool buffering = m_feed && m_feed->isBuffering();
+            if (buffering != m_buffering) {
+                setBuffering(buffering);
+                applyState();
+            }
             qCDebug(lcAudio) << "handed over to" << m_source;
             Q_EMIT advanced();
         }
@@ -423,6 +464,9 @@ void GstAudioPlayer::fail(const QString &reason)
         gst_bus_set_flushing(m_bus, TRUE);
         gst_bus_set_flushing(m_bus, FALSE);
         m_prerolled = false;
+        dropFeeds();
+        QMutexLocker lock(&m_nextLock);
+        ++m_epoch;
     }
     qCInfo(lcAudio).noquote() << "stream failed:" << reason;
     Q_EMIT failed(reason);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioPlayer.h"
+#include "platform/StreamFeed.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+class QNetworkAccessManager;
 class QSocketNotifier;
 
 typedef struct _GstElement GstElement;
@@ -19,9 +21,11 @@ typedef struct _GstMessage GstMessage;
 // (the pipeline only pauses), hands the next sound over without a gap when the current one is
 // about to finish, and reports buffering.
 //
-// Faults: a connection lost mid-track is asked again once for the rest of the sound, from the
-// byte reached; any other fault (refused, 404, not audio, a server that sends nothing for the
-// timeout, a second loss) fails the load at once, with nothing left playing.
+// HTTP(S) sounds reach the pipeline through a StreamFeed on the application's network manager,
+// one per sound, so that GStreamer loads no network stack of its own; other URLs go to playbin
+// as they are. Faults: a connection lost mid-track is asked again once, from the byte reached;
+// any other fault (refused, 404, not audio, a server that sends nothing for the timeout, a
+// second loss) fails the load at once, with nothing left playing.
 //
 // The pipeline is made, and the sound server reached, on first use or earlier by prepare().
 class GstAudioPlayer : public AudioPlayer
@@ -32,7 +36,7 @@ public:
     // Milliseconds without any progress while asked to play before a load fails.
     static constexpr int DEFAULT_TIMEOUT_MS = 10000;
 
-    explicit GstAudioPlayer(QObject *parent = nullptr);
+    explicit GstAudioPlayer(QNetworkAccessManager *network, QObject *parent = nullptr);
     ~GstAudioPlayer() override;
 
     void load(const QUrl &url) override;
@@ -60,6 +64,12 @@ public:
 private:
     static void aboutToFinish(GstElement *playbin, void *self);
     static void sourceSetup(GstElement *playbin, GstElement *source, void *self);
+    // Feeds an appsrc the pipeline made for the sounds of that epoch.
+    void adopt(GstElement *appsrc, const std::shared_ptr<StreamFeed::Gate> &gate, const QUrl &url,
+               bool next, int epoch);
+    void onFeedBuffering(StreamFeed *feed, int percent);
+    // Lets go of the feeds, once the pipeline's sources are gone.
+    void dropFeeds();
 
     void readBus();
     void handle(GstMessage *message);
@@ -76,6 +86,9 @@ private:
     QSocketNotifier *m_busNotifier = nullptr;
     QTimer m_busPoll; // where the bus offers no file descriptor
     QString m_unavailable; // why no pipeline could be made
+    QNetworkAccessManager *m_network = nullptr;
+    StreamFeed *m_feed = nullptr; // the loaded sound's
+    StreamFeed *m_nextFeed = nullptr; // the handed-over sound's, until it takes over
 
     QUrl m_source;
     qreal m_volume = 1.0;
@@ -91,6 +104,8 @@ private:
     mutable QMutex m_nextLock;
     QUrl m_next;
     bool m_handedOver = false; // the next sound was given to the pipeline
+    QUrl m_fed; // the sound the next appsrc the pipeline makes is for
+    int m_epoch = 0; // counts the times the pipeline's sources were dropped
 
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
     QTimer m_watchdog; // progress checks while asked to play

@@ -62,6 +62,8 @@ set(SOURCES
   Storage.h
   StorageBatch.cpp
   StorageBatch.h
+  StreamFeed.cpp
+  StreamFeed.h
   TextField.cpp
   TextField.h
   TextLink.cpp

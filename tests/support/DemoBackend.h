@@ -83,6 +83,27 @@ public:
         return lines;
     }
 
+    // What nginx answered since the mark, in order: the status and the body's bytes sent.
+    struct Answer
+    {
+        int status = 0;
+        qint64 bytes = 0;
+    };
+    [[nodiscard]] QList<Answer> answersSince(qint64 mark) const
+    {
+        QFile log(accessLog());
+        if (!log.open(QIODevice::ReadOnly) || !log.seek(mark))
+            return {};
+        QList<Answer> answers;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const qsizetype close = line.indexOf('"', line.indexOf('"') + 1);
+            const QList<QByteArray> fields = line.mid(close + 1).trimmed().split(' ');
+            if (close > 0 && fields.size() >= 2)
+                answers.append({fields.at(0).toInt(), fields.at(1).toLongLong()});
+        }
+        return answers;
+    }
+
     // Base URL of the content server, ending in "/"; it serves ROOT/content/.
     [[nodiscard]] QString contentServer() const { return m_contentServer; }
     [[nodiscard]] QString contentRoot() const { return m_root + QStringLiteral("/content"); }

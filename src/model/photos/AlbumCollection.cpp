@@ -85,6 +85,7 @@ void AlbumCollection::loadMeta()
     m_outstanding = int(m_albums.size()) + 1;
     // A load started again replaces the one before: answers of that one count no more.
     const int load = ++m_load;
+    m_missedSome = false;
     for (PhotoAlbum *album : std::as_const(m_albums)) {
         if (!album->service()) {
             --m_outstanding;
@@ -104,6 +105,7 @@ void AlbumCollection::loadMeta()
                                         "refused the access token (%2)")
                              .arg(album->index())
                              .arg(PIXELFED_TOKEN_SETTING));
+                m_missedSome = m_missedSome || (failure && mayPass(*failure));
                 if (--m_outstanding == 0)
                     onMetadataLoaded();
             });

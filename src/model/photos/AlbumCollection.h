@@ -37,6 +37,9 @@ public:
     [[nodiscard]] const QList<PhotoAlbum *> &albums() const { return m_albums; }
     [[nodiscard]] PhotoAlbum *album(quint32 index) const { return m_albums.value(index); }
     [[nodiscard]] bool isDataLoaded() const { return m_dataLoaded; }
+    // The last load left an album without its data for a reason that may pass (no answer, or a
+    // busy service): a later loadMeta may bring it.
+    [[nodiscard]] bool missedSome() const { return m_missedSome; }
     [[nodiscard]] FeedLoader *feeds() const { return m_services.feeds; }
     [[nodiscard]] LoaderQueue *thumbnailQueue() const { return m_thumbnailQueue; }
     [[nodiscard]] PhotoMemory *memory() const { return m_services.memory; }
@@ -59,4 +62,5 @@ private:
     int m_load = 0;
     QPointer<LoaderQueue> m_thumbnailQueue;
     bool m_dataLoaded = false;
+    bool m_missedSome = false;
 };

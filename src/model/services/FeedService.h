@@ -46,6 +46,12 @@ enum class FeedFailure {
     Unauthorized,
 };
 
+// Whether asking again later may give what the failure withheld: no answer, or a busy service.
+[[nodiscard]] constexpr bool mayPass(FeedFailure failure)
+{
+    return failure == FeedFailure::Unreachable || failure == FeedFailure::Busy;
+}
+
 // What a service made of the answers of one step: its records, the requests of the next step
 // (which depend on these answers), or a failure. Replies are stored in the feed cache only when
 // the step gave records or a next step.

@@ -11,6 +11,7 @@
 #include "utils/ResizeUtil.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,8 @@ void BasePage::inject(const QVariant &params)
 {
     if (!m_remote)
         return;
+    if (m_loaded && std::exchange(m_loadAgain, false))
+        m_loaded = false;
     if (!m_loaded) {
         PageLoadingScreen *screen = sharedLoadingScreen();
         // A fade-out begun for another page must not leave the screen half transparent here.
@@ -130,6 +133,7 @@ void BasePage::inject(const QVariant &params)
     }
     if (!m_loading && !m_loaded) {
         m_loading = true;
+        m_loadAgain = false;
         load(params);
     }
 }

@@ -80,6 +80,9 @@ protected:
     void setRemote(bool remote) { m_remote = remote; }
     // Pages that reset their feed (new parameters) start over as not loaded.
     void setLoaded(bool loaded) { m_loaded = loaded; }
+    // The load went without something a service could not give for now (no answer, or busy):
+    // the next visit loads the page again rather than show what it has for the rest of the run.
+    void loadAgainOnNextVisit() { m_loadAgain = true; }
     // Pages titled by their data; the title bar reads the title at the next page change.
     void setTitle(const QString &title) { m_metadata.title = title; }
     [[nodiscard]] View *backgroundLayer() const { return m_background; }
@@ -98,6 +101,7 @@ private:
     bool m_remote = false;
     bool m_loaded = false;
     bool m_loading = false;
+    bool m_loadAgain = false;
 
     static inline QPointer<PageLoadingScreen> s_loadingScreen;
 };
