@@ -179,7 +179,9 @@ void BM_MusicAndSongLists(benchmark::State &state)
     for (auto _ : state) {
         MusicPage list(model, &bus, QStringLiteral("music"));
         SilentPlayer player;
-        PlayerController music(model, &bus, &player);
+        const std::shared_ptr<const TrackCatalog> tracks = model->trackCatalog();
+        PlayerController music({&bus, tracks, PlayerController::sourcesOf(model, model, tracks)},
+                               &player);
         SongDetailPage song(model, &bus, QStringLiteral("songDetails"), 0, &music);
         benchmark::DoNotOptimize(song.songDetails().size());
     }
@@ -482,8 +484,9 @@ void BM_GapBetweenTracks(benchmark::State &state)
         Controller bus;
         GstAudioPlayer player(&network());
         PlayerController music(
-            &bus, catalog,
-            [catalog](int id) { return QUrl(catalog->entries().at(id - 1).streamLink); }, &player);
+            {&bus, catalog,
+             [catalog](int id) { return QUrl(catalog->entries().at(id - 1).streamLink); }},
+            &player);
         sink().waitFor(false);
         music.play();
         // All three and into the first again.

@@ -194,8 +194,7 @@ private:
         m_store->write(ids, {{"QXAlbum[1]", F::album("Album", albumIDs)}}, tracks);
         m_store->loadStore();
         m_player = std::make_unique<GstAudioPlayer>(&m_network);
-        m_music = std::make_unique<PlayerController>(m_store->store.get(), &m_store->bus,
-                                                     m_player.get());
+        m_music = std::make_unique<PlayerController>(m_store->playerContext(), m_player.get());
         m_page = new SongDetailPage(m_store->store.get(), &m_store->bus,
                                     QStringLiteral("songDetails"), 0, m_music.get());
         m_music->setAlertOpener(

@@ -96,6 +96,15 @@ namespace {
 
 const QString CLIENT = QStringLiteral("mpris-test-client");
 
+// The media controls' metadata of the loaded store's tracks, as the application reads it.
+MprisService::MetadataSource metadataOf(const Model &store)
+{
+    const TrackMetadata::Sources sources {store.tracks(),
+                                          store.app().value(QStringLiteral("name")).toString(),
+                                          store.trackCatalog(), &store};
+    return [sources](int id) { return TrackMetadata::mpris(sources, id); };
+}
+
 QDBusConnection client()
 {
     return QDBusConnection::connectToBus(QDBusConnection::SessionBus, CLIENT);
@@ -135,10 +144,8 @@ void TestMpris::init()
     m_model = m_modules.load(m_controller.get());
     QVERIFY(m_model);
     m_remote = std::make_unique<MusicRemote>(m_controller.get());
-    const Model *model = m_model.get();
-    m_service = std::make_unique<MprisService>(
-        m_remote.get(), [model](int id) { return TrackMetadata::mpris(*model, id); },
-        QStringLiteral("Velmora"));
+    m_service = std::make_unique<MprisService>(m_remote.get(), metadataOf(*m_model),
+                                               QStringLiteral("Velmora"));
     QString error;
     QVERIFY2(m_service->publish(QDBusConnection::sessionBus(), &error), qPrintable(error));
 
@@ -421,14 +428,12 @@ void TestMpris::songPageFollowsTheInterface()
     QVERIFY(store);
     auto player = std::make_unique<FakeAudioPlayer>();
     FakeAudioPlayer *fake = player.get();
-    PlayerController songs(store, &music.bus, fake);
+    PlayerController songs(music.playerContext(), fake);
     auto *page = new SongDetailPage(store, &music.bus, QStringLiteral("songDetails"), 0, &songs);
     music.stage.root()->addChild(page);
     MusicRemote remote(&music.bus);
     remote.setPlayer(&songs);
-    MprisService mpris(
-        &remote, [store](int id) { return TrackMetadata::mpris(*store, id); },
-        QStringLiteral("Velmora"));
+    MprisService mpris(&remote, metadataOf(*store), QStringLiteral("Velmora"));
     QString error;
     QVERIFY2(mpris.publish(QDBusConnection::sessionBus(), &error), qPrintable(error));
     const QString name = mpris.serviceName();

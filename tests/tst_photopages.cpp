@@ -220,7 +220,7 @@ private Q_SLOTS:
             host = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
         }
         Model *model = makeModel({entry("flickr", "99")}, host);
-        PhotosPage page(model, PageTypes::PHOTOS);
+        PhotosPage page(model, m_controller.get(), PageTypes::PHOTOS);
         QVERIFY(open(&page));
         QVERIFY(page.showsEmptyPlaceholder());
 

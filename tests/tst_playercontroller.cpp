@@ -56,8 +56,8 @@ private:
     void build(const QVariantList &ids)
     {
         m_tracks = catalogOf(ids);
-        m_music
-            = std::make_unique<PlayerController>(m_bus.get(), m_tracks, &sourceOf, m_player.get());
+        m_music = std::make_unique<PlayerController>(
+            PlayerController::Context {m_bus.get(), m_tracks, &sourceOf}, m_player.get());
         m_music->setAlertOpener(
             [this](const QString &, const QString &text, std::function<void()> onClosed) {
                 QCOMPARE(text, PlayerController::ALERT_TEXT);

@@ -54,8 +54,7 @@ private:
              {"QXTrack[14]", F::track("Fourteen", {}, 5)}});
         m_store->loadStore();
         m_player = std::make_unique<FakeAudioPlayer>();
-        m_music = std::make_unique<PlayerController>(m_store->store.get(), &m_store->bus,
-                                                     m_player.get());
+        m_music = std::make_unique<PlayerController>(m_store->playerContext(), m_player.get());
         m_page = new SongDetailPage(m_store->store.get(), &m_store->bus,
                                     QStringLiteral("songDetails"), 0, m_music.get());
         m_music->setAlertOpener(

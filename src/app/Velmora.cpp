@@ -172,9 +172,12 @@ void Velmora::settle()
 
 void Velmora::startMediaControls()
 {
-    const Model *model = m_model;
+    // The modules are final by now.
+    const TrackMetadata::Sources sources {m_model->tracks(),
+                                          m_model->app().value(QStringLiteral("name")).toString(),
+                                          m_model->trackCatalog(), m_model};
     m_mpris = new MprisService(
-        m_musicRemote, [model](int trackID) { return TrackMetadata::mpris(*model, trackID); },
+        m_musicRemote, [sources](int trackID) { return TrackMetadata::mpris(sources, trackID); },
         QCoreApplication::applicationName(), this);
     QString error;
     if (!m_mpris->publish(QDBusConnection::sessionBus(), &error))
@@ -220,7 +223,11 @@ void Velmora::onDataLoaded()
     m_tabBar->requestUpdate();
     // The music list is known once the modules are: the player follows it from here on.
     m_player = new GstAudioPlayer(m_model->network(), this);
-    m_playerController = new PlayerController(m_model, m_controller, m_player, this);
+    const std::shared_ptr<const TrackCatalog> tracks = m_model->trackCatalog();
+    m_playerController = new PlayerController(
+        {m_controller, tracks, PlayerController::sourcesOf(m_model, m_model, tracks),
+         TextTable(m_model->app())},
+        m_player, this);
     m_musicRemote->setPlayer(m_playerController);
     m_container = new PageContainer(m_model, m_controller, m_playerController);
     m_container->setClipArea(screenRect());

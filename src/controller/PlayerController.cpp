@@ -3,8 +3,10 @@
 #include "controller/Controller.h"
 #include "events/GotoEvent.h"
 #include "events/MusicEvent.h"
-#include "model/Model.h"
+#include "model/ContentUrl.h"
+#include "model/LocalContent.h"
 #include "model/PageTypes.h"
+#include "model/RemoteContent.h"
 #include "platform/Alert.h"
 #include "platform/AudioPlayer.h"
 
@@ -23,13 +25,13 @@ bool isStreamUrl(const QUrl &url)
 
 } // namespace
 
-PlayerController::PlayerController(Controller *bus, std::shared_ptr<const TrackCatalog> tracks,
-                                   SourceResolver sources, AudioPlayer *player, QObject *parent)
+PlayerController::PlayerController(Context context, AudioPlayer *player, QObject *parent)
     : QObject(parent),
-      m_bus(bus),
-      m_tracks(tracks ? std::move(tracks) : std::make_shared<const TrackCatalog>()),
-      m_sources(std::move(sources)),
-      m_player(player)
+      m_bus(context.bus),
+      m_tracks(context.tracks ? std::move(context.tracks) : std::make_shared<const TrackCatalog>()),
+      m_sources(std::move(context.sources)),
+      m_player(player),
+      m_texts(std::move(context.texts))
 {
     m_alertOpener = [](const QString &title, const QString &text, std::function<void()> onClosed) {
         Alert::open(title, text, std::move(onClosed));
@@ -41,35 +43,25 @@ PlayerController::PlayerController(Controller *bus, std::shared_ptr<const TrackC
     listen();
 }
 
-PlayerController::PlayerController(Model *model, Controller *bus, AudioPlayer *player,
-                                   QObject *parent)
-    : PlayerController(bus, model ? model->trackCatalog() : nullptr,
-                       sourcesOf(model, model ? model->trackCatalog() : nullptr), player, parent)
-{
-    if (model)
-        m_texts = TextTable(model->app());
-}
-
 PlayerController::~PlayerController() = default;
 
 PlayerController::SourceResolver
-PlayerController::sourcesOf(const Model *model, std::shared_ptr<const TrackCatalog> tracks)
+PlayerController::sourcesOf(const LocalContent *local, const RemoteContent *remote,
+                            std::shared_ptr<const TrackCatalog> tracks)
 {
-    return [model, tracks = std::move(tracks)](int trackID) -> QUrl {
+    return [local, remote, tracks = std::move(tracks)](int trackID) -> QUrl {
         const qsizetype index = tracks ? tracks->indexOf(trackID) : -1;
         if (index >= 0) {
             const QUrl link(tracks->entries().at(index).streamLink);
             if (isStreamUrl(link))
                 return link;
         }
-        if (!model)
-            return {};
-        const QString file = Model::CONTENT_PREFIX + QStringLiteral("tracks/")
+        const QString file = ContentUrl::PREFIX + QStringLiteral("tracks/")
             + QString::number(trackID) + QStringLiteral(".mp3");
-        const QString local = model->localURL(file);
-        if (!local.isEmpty() && QFileInfo(local).isFile())
-            return QUrl::fromLocalFile(local);
-        return QUrl(model->remoteURL(file));
+        const QString stored = local ? local->localURL(file) : QString();
+        if (!stored.isEmpty() && QFileInfo(stored).isFile())
+            return QUrl::fromLocalFile(stored);
+        return remote ? QUrl(remote->remoteURL(file)) : QUrl();
     };
 }
 

@@ -12,7 +12,8 @@
 class AudioPlayer;
 class Controller;
 class GotoEvent;
-class Model;
+class LocalContent;
+class RemoteContent;
 
 // The music: which entry of the list plays and which one the song page shows, where a paused
 // track resumes, previous and next with their wrap, the whole list played in a loop, the one
@@ -36,15 +37,26 @@ public:
     // Where the track of that id is streamed from.
     using SourceResolver = std::function<QUrl(int trackID)>;
 
-    PlayerController(Controller *bus, std::shared_ptr<const TrackCatalog> tracks,
-                     SourceResolver sources, AudioPlayer *player, QObject *parent = nullptr);
-    // The store's catalogue, streamed as the store says (sourcesOf).
-    PlayerController(Model *model, Controller *bus, AudioPlayer *player, QObject *parent = nullptr);
+    // What the music is played from and where it is told.
+    struct Context
+    {
+        // Hears the music events and the song page's requests, and is told what plays; may be
+        // null.
+        Controller *bus = nullptr;
+        // The list played, each entry with its album as the song page finds it.
+        std::shared_ptr<const TrackCatalog> tracks;
+        SourceResolver sources;
+        // The failure alert in the maker's words.
+        TextTable texts {};
+    };
+
+    PlayerController(Context context, AudioPlayer *player, QObject *parent = nullptr);
     ~PlayerController() override;
 
-    // A track's stream link when it is a network one, else its file in storage when there is
-    // one, else its file on the content server.
-    [[nodiscard]] static SourceResolver sourcesOf(const Model *model,
+    // A track's stream link when it is a network one, else its file in storage (local) when
+    // there is one, else its file on the content server (remote). Either may be null.
+    [[nodiscard]] static SourceResolver sourcesOf(const LocalContent *local,
+                                                  const RemoteContent *remote,
                                                   std::shared_ptr<const TrackCatalog> tracks);
 
     // Replaces the application's alert (tests).

@@ -1,23 +1,22 @@
 #include "model/TrackMetadata.h"
 
-#include "model/Model.h"
+#include "model/LocalContent.h"
 #include "model/music/TrackCatalog.h"
 
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 
-QVariantMap TrackMetadata::mpris(const Model &model, int trackID)
+QVariantMap TrackMetadata::mpris(const Sources &sources, int trackID)
 {
-    const QVariantMap track = model.tracks()
-                                  .value(QStringLiteral("track"))
+    const QVariantMap track = sources.tracks.value(QStringLiteral("track"))
                                   .toMap()
                                   .value(QString::number(trackID))
                                   .toMap();
     if (track.isEmpty())
         return {};
     QVariantMap data {{QStringLiteral("xesam:title"), track.value(QStringLiteral("name"))}};
-    const QString artist = model.app().value(QStringLiteral("name")).toString().simplified();
+    const QString artist = sources.artist.simplified();
     if (!artist.isEmpty())
         data.insert(QStringLiteral("xesam:artist"), QStringList {artist});
     bool hasLength = false;
@@ -26,13 +25,13 @@ QVariantMap TrackMetadata::mpris(const Model &model, int trackID)
         data.insert(QStringLiteral("mpris:length"), seconds * 1000000);
 
     // The album is the song page's: the first one whose track list holds the id.
-    const std::shared_ptr<const TrackCatalog> catalog = model.trackCatalog();
+    const TrackCatalog *catalog = sources.catalog.get();
     const qsizetype index = catalog ? catalog->indexOf(trackID) : -1;
     if (index < 0 || !catalog->entries().at(index).hasAlbum)
         return data;
     const TrackCatalog::Entry &entry = catalog->entries().at(index);
     data.insert(QStringLiteral("xesam:album"), entry.albumName);
-    const QString cover = model.localURL(entry.artworkURL);
+    const QString cover = sources.files ? sources.files->localURL(entry.artworkURL) : QString();
     if (!cover.isEmpty() && QFileInfo(cover).isFile())
         data.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(cover).toString());
     return data;

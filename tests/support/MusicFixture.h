@@ -5,6 +5,8 @@
 
 #include "ModuleFixture.h"
 
+#include "controller/PlayerController.h"
+#include "model/TextTable.h"
 #include "platform/Stage.h"
 
 #include <QJsonArray>
@@ -28,6 +30,14 @@ public:
     void loadStoreContent()
     {
         waitFor(&bus, Model::CONTENT_LOADED, [this] { store->loadContent(); });
+    }
+    // What the application hands its player controller: the loaded store's catalogue, streamed
+    // from its files, on the bus.
+    [[nodiscard]] PlayerController::Context playerContext()
+    {
+        const std::shared_ptr<const TrackCatalog> tracks = store->trackCatalog();
+        return {&bus, tracks, PlayerController::sourcesOf(store.get(), store.get(), tracks),
+                TextTable(store->app())};
     }
 
     static QVariantMap app()
