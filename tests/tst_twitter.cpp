@@ -39,8 +39,8 @@ QByteArray result(const QByteArray &user, const QByteArray &id, const QByteArray
 ServiceHosts hosts(const QString &search)
 {
     ServiceHosts hosts;
-    hosts.twitterSearch = search;
-    hosts.twitterWeb = QStringLiteral("web");
+    hosts.twitterSearchHost = search;
+    hosts.twitterWebHost = QStringLiteral("web");
     return hosts;
 }
 

@@ -250,35 +250,16 @@ void Model::log(const QString &text)
     m_sink.write(text);
 }
 
-ServiceHosts Model::serviceHosts() const
-{
-    ServiceHosts hosts;
-    hosts.twitterSearch = m_settings.twitterSearchHost;
-    hosts.twitterWeb = m_settings.twitterWebHost;
-    hosts.youtubeApi = m_settings.youtubeApiHost;
-    hosts.youtubeVideo = m_settings.youtubeVideoHost;
-    hosts.flickr = m_settings.flickrHost;
-    hosts.flickrApiKey = m_settings.flickrApiKey;
-    hosts.picasa = m_settings.picasaHost;
-    hosts.mastodon = m_settings.mastodonHost;
-    hosts.bluesky = m_settings.blueskyHost;
-    hosts.peertube = m_settings.peertubeHost;
-    hosts.youtubeData = m_settings.youtubeDataHost;
-    hosts.youtubeDataApiKey = m_settings.youtubeDataApiKey;
-    hosts.pixelfed = m_settings.pixelfedHost;
-    return hosts;
-}
-
 ServiceDirectory Model::serviceDirectory()
 {
-    return ServiceDirectory(serviceHosts(), [this](const QString &line) { log(line); });
+    return ServiceDirectory(m_settings, [this](const QString &line) { log(line); });
 }
 
 TimelineCollection *Model::timelines()
 {
     if (!m_timelines)
         m_timelines = std::make_unique<TimelineCollection>([this] { return twitter(); },
-                                                           m_feeds.get(), serviceHosts());
+                                                           m_feeds.get(), m_settings);
     return m_timelines.get();
 }
 

@@ -46,7 +46,6 @@ class QNetworkAccessManager;
 class TimelineCollection;
 struct PhotoServices;
 struct PlaylistServices;
-struct ServiceHosts;
 struct SyncContext;
 class ServiceDirectory;
 class YouTubeVideo;
@@ -108,8 +107,6 @@ public:
     }
     // Made on first use.
     [[nodiscard]] TimelineCollection *timelines();
-    // Where the outside services are, from the settings.
-    [[nodiscard]] ServiceHosts serviceHosts() const;
     // The services module entries name, logging the entries it refuses.
     [[nodiscard]] ServiceDirectory serviceDirectory();
     // The playable tracks of the music, albums and tracks modules as they are now; made again

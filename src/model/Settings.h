@@ -1,32 +1,21 @@
 #pragma once
 
+#include "model/services/ServiceHosts.h"
+
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-// Every run-time setting. Precedence: command line, then VELMORA_* environment, then the
-// --settings INI file, then the build default.
-class Settings
+// Every run-time setting, the outside services' hosts and keys among them. Precedence: command
+// line, then VELMORA_* environment, then the --settings INI file, then the build default.
+class Settings : public ServiceHosts
 {
 public:
     QString installDir;
     QString storageDir;
     QString contentServer;
-    QString twitterSearchHost;
-    QString twitterWebHost;
-    QString youtubeApiHost;
-    QString youtubeVideoHost;
-    QString flickrHost;
-    QString picasaHost;
     QString mapsHost;
-    QString flickrApiKey;
-    QString mastodonHost;
-    QString blueskyHost;
-    QString peertubeHost;
-    QString youtubeDataHost;
-    QString youtubeDataApiKey;
-    QString pixelfedHost;
     QString pixelfedAccessToken;
     QSize screen {480, 800};
     // The screen was asked for (--screen, the environment or the file), not left to the default.

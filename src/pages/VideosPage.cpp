@@ -4,7 +4,6 @@
 #include "model/Model.h"
 #include "model/PageTypes.h"
 #include "model/services/ServiceDirectory.h"
-#include "model/services/ServiceHosts.h"
 #include "model/services/youtube/YouTubeJsonCService.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "ui/list/Subheading.h"
@@ -94,7 +93,7 @@ void VideosPage::loadFeatured(const QStringList &ids)
     // One more than the videos until every request has been started, so that no answer ends
     // the count early.
     m_outstanding = int(ids.size()) + 1;
-    const QString host = model()->serviceHosts().youtubeApi;
+    const QString host = model()->settings().youtubeApiHost;
     // One request per video; a video that fails leaves only its own place empty.
     for (qsizetype i = 0; i < ids.size(); ++i) {
         feeds->run<VideoRecord>(std::make_shared<YouTubeJsonCService>(

@@ -27,10 +27,10 @@ void ServiceDirectory::refuse(const ServiceEntry &entry, const QString &why) con
 FeedServicePtr<PostRecord> ServiceDirectory::accountPosts(const ServiceEntry &entry) const
 {
     if (entry.service == ServiceNames::MASTODON)
-        return std::make_shared<MastodonService>(base(entry, m_hosts.mastodon),
+        return std::make_shared<MastodonService>(base(entry, m_hosts.mastodonHost),
                                                  MastodonService::Kind::Account, entry.value);
     if (entry.service == ServiceNames::BLUESKY)
-        return std::make_shared<BlueskyService>(base(entry, m_hosts.bluesky),
+        return std::make_shared<BlueskyService>(base(entry, m_hosts.blueskyHost),
                                                 BlueskyService::Kind::Author, entry.value);
     refuse(entry, QStringLiteral("no timeline of accounts"));
     return nullptr;
@@ -39,7 +39,7 @@ FeedServicePtr<PostRecord> ServiceDirectory::accountPosts(const ServiceEntry &en
 FeedServicePtr<PostRecord> ServiceDirectory::hashtagPosts(const ServiceEntry &entry) const
 {
     if (entry.service == ServiceNames::MASTODON)
-        return std::make_shared<MastodonService>(base(entry, m_hosts.mastodon),
+        return std::make_shared<MastodonService>(base(entry, m_hosts.mastodonHost),
                                                  MastodonService::Kind::Hashtag, entry.value);
     if (entry.service == ServiceNames::BLUESKY)
         refuse(entry, QStringLiteral("hashtag search needs an account"));
@@ -51,20 +51,20 @@ FeedServicePtr<PostRecord> ServiceDirectory::hashtagPosts(const ServiceEntry &en
 FeedServicePtr<VideoRecord> ServiceDirectory::youtubeData(const QString &host, int kind,
                                                           const QStringList &what) const
 {
-    const QString api
-        = ServiceUrl::base(host.isEmpty() ? m_hosts.youtubeData : host, QStringLiteral("https"));
+    const QString api = ServiceUrl::base(host.isEmpty() ? m_hosts.youtubeDataHost : host,
+                                         QStringLiteral("https"));
     if (!ServiceUrl::mayCarryKey(api) && m_log)
         m_log(QStringLiteral("The YouTube Data key is not sent over plain HTTP to ") + api);
     return std::make_shared<YouTubeDataService>(
         api, m_hosts.youtubeDataApiKey,
-        ServiceUrl::base(m_hosts.youtubeVideo, QStringLiteral("https")),
+        ServiceUrl::base(m_hosts.youtubeVideoHost, QStringLiteral("https")),
         YouTubeDataService::Kind(kind), what);
 }
 
 FeedServicePtr<VideoRecord> ServiceDirectory::channelVideos(const ServiceEntry &entry) const
 {
     if (entry.service == ServiceNames::PEERTUBE)
-        return std::make_shared<PeerTubeService>(base(entry, m_hosts.peertube),
+        return std::make_shared<PeerTubeService>(base(entry, m_hosts.peertubeHost),
                                                  PeerTubeService::Kind::Channel, entry.value);
     if (entry.service == ServiceNames::YOUTUBE_DATA)
         return youtubeData(entry.host, int(YouTubeDataService::Kind::Channel), {entry.value});
@@ -75,7 +75,7 @@ FeedServicePtr<VideoRecord> ServiceDirectory::channelVideos(const ServiceEntry &
 FeedServicePtr<VideoRecord> ServiceDirectory::taggedVideos(const ServiceEntry &entry) const
 {
     if (entry.service == ServiceNames::PEERTUBE)
-        return std::make_shared<PeerTubeService>(base(entry, m_hosts.peertube),
+        return std::make_shared<PeerTubeService>(base(entry, m_hosts.peertubeHost),
                                                  PeerTubeService::Kind::Tag, entry.value);
     if (entry.service == ServiceNames::YOUTUBE_DATA)
         return youtubeData(entry.host, int(YouTubeDataService::Kind::Tag), {entry.value});

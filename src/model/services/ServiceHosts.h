@@ -3,22 +3,23 @@
 #include <QString>
 
 // Where each outside service is, and the application's keys: what the feeds' models take from
-// the settings. A host may carry its scheme ("https://host", "http://127.0.0.1:8080"); without
-// one the services the modules were first written for speak plain HTTP and the others HTTPS. A
-// module entry may name another host of its service.
+// the settings, which hold them under these names. A host may carry its scheme
+// ("https://host", "http://127.0.0.1:8080"); without one the services the modules were first
+// written for speak plain HTTP and the others HTTPS. A module entry may name another host of
+// its service.
 struct ServiceHosts
 {
-    QString twitterSearch;
-    QString twitterWeb;
-    QString youtubeApi;
-    QString youtubeVideo;
-    QString flickr;
+    QString twitterSearchHost;
+    QString twitterWebHost;
+    QString youtubeApiHost;
+    QString youtubeVideoHost;
+    QString flickrHost;
     QString flickrApiKey;
-    QString picasa;
-    QString mastodon;
-    QString bluesky;
-    QString peertube;
-    QString youtubeData;
+    QString picasaHost;
+    QString mastodonHost;
+    QString blueskyHost;
+    QString peertubeHost;
+    QString youtubeDataHost;
     QString youtubeDataApiKey;
-    QString pixelfed;
+    QString pixelfedHost;
 };

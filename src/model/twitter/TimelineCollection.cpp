@@ -42,7 +42,8 @@ std::unique_ptr<Timeline> TimelineCollection::make(const QString &type) const
 {
     const ServiceHosts &hosts = m_directory.hosts();
     const auto search = [&hosts](const QString &query) {
-        return std::make_shared<TwitterSearchService>(hosts.twitterSearch, hosts.twitterWeb, query);
+        return std::make_shared<TwitterSearchService>(hosts.twitterSearchHost, hosts.twitterWebHost,
+                                                      query);
     };
     if (type == STATUS || type == MENTIONS) {
         const QVariantList accounts = m_twitterModule().value(type).toList();

@@ -11,7 +11,7 @@ FeedServicePtr<VideoRecord> serviceOf(const ServiceDirectory &directory, const Q
     if (const auto named = ServiceEntry::read(entry, kChannelKeys))
         return directory.channelVideos(*named);
     return std::make_shared<YouTubeJsonCService>(
-        directory.hosts().youtubeApi, YouTubeJsonCService::Kind::Channel, entry.toString());
+        directory.hosts().youtubeApiHost, YouTubeJsonCService::Kind::Channel, entry.toString());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ FeedServicePtr<VideoRecord> serviceOf(const ServiceDirectory &directory, const Q
 {
     if (const auto named = ServiceEntry::read(entry, kTagKeys))
         return directory.taggedVideos(*named);
-    return std::make_shared<YouTubeJsonCService>(directory.hosts().youtubeApi,
+    return std::make_shared<YouTubeJsonCService>(directory.hosts().youtubeApiHost,
                                                  YouTubeJsonCService::Kind::Tag, entry.toString());
 }
 
