@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
 
@@ -217,6 +218,8 @@ private Q_SLOTS:
         small.setSource(source);
         const qreal scale = PictureDecode::deviceScale();
         QCOMPARE(source->decodeSize(), PictureDecode::devicePixels({100, 50}));
+        // A decode the first view started at once would have begun by now.
+        QThreadPool::globalInstance()->waitForDone();
         Bitmap larger;
         larger.setDrawSize({200, 100});
         larger.setSource(source);
