@@ -1,3 +1,4 @@
+#include "CoreBenchmarkMain.h"
 #include "model/DBProxy.h"
 
 #include <QCoreApplication>
@@ -102,11 +103,4 @@ BENCHMARK(BM_SqliteCApiSetGet)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELMORA_CORE_BENCHMARK_MAIN()

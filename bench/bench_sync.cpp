@@ -1,3 +1,4 @@
+#include "CoreBenchmarkMain.h"
 #include "controller/Controller.h"
 #include "events/Event.h"
 #include "model/Model.h"
@@ -201,11 +202,4 @@ BENCHMARK(BM_CurlParallel8)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELMORA_CORE_BENCHMARK_MAIN()

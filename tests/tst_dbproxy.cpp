@@ -95,8 +95,8 @@ private Q_SLOTS:
         QCOMPARE(db->get(QStringLiteral("expire_time")), QString::number(next));
     }
 
-    // The file is opened and expired beside the start; what the first statement finds is the
-    // expiry as of the construction, however late that statement comes.
+    // The file is opened and expired ahead of need or by the first statement; what that
+    // statement finds is the expiry as of the construction, however late it comes.
     void expiryIsAsOfTheStart()
     {
         {
@@ -114,6 +114,18 @@ private Q_SLOTS:
         QVERIFY(db->set(QStringLiteral("kept"), QStringLiteral("v"), false));
         db.reset();
         QCOMPARE(scalar(file(), "SELECT value FROM data WHERE key = 'kept'").toString(), "v");
+    }
+
+    // Nothing touches the file until it is asked for: ahead of need on a worker, or by the
+    // first statement.
+    void opensOnlyWhenAsked()
+    {
+        auto db = open();
+        QTest::qWait(50);
+        QVERIFY(!QFileInfo::exists(file()));
+        db->prepareAhead();
+        QTRY_VERIFY(QFileInfo::exists(file()));
+        QCOMPARE(db->get(QStringLiteral("expire_time")), QString::number(kStart + DBProxy::DAY_MS));
     }
 
     void brokenExpiryTimeRunsExpiry()

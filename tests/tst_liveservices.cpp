@@ -563,6 +563,9 @@ private Q_SLOTS:
             QCOMPARE(runAll(feeds), counts);
             QCOMPARE(feeds.requestsSent(), 12);
         }
+        // Once a run's records are out, every answer of it is in the cache, the first step's too.
+        for (const FeedRequest &lookup : mastodon->requests() + pixelfed->requests())
+            QVERIFY2(!db.get(lookup.cacheKey).isNull(), qPrintable(lookup.cacheKey));
         QFile log(state.path() + QStringLiteral("/backend/access.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QByteArray received = log.readAll();

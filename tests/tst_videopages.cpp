@@ -394,7 +394,8 @@ private Q_SLOTS:
         QTest::addRow("old feed, no rating given")
             << YouTubeJsonCService::record(QVariantMap {{"uploader", "up"}})
             << "0 views\nup\n0 stars 0 ratings";
-        // The live services rate nothing: no line claims 0 stars of them.
+        // The live services rate nothing, and count views only at times: no line claims 0 of
+        // what they leave out.
         QTest::addRow("peertube") << PeerTubeService::videos(
                                          QStringLiteral("https://p.example"),
                                          "{\"data\":[{\"uuid\":\"u\",\"thumbnailPath\":\"/t.jpg\","
@@ -411,6 +412,15 @@ private Q_SLOTS:
                    .value()
                    .value(0)
             << "9 views\nCh";
+        QTest::addRow("youtube data search, uncounted")
+            << YouTubeDataService::videos(
+                   "{\"items\":[{\"id\":{\"videoId\":\"b\"},\"snippet\":{\"title\":\"T\","
+                   "\"channelTitle\":\"Ch\",\"thumbnails\":{\"default\":{\"url\":"
+                   "\"https://i/t.jpg\"}}}}]}",
+                   QStringLiteral("https://w.example"))
+                   .value()
+                   .value(0)
+            << "Ch";
     }
     void detailsBody()
     {

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,6 +49,19 @@ const QString kLaunchRaster = QStringLiteral("launch-picture.raster");
 QRectF screenRect()
 {
     return {0, 0, ResizeUtil::getScreenWidth(), ResizeUtil::getScreenHeight()};
+}
+
+// Calls fn once the clock of the animations started in this turn of the event loop runs: Qt
+// starts it two queued calls after the first start, and their first step comes a frame later.
+// Called earlier, fn would only delay that step by what it does.
+void afterAnimationClockStarts(QObject *context, std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [context, fn = std::move(fn)]() mutable {
+            QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -113,17 +127,6 @@ void Velmora::initApp()
 
     m_model = new Model(m_settings, m_controller, this);
 
-    const BarModules modules(m_model);
-    m_titleBar = new TopTitleBar(m_controller, modules);
-    m_titleBar->setVisible(false);
-    m_titleBar->setAlpha(0);
-    m_appContent->addChild(m_titleBar);
-    m_tabBar = new BottomTabBar(m_controller, modules);
-    m_tabBar->setVisible(false);
-    m_tabBar->setAlpha(0);
-    m_tabBar->setY(TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
-    m_appContent->addChild(m_tabBar);
-
     m_controller->listenOnce(Model::DATA_LOADED, this, [this](Event &) { onDataLoaded(); });
     m_controller->listen<GoBackEvent>(GoBackEvent::GOBACK, this,
                                       [this](GoBackEvent &e) { activateHome(e.page); });
@@ -147,6 +150,23 @@ void Velmora::initApp()
         if (QGuiApplication::applicationState() == Qt::ApplicationActive)
             m_device->keepScreenAwake();
     }
+    // The bars' first text waits for the fonts, still being read on a worker: built once the
+    // module reads have gone out to other workers, it waits beside them.
+    QMetaObject::invokeMethod(this, &Velmora::buildBars, Qt::QueuedConnection);
+}
+
+void Velmora::buildBars()
+{
+    const BarModules modules(m_model);
+    m_titleBar = new TopTitleBar(m_controller, modules);
+    m_titleBar->setVisible(false);
+    m_titleBar->setAlpha(0);
+    m_appContent->addChild(m_titleBar);
+    m_tabBar = new BottomTabBar(m_controller, modules);
+    m_tabBar->setVisible(false);
+    m_tabBar->setAlpha(0);
+    m_tabBar->setY(TopTitleBar::currentStandardHeight() + BasePage::currentHeight());
+    m_appContent->addChild(m_tabBar);
 }
 
 void Velmora::settle()
@@ -250,7 +270,13 @@ void Velmora::onContentLoaded()
     Tween::to(m_launchScreen, LAUNCH_FADE_TIME, {{QStringLiteral("alpha"), 0.0}}, 0,
               [this] { loadComplete(); });
     fadeIn(m_appContent, CONTENT_FADE_TIME);
+    // Nothing new is drawn before the fades' first step: the bars are set up while it is awaited
+    // and join the fades before it.
+    afterAnimationClockStarts(this, [this] { showBars(); });
+}
 
+void Velmora::showBars()
+{
     m_titleBar->initTitleBar();
     m_tabBar->initTabBar();
     fadeIn(m_titleBar, BAR_FADE_TIME);

@@ -63,7 +63,7 @@ public:
     [[nodiscard]] MprisService *mediaControls() const { return m_mpris; }
 
 Q_SIGNALS:
-    // "contentLoaded" was handled: the bars and pages are fading in.
+    // "contentLoaded" was handled and the bars are set up: the bars and pages are fading in.
     void contentShown();
     // Every start-up fade has ended: the home page and both bars are fully shown.
     void ready();
@@ -73,12 +73,14 @@ protected:
 
 private:
     void buildLayout();
+    void buildBars();
     void showLaunchPicture();
     void startMediaControls();
     void onSettled();
     void settle();
     void onDataLoaded();
     void onContentLoaded();
+    void showBars();
     void loadComplete();
     void activateHome(const QString &page);
     void onBackKey();

@@ -60,12 +60,14 @@ VideoDetailsPageItem::VideoDetailsPageItem(std::shared_ptr<YouTubeVideo> video, 
 
 QString VideoDetailsPageItem::bodyText(const YouTubeVideo &video, const TextTable &texts)
 {
-    QString text = video.date(texts) + u'\n'
-        + texts.text(QStringLiteral("%1 views"), plain(video.views())) + u'\n' + video.user();
-    if (video.isRated())
-        text += u'\n' + texts.text(QStringLiteral("%1 stars"), plain(video.rating())) + u' '
-            + texts.text(QStringLiteral("%1 ratings"), plain(video.ratingCount()));
-    return text;
+    QStringList lines {video.date(texts)};
+    if (video.views())
+        lines << texts.text(QStringLiteral("%1 views"), plain(video.views()));
+    lines << video.user();
+    if (video.rating() || video.ratingCount())
+        lines << texts.text(QStringLiteral("%1 stars"), plain(video.rating())) + u' '
+                + texts.text(QStringLiteral("%1 ratings"), plain(video.ratingCount()));
+    return lines.join(u'\n');
 }
 
 void VideoDetailsPageItem::addReflection()

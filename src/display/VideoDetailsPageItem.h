@@ -32,8 +32,8 @@ public:
     [[nodiscard]] TextField *titleField() const { return m_title; }
     [[nodiscard]] TextField *bodyField() const { return m_body; }
 
-    // Date, views, uploader and, of a service that rates its videos, the rating, one a line; a
-    // missing number reads 0.
+    // Date, views, uploader and rating, one a line; views and rating only where the service
+    // gives them.
     [[nodiscard]] static QString bodyText(const YouTubeVideo &video, const TextTable &texts = {});
 
 private:

@@ -46,6 +46,10 @@ DBProxy::DBProxy(const QString &storageDir, Clock clock, Logger logger, qint64 p
 {
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
+}
+
+void DBProxy::prepareAhead()
+{
     m_preparation.start();
 }
 

@@ -16,10 +16,11 @@
 #include <utility>
 
 // The feed cache: a key/value table in "Velmora.db" in application storage. Entries stored
-// with the expiring flag are deleted by the daily expiry, which runs only at construction; when
+// with the expiring flag are deleted by the daily expiry, which runs only with the opening; when
 // it frees more than half of the file, the file is compacted (VACUUM), so that it shrinks with
-// what it holds. Opening, checking and expiring the file run on a worker beside the start, on a
-// connection of its own; the first statement of the owner's thread waits for them.
+// what it holds. Opening, checking and expiring the file run on a worker once asked ahead of
+// need, on a connection of its own; the first statement waits for them, or runs them itself when
+// nothing began them.
 //
 // A damaged file is moved aside and made anew. A full disk is not damage: the file is kept and
 // read as it is, writes fail (logged once until one succeeds again) and resume by themselves
@@ -41,6 +42,9 @@ public:
     ~DBProxy();
     DBProxy(const DBProxy &) = delete;
     DBProxy &operator=(const DBProxy &) = delete;
+
+    // Starts opening, checking and expiring the file on a worker.
+    void prepareAhead();
 
     // The stored text, or a null QString when there is no entry or the cache failed.
     [[nodiscard]] QString get(const QString &key);

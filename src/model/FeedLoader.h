@@ -173,6 +173,15 @@ private:
                     advance<Record>(service, std::move(read.step), number, context, done);
                     return;
                 }
+                // The next step's cache lookup is asked for before this step's write, so that
+                // it runs first on the cache's one worker and the next requests wait for no
+                // write. Records go out once their answers are written: a caller then finds
+                // them in the cache.
+                if (std::holds_alternative<QList<FeedRequest>>(read.step)) {
+                    advance<Record>(service, std::move(read.step), number, context, done);
+                    store(step, replies, [] {});
+                    return;
+                }
                 auto result = std::make_shared<FeedStep<Record>>(std::move(read.step));
                 store(step, replies, [=, this] {
                     if (context)

@@ -314,6 +314,9 @@ void Model::onDeadline()
 
 void Model::readAhead()
 {
+    // The feed cache serves pages the first frame does not show: opened only now, its driver's
+    // load would hold up the threads the start makes before.
+    m_db->prepareAhead();
     m_trackCatalogs->prepare(music(), albums(), tracks());
     m_showsFeedAhead->start(shows(), *this);
 }

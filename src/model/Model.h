@@ -145,8 +145,8 @@ public:
 
     void loadData();
     void loadContent();
-    // Starts making, on workers, what the list pages show: the track catalogue and the shows
-    // feed. Once the first frame is shown, before those pages are built.
+    // Starts making, on workers, what the list pages show: the track catalogue, the shows feed
+    // and the opened feed cache. Once the first frame is shown, before those pages are built.
     void readAhead();
     // Calls fn (unless context is gone) once the files queued so far have been read: on
     // "contentLoaded" for what is queued before the content loads, after their own batch for

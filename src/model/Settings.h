@@ -16,7 +16,6 @@ public:
     QString storageDir;
     QString contentServer;
     QString mapsHost;
-    QString pixelfedAccessToken;
     QSize screen {480, 800};
     // The screen was asked for (--screen, the environment or the file), not left to the default.
     bool screenGiven = false;

@@ -147,6 +147,8 @@ void StreamFeed::onDemand()
 void StreamFeed::request(qint64 from)
 {
     QNetworkRequest request(m_url);
+    // Ahead of the content sync's downloads on the same manager: someone is listening.
+    request.setPriority(QNetworkRequest::HighPriority);
     // Byte positions must be the file's own, not those of a compressed transfer.
     request.setRawHeader("Accept-Encoding", "identity");
     if (from > 0)

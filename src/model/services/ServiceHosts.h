@@ -22,4 +22,5 @@ struct ServiceHosts
     QString youtubeDataHost;
     QString youtubeDataApiKey;
     QString pixelfedHost;
+    QString pixelfedAccessToken;
 };

@@ -17,9 +17,8 @@ struct VideoRecord
     // ISO 8601.
     QString uploaded;
     QString thumbnailUrl;
-    // Whether the service rates its videos: only then do the details show a rating line (a
-    // missing number in it as 0), since 0 stars would be false of a service without ratings.
-    bool rated = false;
+    // The figures the service gives; the details show a line only for those given, since
+    // "0 stars" or "0 views" would be false of a service that does not count them.
     std::optional<double> rating;
     std::optional<double> ratingCount;
     std::optional<double> views;

@@ -20,7 +20,6 @@ public:
     // The upload time in local time, as "Tue, Jun 14 2:05PM"; empty when unreadable.
     [[nodiscard]] QString date(const TextTable &texts = {},
                                const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
-    [[nodiscard]] bool isRated() const { return m_record.rated; }
     [[nodiscard]] std::optional<double> rating() const { return m_record.rating; }
     [[nodiscard]] std::optional<double> ratingCount() const { return m_record.ratingCount; }
     [[nodiscard]] std::optional<double> views() const { return m_record.views; }

@@ -76,10 +76,10 @@ VideoRecord YouTubeJsonCService::record(const QVariantMap &item)
                              .toMap()
                              .value(QStringLiteral("sqDefault"))
                              .toString();
-    video.rated = true;
-    video.rating = number(item, QStringLiteral("rating"));
-    video.ratingCount = number(item, QStringLiteral("ratingCount"));
-    video.views = number(item, QStringLiteral("viewCount"));
+    // This feed counts every video: a figure it leaves out reads 0.
+    video.rating = number(item, QStringLiteral("rating")).value_or(0);
+    video.ratingCount = number(item, QStringLiteral("ratingCount")).value_or(0);
+    video.views = number(item, QStringLiteral("viewCount")).value_or(0);
     return video;
 }
 
