@@ -8,6 +8,7 @@
 #include "model/shows/ShowsFeed.h"
 #include "pages/ShowDetailsPage.h"
 #include "pages/ShowsPage.h"
+#include "platform/Fonts.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
@@ -19,6 +20,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <ctime>
@@ -169,7 +171,15 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { ResizeUtil::setScreenSize(QSize(480, 800)); }
+    void initTestCase()
+    {
+        ResizeUtil::setScreenSize(QSize(480, 800));
+        // The fonts are read once per process on a worker, which reads the environment: done
+        // here, before a test changes TZ, or the two race and the worker can crash.
+        QThreadPool fonts;
+        Fonts::preload(&fonts);
+        fonts.waitForDone();
+    }
 
     void init()
     {
