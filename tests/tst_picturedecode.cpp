@@ -206,21 +206,25 @@ private Q_SLOTS:
         QCOMPARE(BitmapSource::fromEncoded(bytes), source);
     }
 
-    // A view asks for its box at device pixels; views of one source get the largest.
+    // A view asks for its box at device pixels; views of one source that ask before the decode
+    // begins get the largest. Hidden views start no decode ahead, so none begins in between.
     void sourceDecodesForTheLargestBoxAskedFor()
     {
         const QByteArray bytes = TestSupport::encoded(noise({1000, 500}), "JPEG");
         const std::shared_ptr<BitmapSource> source = BitmapSource::fromEncoded(bytes);
         QVERIFY(source);
         Bitmap small;
+        small.hide();
         small.setDrawSize({100, 50});
         small.setSource(source);
         const qreal scale = PictureDecode::deviceScale();
         QCOMPARE(source->decodeSize(), PictureDecode::devicePixels({100, 50}));
         Bitmap larger;
+        larger.hide();
         larger.setDrawSize({200, 100});
         larger.setSource(source);
         QCOMPARE(source->decodeSize(), PictureDecode::devicePixels({200, 100}));
+        QVERIFY(!source->isDecoded());
         QCOMPARE(source->image().size(), QSize(qCeil(200 * scale), qCeil(100 * scale)));
         // The picture measures as its box, not as its pixels.
         QCOMPARE(small.drawSize(), QSizeF(100, 50));
