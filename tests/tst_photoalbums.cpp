@@ -315,6 +315,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("account");
+        // The entry's own host; empty: the demo backend's, from the host setting.
+        QTest::addColumn<QString>("host");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("requests");
         QTest::addColumn<QString>("logged");
@@ -323,26 +325,37 @@ private Q_SLOTS:
                                                "refused the access token (pixelfed-access-token)");
         QTest::addRow("token taken")
             << "demo-pixelfed-token"
-            << "islaverrinphotos" << 3
+            << "islaverrinphotos"
+            << "" << 3
             << QStringList {lookup.arg("islaverrinphotos"),
                             "GET /api/v1/accounts/7234567890123456789012/statuses?only_media=true"
                             "&exclude_replies=true HTTP/1.1"}
             << "";
         QTest::addRow("no token") << ""
-                                  << "islaverrinphotos" << 0 << QStringList()
+                                  << "islaverrinphotos"
+                                  << "" << 0 << QStringList()
                                   << "Pixelfed album islaverrinphotos stays empty: no access token "
                                      "is set (pixelfed-access-token)";
         QTest::addRow("token refused")
             << "not-the-demo-token"
-            << "islaverrinphotos" << 0 << QStringList {lookup.arg("islaverrinphotos")} << refused;
+            << "islaverrinphotos"
+            << "" << 0 << QStringList {lookup.arg("islaverrinphotos")} << refused;
         QTest::addRow("redirect to another host not followed")
             << "demo-pixelfed-token"
-            << "islaverrinmoved" << 0 << QStringList {lookup.arg("islaverrinmoved")} << refused;
+            << "islaverrinmoved"
+            << "" << 0 << QStringList {lookup.arg("islaverrinmoved")} << refused;
+        QTest::addRow("never over plain http to another machine")
+            << "demo-pixelfed-token"
+            << "islaverrinphotos"
+            << "http://pixelfed.example" << 0 << QStringList()
+            << "Pixelfed album islaverrinphotos stays empty: the access token "
+               "(pixelfed-access-token) is not sent over plain HTTP to http://pixelfed.example";
     }
     void pixelfedAccessToken()
     {
         QFETCH(QString, token);
         QFETCH(QString, account);
+        QFETCH(QString, host);
         QFETCH(int, count);
         QFETCH(QStringList, requests);
         QFETCH(QString, logged);
@@ -352,10 +365,11 @@ private Q_SLOTS:
         QStringList lines;
         s.log = [&lines](const QString &line) { lines << line; };
         const qint64 mark = logMark();
-        AlbumCollection collection(
-            {QVariantMap {{QStringLiteral("service"), AlbumCollection::PIXELFED},
-                          {QStringLiteral("account"), account}}},
-            s);
+        QVariantMap named {{QStringLiteral("service"), AlbumCollection::PIXELFED},
+                           {QStringLiteral("account"), account}};
+        if (!host.isEmpty())
+            named.insert(QStringLiteral("host"), host);
+        AlbumCollection collection({named}, s);
         QVERIFY(loadMeta(collection));
         QCOMPARE(collection.album(0)->count(), count);
         QStringList api = requestsSince(mark);

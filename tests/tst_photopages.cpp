@@ -1,4 +1,5 @@
 #include "DemoBackend.h"
+#include "FaultServer.h"
 #include "ModuleFixture.h"
 #include "TestSupport.h"
 #include "TouchDriver.h"
@@ -15,6 +16,7 @@
 #include "pages/PhotoPreviewPage.h"
 #include "pages/PhotosPage.h"
 #include "platform/Bitmap.h"
+#include "platform/LoaderQueue.h"
 #include "platform/Stage.h"
 #include "platform/TextField.h"
 #include "ui/GraphicButton.h"
@@ -29,6 +31,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+
+#include <algorithm>
 
 // The album list, the grid and the viewer over the content store, with album answers from the
 // demo backend or put into the feed cache beforehand.
@@ -84,16 +88,20 @@ private:
         return m_model.get();
     }
 
-    // A Flickr album in the feed cache whose pictures are local files of the given sizes.
-    void seedAlbum(Model *model, const QString &id, const QString &title, const QList<QSize> &sizes)
+    // A Flickr album in the feed cache whose pictures are local files of the given sizes, named
+    // by their file or, with server, by their address on that server of the pictures folder.
+    void seedAlbum(Model *model, const QString &id, const QString &title, const QList<QSize> &sizes,
+                   const QString &server = {})
     {
         QJsonArray photos;
         for (qsizetype i = 0; i < sizes.size(); ++i) {
-            const QString file = m_pictures.filePath(id + u'_' + QString::number(i) + ".png");
+            const QString name = id + u'_' + QString::number(i) + ".png";
+            const QString file = m_pictures.filePath(name);
             QImage picture(sizes.at(i), QImage::Format_RGB32);
             picture.fill(Qt::darkCyan);
             QVERIFY(picture.save(file));
-            const QString url = QUrl::fromLocalFile(file).toString();
+            const QString url
+                = server.isEmpty() ? QUrl::fromLocalFile(file).toString() : server + name;
             photos.append(QJsonObject {{"url_sq", url}, {"url_m", url}});
         }
         const QJsonObject info {
@@ -253,6 +261,46 @@ private Q_SLOTS:
             [&] { return !static_cast<Bitmap *>(thumbs.last()->picture())->image().isNull(); },
             10000));
         QCOMPARE(static_cast<Bitmap *>(thumbs.last()->picture())->image().size(), QSize(115, 115));
+    }
+
+    // Thumbnails the network could not bring are asked for again on the album's next visit;
+    // a grid that has them all is kept as it is.
+    void gridMissingPicturesOnTheNextVisit_data()
+    {
+        QTest::addColumn<bool>("serverDown");
+        QTest::addRow("server down") << true;
+        QTest::addRow("pictures there") << false;
+    }
+    void gridMissingPicturesOnTheNextVisit()
+    {
+        QFETCH(bool, serverDown);
+        FaultServer server(m_pictures.path());
+        const quint16 port = server.serverPort();
+        const QString base = server.baseUrl();
+        if (serverDown)
+            server.close();
+        Model *model = makeModel({entry("flickr", "7")});
+        seedAlbum(model, "7", "Seven", {{40, 30}, {40, 30}}, base);
+        PhotoAlbumPage page(model, m_controller.get(), PageTypes::PHOTO_ALBUM, 0);
+        QVERIFY(open(&page));
+        PhotoAlbum *album = model->albumCollection()->album(0);
+        // The grid's loads have ended.
+        QTRY_VERIFY(album->findChildren<LoaderQueue *>().isEmpty());
+        const auto pictured = [&page] {
+            const QList<PhotoThumb *> thumbs = viewsOf<PhotoThumb>(page.scrollArea());
+            return thumbs.size() == 2 && std::none_of(thumbs.cbegin(), thumbs.cend(), [](auto *t) {
+                       return static_cast<Bitmap *>(t->picture())->image().isNull();
+                   });
+        };
+        QCOMPARE(pictured(), !serverDown);
+        const QPointer<PhotoThumb> first = viewsOf<PhotoThumb>(page.scrollArea()).first();
+
+        if (serverDown)
+            QVERIFY(server.listen(QHostAddress::LocalHost, port));
+        QVERIFY(open(&page));
+        QTRY_VERIFY(pictured());
+        // Built again only when it missed pictures.
+        QCOMPARE(viewsOf<PhotoThumb>(page.scrollArea()).first() == first.data(), !serverDown);
     }
 
     void viewerWrapsAround_data()

@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
 
@@ -206,21 +207,35 @@ private Q_SLOTS:
         QCOMPARE(BitmapSource::fromEncoded(bytes), source);
     }
 
-    // A view asks for its box at device pixels; views of one source get the largest.
+    // A view asks for its box at device pixels; views of one source that ask before the decode
+    // begins get the largest. Hidden views start no decode ahead; shown ones start it once the
+    // turn in which they were made is over, so none begins in between.
+    void sourceDecodesForTheLargestBoxAskedFor_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addRow("hidden views") << false;
+        QTest::addRow("shown views") << true;
+    }
     void sourceDecodesForTheLargestBoxAskedFor()
     {
+        QFETCH(bool, shown);
         const QByteArray bytes = TestSupport::encoded(noise({1000, 500}), "JPEG");
         const std::shared_ptr<BitmapSource> source = BitmapSource::fromEncoded(bytes);
         QVERIFY(source);
         Bitmap small;
+        small.setVisible(shown);
         small.setDrawSize({100, 50});
         small.setSource(source);
         const qreal scale = PictureDecode::deviceScale();
         QCOMPARE(source->decodeSize(), PictureDecode::devicePixels({100, 50}));
+        // A decode the first view started at once would have begun by now.
+        QThreadPool::globalInstance()->waitForDone();
         Bitmap larger;
+        larger.setVisible(shown);
         larger.setDrawSize({200, 100});
         larger.setSource(source);
         QCOMPARE(source->decodeSize(), PictureDecode::devicePixels({200, 100}));
+        QVERIFY(!source->isDecoded());
         QCOMPARE(source->image().size(), QSize(qCeil(200 * scale), qCeil(100 * scale)));
         // The picture measures as its box, not as its pixels.
         QCOMPARE(small.drawSize(), QSizeF(100, 50));

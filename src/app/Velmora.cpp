@@ -19,6 +19,7 @@
 #include "platform/Device.h"
 #include "platform/GstAudioPlayer.h"
 #include "platform/MprisService.h"
+#include "platform/PictureDecode.h"
 #include "platform/Shape.h"
 #include "platform/Stage.h"
 #include "platform/Storage.h"
@@ -32,6 +33,7 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -150,9 +152,16 @@ void Velmora::initApp()
         if (QGuiApplication::applicationState() == Qt::ApplicationActive)
             m_device->keepScreenAwake();
     }
-    // The bars' first text waits for the fonts, still being read on a worker: built once the
-    // module reads have gone out to other workers, it waits beside them.
-    QMetaObject::invokeMethod(this, &Velmora::buildBars, Qt::QueuedConnection);
+    // Once the module reads have gone out to workers: the picture formats load on another one
+    // instead of at the first picture, and the bars' first text waits for the fonts, still being
+    // read on a worker, beside them.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            PictureDecode::preloadFormats(QThreadPool::globalInstance());
+            buildBars();
+        },
+        Qt::QueuedConnection);
 }
 
 void Velmora::buildBars()

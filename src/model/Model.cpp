@@ -45,8 +45,12 @@ Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
     m_moduleSync = std::make_unique<ModuleSync>(syncContext(), m_network);
     m_trackCatalogs = std::make_unique<TrackCatalogCache>();
     m_showsFeedAhead = std::make_unique<ShowsFeedAhead>();
-    connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this,
-            [this] { dispatch(LOCAL_DATA_LOADED); });
+    connect(m_moduleSync.get(), &ModuleSync::localDataLoaded, this, [this] {
+        // The player needs the catalogue once the modules are final: made meanwhile from the
+        // local ones, which the final load keeps when the server had nothing newer.
+        m_trackCatalogs->prepare(music(), albums(), tracks());
+        dispatch(LOCAL_DATA_LOADED);
+    });
     connect(m_moduleSync.get(), &ModuleSync::dataLoaded, this, [this] {
         m_launchWait.stop();
         // The modules are final: the asset check runs on a worker while the pages are built.

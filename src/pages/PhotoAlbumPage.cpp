@@ -34,6 +34,9 @@ void PhotoAlbumPage::load(const QVariant &)
 
 void PhotoAlbumPage::showAlbum()
 {
+    // A load again after one that missed pictures builds the grid afresh: the pictures it had
+    // come from the disk cache.
+    clearList();
     m_album = model()->albumCollection()->album(pageID());
     if (m_album) {
         setTitle(m_album->title());
@@ -41,7 +44,8 @@ void PhotoAlbumPage::showAlbum()
         const int size = PhotoThumb::THUMB_SIZE(width);
         const int spacing = PhotoThumb::SPACING(width);
         const QList<PhotoThumb *> thumbs
-            = PhotoThumb::grid(m_album, controller(), model()->pictureNetwork(), size);
+            = PhotoThumb::grid(m_album, controller(), model()->pictureNetwork(), size,
+                               [this] { loadAgainOnNextVisit(); });
         for (qsizetype i = 0; i < thumbs.size(); ++i) {
             thumbs.at(i)->setPos(thumbnailPosition(i, size, spacing));
             addChildWithScroll(thumbs.at(i));

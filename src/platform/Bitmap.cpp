@@ -27,7 +27,20 @@ void Bitmap::setSource(std::shared_ptr<BitmapSource> source)
     invalidate();
     askForSize();
     if (m_source && isVisible())
-        m_source->prefetch();
+        prefetchSoon();
+}
+
+void Bitmap::prefetchSoon()
+{
+    // Not at once: the other views of the source made in this turn ask for their sizes first,
+    // so that the one decode serves the largest of them.
+    QMetaObject::invokeMethod(
+        this,
+        [source = std::weak_ptr<BitmapSource>(m_source)] {
+            if (const std::shared_ptr<BitmapSource> held = source.lock())
+                held->prefetch();
+        },
+        Qt::QueuedConnection);
 }
 
 QImage Bitmap::image() const
@@ -194,7 +207,7 @@ QVariant Bitmap::itemChange(GraphicsItemChange change, const QVariant &value)
     if ((change == ItemVisibleHasChanged && !value.toBool()) || change == ItemSceneHasChanged)
         m_shown.clear();
     if (change == ItemVisibleHasChanged && value.toBool() && m_source && m_image.isNull())
-        m_source->prefetch();
+        prefetchSoon();
     return View::itemChange(change, value);
 }
 

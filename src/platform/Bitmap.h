@@ -51,6 +51,8 @@ protected:
 private:
     void invalidate();
     void askForSize();
+    // Starts the source's decode once this turn of the event loop is done.
+    void prefetchSoon();
     [[nodiscard]] bool hasPicture() const { return !m_image.isNull() || m_source; }
     const QImage &pixels() const;
     const QImage &composed() const;

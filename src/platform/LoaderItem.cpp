@@ -157,6 +157,12 @@ void LoaderItem::endAs(const Outcome &outcome)
     Q_EMIT completed(this);
 }
 
+bool LoaderItem::failedForNow() const
+{
+    return m_state == State::Failed && !isLocal() && (m_httpStatus == 0 || m_httpStatus >= 500)
+        && m_oversize == 0;
+}
+
 bool LoaderItem::isLocal() const
 {
     return m_url.isLocalFile() || m_url.scheme() == QLatin1String("qrc");

@@ -48,6 +48,9 @@ public:
     [[nodiscard]] QString errorString() const { return m_error; }
     // The HTTP status of the answer; 0 before one came, or when the server never answered.
     [[nodiscard]] int httpStatus() const { return m_httpStatus; }
+    // The network load failed for a reason that may pass: the server never answered, or
+    // answered with a fault of its own (5xx). Not for the size or the content of an answer.
+    [[nodiscard]] bool failedForNow() const;
 
     // The bytes loaded; for a picture load, let go of once the picture is decoded.
     [[nodiscard]] QByteArray content() const { return m_content; }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QThreadPool>
 #include <QtMath>
 
 #include <cmath>
@@ -50,6 +51,12 @@ Header readHeader(const QByteArray &bytes)
     QImageReader reader(&buffer);
     const QSize size = readerSize(reader);
     return {size.isEmpty() ? QSize() : size, reader.format()};
+}
+
+void preloadFormats(QThreadPool *pool)
+{
+    // Bytes no format claims: every plugin is asked, and so loaded.
+    pool->start([] { (void)readHeader(QByteArrayLiteral("\0\0\0\0")); });
 }
 
 QSize headerSize(const QByteArray &bytes)

@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QString>
 
+class QThreadPool;
+
 // The one way a picture's file bytes become pixels in the format the screen draws without
 // converting: sized from the header before any pixel is decoded, decoded no larger than the box
 // it is shown in (formats that can, such as JPEG, decode at the smaller size directly), and
@@ -66,5 +68,9 @@ struct Header
 [[nodiscard]] qreal deviceScale();
 // A box of logical pixels in device pixels, rounded up.
 [[nodiscard]] QSize devicePixels(QSizeF logical);
+
+// Loads the format plugins on a thread of pool: the first header read otherwise loads them all
+// on its own thread while it looks for one that knows the bytes.
+void preloadFormats(QThreadPool *pool);
 
 } // namespace PictureDecode

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cerrno>
@@ -25,6 +26,23 @@ QThreadPool *cleanupPool()
     static QThreadPool pool;
     pool.setMaxThreadCount(1);
     return &pool;
+}
+
+// Long-lived threads: a batch that had to start and join threads of its own would wait for the
+// scheduler twice on a busy machine, for files that are mostly small and unchanged.
+QThreadPool *writerPool()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(kWorkers);
+    return &pool;
+}
+
+// Does the work no worker has begun here, then waits for the rest.
+void finish(QList<ClaimableTask<bool>> &tasks)
+{
+    for (const ClaimableTask<bool> &task : std::as_const(tasks))
+        task.wait();
+    tasks.clear();
 }
 
 // Writes bytes to path and flushes them to the disk. Only this file is flushed: a flush of the
@@ -105,10 +123,7 @@ struct StorageBatch::Entry
     bool superseded = false;
 };
 
-StorageBatch::StorageBatch()
-{
-    m_workers.setMaxThreadCount(kWorkers);
-}
+StorageBatch::StorageBatch() = default;
 
 StorageBatch::~StorageBatch()
 {
@@ -134,19 +149,22 @@ void StorageBatch::add(const QString &path, QByteArray bytes)
         QDir().mkpath(folder);
         m_folders.insert(folder);
     }
-    m_workers.start([entry, bytes = std::move(bytes)] {
+    ClaimableTask<bool> write([entry, bytes = std::move(bytes)] {
         if (holds(entry->path, bytes)) {
             entry->unchanged = true;
             entry->staged = true;
-            return;
+            return true;
         }
         entry->staged = stage(entry->part, bytes);
+        return bool(entry->staged);
     });
+    write.start(writerPool());
+    m_writes.append(write);
 }
 
 QStringList StorageBatch::commit(QStringList *failed)
 {
-    m_workers.waitForDone();
+    finish(m_writes);
     // Replacing a file frees the old one's blocks inside rename(), which is slow on a busy
     // disk. A second name keeps the old file alive through the rename; it is removed later, off
     // this thread. The target itself is old or new at every moment.
@@ -183,9 +201,12 @@ QStringList StorageBatch::commit(QStringList *failed)
     QSet<QString> renamedIn;
     for (const QString &target : std::as_const(written))
         renamedIn.insert(QFileInfo(target).absolutePath());
-    for (const QString &folder : std::as_const(renamedIn))
-        m_workers.start([folder] { Storage::syncDirectory(folder); });
-    m_workers.waitForDone();
+    QList<ClaimableTask<bool>> syncs;
+    for (const QString &folder : std::as_const(renamedIn)) {
+        syncs.append(ClaimableTask<bool>([folder] { return Storage::syncDirectory(folder); }));
+        syncs.last().start(writerPool());
+    }
+    finish(syncs);
     m_entries.clear();
     m_latest.clear();
     m_copies.clear();
@@ -200,7 +221,12 @@ QStringList StorageBatch::commit(QStringList *failed)
 
 void StorageBatch::discard()
 {
-    m_workers.waitForDone();
+    // What no worker has begun is not written at all.
+    for (ClaimableTask<bool> &write : m_writes) {
+        if (!write.claim())
+            write.wait();
+    }
+    m_writes.clear();
     for (const auto &entry : std::as_const(m_entries)) {
         if (!entry->part.isEmpty() && !entry->unchanged)
             QFile::remove(entry->part);

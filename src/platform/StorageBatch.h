@@ -6,15 +6,17 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
+
+#include "platform/ClaimableTask.h"
 
 #include <memory>
 
 // Files replaced together. Each file is written and flushed beside its target as soon as it is
-// added, on worker threads, so that this overlaps with whatever produces the next one; commit()
-// renames every file into place and flushes the folders that hold them. A crash at any point leaves
-// each target old or new; files never committed are removed. A target that holds the bytes
-// already is left as it is, unwritten and unflushed.
+// added, on a worker of a pool the batches share, so that this overlaps with whatever produces the
+// next one; commit() does itself what no worker has begun, renames every file into place and
+// flushes the folders that hold them. A crash at any point leaves each target old or new; files
+// never committed are removed. A target that holds the bytes already is left as it is, unwritten
+// and unflushed.
 class StorageBatch
 {
 public:
@@ -27,7 +29,7 @@ public:
     // twice is written with the later bytes.
     void add(const QString &path, QByteArray bytes);
     [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
-    // Waits for the pending writes, then replaces the targets in the order they were added.
+    // Finishes the pending writes, then replaces the targets in the order they were added.
     // Returns the paths replaced; the others are in failed.
     QStringList commit(QStringList *failed = nullptr);
 
@@ -43,5 +45,5 @@ private:
     QHash<QString, std::shared_ptr<Entry>> m_latest;
     QHash<QString, int> m_copies;
     QSet<QString> m_folders;
-    QThreadPool m_workers;
+    QList<ClaimableTask<bool>> m_writes;
 };

@@ -81,11 +81,8 @@ void Photo::onFailed(LoaderItem *item)
 {
     m_loader = nullptr;
     m_waiting = 0;
-    // A photo the network could not bring (no answer, or a server error) is asked for again
-    // when it is next shown; one refused for its size, or answered with something unusable, is
-    // not.
-    const int status = item->httpStatus();
-    const bool unreachable = (status == 0 || status >= 500) && item->oversize() == 0;
-    m_failed = !unreachable;
+    // A photo the network could not bring for now is asked for again when it is next shown;
+    // one refused for its size, or answered with something unusable, is not.
+    m_failed = !item->failedForNow();
     item->deleteLater();
 }

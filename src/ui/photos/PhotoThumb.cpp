@@ -31,7 +31,8 @@ PhotoThumb::PhotoThumb(Controller *controller, View *picture, quint32 albumIndex
 }
 
 QList<PhotoThumb *> PhotoThumb::grid(PhotoAlbum *album, Controller *controller,
-                                     QNetworkAccessManager *pictures, int side)
+                                     QNetworkAccessManager *pictures, int side,
+                                     const std::function<void()> &missed)
 {
     // The album keeps the queue until its loads are done, whatever becomes of the grid.
     auto *queue = new LoaderQueue(QStringLiteral("thumbnails"), GRID_LOADS, pictures, album);
@@ -45,6 +46,12 @@ QList<PhotoThumb *> PhotoThumb::grid(PhotoAlbum *album, Controller *controller,
         LoaderItem *item = album->pictureLoad(urls.at(i), box, PictureDecode::Fit::Cover);
         connect(item, &LoaderItem::completed, picture,
                 [picture](LoaderItem *loaded) { picture->showPicture(loaded->image()); });
+        if (missed) {
+            connect(item, &LoaderItem::failed, picture, [missed](LoaderItem *failed) {
+                if (failed->failedForNow())
+                    missed();
+            });
+        }
         queue->append(item);
         list.append(new PhotoThumb(controller, picture, album->index(), quint32(i), side));
     }

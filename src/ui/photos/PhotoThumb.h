@@ -2,6 +2,8 @@
 
 #include "ui/ScrollFriendlyButton.h"
 
+#include <functional>
+
 class Controller;
 class PhotoAlbum;
 class QNetworkAccessManager;
@@ -21,9 +23,11 @@ public:
     PhotoThumb(Controller *controller, View *picture, quint32 albumIndex, quint32 photoIndex,
                int side, View *parent = nullptr);
     // A new side x side thumbnail per photo of the album, every call; their pictures load
-    // through one new queue on the pictures network.
+    // through one new queue on the pictures network. missed is called for each picture the
+    // network could not bring for now.
     [[nodiscard]] static QList<PhotoThumb *> grid(PhotoAlbum *album, Controller *controller,
-                                                  QNetworkAccessManager *pictures, int side);
+                                                  QNetworkAccessManager *pictures, int side,
+                                                  const std::function<void()> &missed = {});
 
     [[nodiscard]] View *picture() const { return m_picture; }
     [[nodiscard]] quint32 albumIndex() const { return m_albumIndex; }
