@@ -94,6 +94,16 @@ public:
         return longest * 1000 / RATE;
     }
 
+    // Milliseconds from the start of the recording to its last sound.
+    static qint64 lastSoundMs(const QByteArray &pcm)
+    {
+        for (qsizetype i = pcm.size() / 2 - 1; i >= 0; --i) {
+            if (qAbs(int(qFromLittleEndian<qint16>(pcm.constData() + 2 * i))) > QUIET)
+                return i / 2 * 1000 / RATE;
+        }
+        return 0;
+    }
+
 private:
     QProcess m_parec;
     QByteArray m_pcm;
@@ -429,6 +439,41 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(advanced.size(), 1, 15000);
         QCOMPARE(m_faults->requests("/stream/37696.mp3"), 2);
         QCOMPARE(m_alerts, 0);
+    }
+
+    // A track that cannot be streamed after one that plays: the one playing is heard to its
+    // end, and only then does the list move on to the failing one, which shows the alert.
+    void failingNextTrackWaitsForTheEnd_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("404") << "404";
+        QTest::addRow("text served as the track") << "text";
+    }
+    void failingNextTrackWaitsForTheEnd()
+    {
+        QFETCH(QString, kind);
+        const QString failing = kind == "404"
+            ? streamUrl("missing.mp3")
+            : m_backend->contentServer() + QStringLiteral("4712/QXApp.json");
+        build({streamUrl("37691.mp3"), failing});
+        QSignalSpy ended(m_player.get(), &AudioPlayer::finished);
+        m_page->play();
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->duration() > 0 && m_player->position() > 300, 10000);
+        const qint64 duration = m_player->duration();
+        m_music->setPosition(duration - 2500);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->position() > duration - 2400, 5000);
+        SinkRecording sink;
+        QVERIFY(sink.start());
+        QTRY_COMPARE_WITH_TIMEOUT(m_alerts, 1, 15000);
+        // The alert belongs to the failing entry, reached at the end of the one before.
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(m_music->playIndex(), qsizetype(1));
+        QCOMPARE(m_player->source(), QUrl(failing));
+        // The rest of the track was heard (its own last half second is silence).
+        const qint64 heard = SinkRecording::lastSoundMs(sink.take());
+        QVERIFY2(heard > 1200, qPrintable(QStringLiteral("sound for %1 ms").arg(heard)));
+        QVERIFY(m_music->isPaused());
+        QVERIFY(!m_player->isPlaying());
     }
 
     void failures_data()

@@ -35,7 +35,8 @@ public:
     [[nodiscard]] virtual bool isBuffering() const { return false; }
 
 Q_SIGNALS:
-    // The sound played to its end, and nothing was set to follow it.
+    // The sound played to its end, and nothing followed it: none was set, or the one set could
+    // not be streamed (its load then reports the fault).
     void finished();
     // The sound set by setNext took over at the end of the one before: it is now the source,
     // played from its beginning.

@@ -21,6 +21,9 @@ constexpr int kPlayAudio = 0x02;
 constexpr int kPlaySoftVolume = 0x10;
 // How often the position is read while asked to play: the progress the timeout watches.
 constexpr int kProgressIntervalMs = 100;
+// How long the position stands still before a sound whose successor cannot play counts as
+// played out.
+constexpr int kPlayedOutMs = 3 * kProgressIntervalMs;
 
 // GStreamer, set up once per process; false with the reason when it cannot be.
 bool gstreamerReady(QString *error)
@@ -156,7 +159,8 @@ void GstAudioPlayer::adopt(GstElement *appsrc, const std::shared_ptr<StreamFeed:
     if (epoch != m_epoch)
         return;
     auto *feed = new StreamFeed(GST_ELEMENT(gst_object_ref(appsrc)), gate, url, m_network, this);
-    connect(feed, &StreamFeed::failed, this, &GstAudioPlayer::fail);
+    connect(feed, &StreamFeed::failed, this,
+            [this, feed](const QString &reason) { onFeedFailed(feed, reason); });
     connect(feed, &StreamFeed::bufferingProgress, this,
             [this, feed](int percent) { onFeedBuffering(feed, percent); });
     // The sound handed over becomes the loaded one when it starts, which it may have done by
@@ -182,6 +186,33 @@ void GstAudioPlayer::onFeedBuffering(StreamFeed *feed, int percent)
         setBuffering(buffering);
         applyState();
     }
+}
+
+void GstAudioPlayer::onFeedFailed(StreamFeed *feed, const QString &reason)
+{
+    if (feed == m_nextFeed)
+        holdNextFailure(reason);
+    else
+        fail(reason);
+}
+
+bool GstAudioPlayer::isHandedOver() const
+{
+    QMutexLocker lock(&m_nextLock);
+    return m_handedOver;
+}
+
+void GstAudioPlayer::holdNextFailure(const QString &reason)
+{
+    if (m_nextFailed || m_failed)
+        return;
+    m_nextFailed = true;
+    if (StreamFeed *feed = std::exchange(m_nextFeed, nullptr)) {
+        feed->disconnect(this);
+        feed->deleteLater();
+    }
+    qCInfo(lcAudio).noquote() << "the next sound cannot be streamed:" << reason
+                              << "- the one playing plays out first";
 }
 
 void GstAudioPlayer::dropFeeds()
@@ -213,6 +244,7 @@ void GstAudioPlayer::load(const QUrl &url)
     m_wantPlaying = false;
     // What the old source still reports from here on belongs to it, not to the new one.
     m_failed = false;
+    m_nextFailed = false;
     m_seekTo = -1;
     m_seeking = -1;
     m_lastPosition = 0;
@@ -355,13 +387,8 @@ void GstAudioPlayer::handle(GstMessage *message)
         onError(message);
         break;
     case GST_MESSAGE_EOS:
-        if (!m_wantPlaying || m_failed)
-            break;
-        m_wantPlaying = false;
-        m_watchdog.stop();
-        setBuffering(false);
-        qCDebug(lcAudio) << "ended" << m_source;
-        Q_EMIT finished();
+        if (m_wantPlaying && !m_failed)
+            reportEnd();
         break;
     case GST_MESSAGE_BUFFERING: {
         gint percent = 100;
@@ -424,7 +451,11 @@ void GstAudioPlayer::onError(GstMessage *message)
     qCDebug(lcAudio).noquote() << "pipeline error:" << reason << (debug ? debug : "");
     g_clear_error(&error);
     g_free(debug);
-    fail(reason);
+    // Before the sound handed over takes over, only it is still being read and decoded.
+    if (isHandedOver())
+        holdNextFailure(reason);
+    else
+        fail(reason);
 }
 
 void GstAudioPlayer::checkProgress()
@@ -437,8 +468,21 @@ void GstAudioPlayer::checkProgress()
         m_sinceProgress.start();
         return;
     }
+    if (m_nextFailed && !m_buffering && m_sinceProgress.elapsed() >= kPlayedOutMs) {
+        reportEnd();
+        return;
+    }
     if (m_sinceProgress.elapsed() >= m_timeoutMs)
         fail(QStringLiteral("no sound for %1 ms").arg(m_timeoutMs));
+}
+
+void GstAudioPlayer::reportEnd()
+{
+    m_wantPlaying = false;
+    m_watchdog.stop();
+    setBuffering(false);
+    qCDebug(lcAudio) << "ended" << m_source;
+    Q_EMIT finished();
 }
 
 void GstAudioPlayer::setBuffering(bool buffering)

@@ -25,7 +25,9 @@ typedef struct _GstMessage GstMessage;
 // one per sound, so that GStreamer loads no network stack of its own; other URLs go to playbin
 // as they are. Faults: a connection lost mid-track is asked again once, from the byte reached;
 // any other fault (refused, 404, not audio, a server that sends nothing for the timeout, a
-// second loss) fails the load at once, with nothing left playing.
+// second loss) fails the load at once, with nothing left playing. A fault of the sound handed
+// over waits until the one playing has been heard to its end, which is then reported as an
+// end with nothing to follow.
 //
 // The pipeline is made, and the sound server reached, on first use or earlier by prepare().
 class GstAudioPlayer : public AudioPlayer
@@ -68,6 +70,11 @@ private:
     void adopt(GstElement *appsrc, const std::shared_ptr<StreamFeed::Gate> &gate, const QUrl &url,
                bool next, int epoch);
     void onFeedBuffering(StreamFeed *feed, int percent);
+    void onFeedFailed(StreamFeed *feed, const QString &reason);
+    // The sound handed over cannot be streamed: the loaded one plays out, then ends as if
+    // nothing followed it.
+    void holdNextFailure(const QString &reason);
+    [[nodiscard]] bool isHandedOver() const;
     // Lets go of the feeds, once the pipeline's sources are gone.
     void dropFeeds();
 
@@ -80,6 +87,8 @@ private:
     void restart();
     void fail(const QString &reason);
     void checkProgress();
+    // The loaded sound has been heard to its end, and nothing follows it.
+    void reportEnd();
 
     GstElement *m_pipeline = nullptr;
     GstBus *m_bus = nullptr;
@@ -98,6 +107,7 @@ private:
     qint64 m_seeking = -1; // the place a seek under way goes to
     bool m_buffering = false;
     bool m_failed = false;
+    bool m_nextFailed = false; // the sound handed over reported a fault before it took over
     mutable qint64 m_lastPosition = 0;
 
     // Shared with the streaming thread that asks for the next sound.
