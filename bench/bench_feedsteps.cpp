@@ -25,14 +25,14 @@ namespace {
 QString demoBase()
 {
     static QTemporaryDir work;
-    static DemoBackend *server = [] {
-        auto *started = new DemoBackend(work.filePath(QStringLiteral("backend")),
-                                        QStringLiteral(VELMORA_SOURCE_DIR "/server/www"));
-        if (!started->start())
-            qFatal("demo backend: %s", qPrintable(started->error()));
-        return started;
-    }();
-    return QStringLiteral("http://") + QUrl(server->contentServer()).authority();
+    // Made after the folder, so it is stopped at exit before the folder (and with it the pid
+    // file its watch checks) is removed.
+    static DemoBackend server(work.filePath(QStringLiteral("backend")),
+                              QStringLiteral(VELMORA_SOURCE_DIR "/server/www"));
+    static const bool started = server.start();
+    if (!started)
+        qFatal("demo backend: %s", qPrintable(server.error()));
+    return QStringLiteral("http://") + QUrl(server.contentServer()).authority();
 }
 
 template<class Record>
