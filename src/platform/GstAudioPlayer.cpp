@@ -181,11 +181,7 @@ void GstAudioPlayer::onFeedBuffering(StreamFeed *feed, int percent)
     // The next sound buffers ahead while the current one plays on.
     if (feed != m_feed || m_failed)
         return;
-    const bool buffering = percent < 100;
-    if (buffering != m_buffering) {
-        setBuffering(buffering);
-        applyState();
-    }
+    followBuffering(percent < 100);
 }
 
 void GstAudioPlayer::onFeedFailed(StreamFeed *feed, const QString &reason)
@@ -394,12 +390,7 @@ void GstAudioPlayer::handle(GstMessage *message)
         gint percent = 100;
         gst_message_parse_buffering(message, &percent);
         qCDebug(lcBuffering) << "buffering" << percent << "%" << m_source;
-        const bool buffering = percent < 100;
-        if (buffering != m_buffering) {
-            setBuffering(buffering);
-            if (!m_failed)
-                applyState();
-        }
+        followBuffering(percent < 100);
         break;
     }
     case GST_MESSAGE_ASYNC_DONE:
@@ -427,11 +418,7 @@ void GstAudioPlayer::handle(GstMessage *message)
             m_lastPosition = 0;
             delete m_feed;
             m_feed = std::exchange(m_nextFeed, nullptr);
-            const bool buffering = m_feed && m_feed->isBuffering();
-            if (buffering != m_buffering) {
-                setBuffering(buffering);
-                applyState();
-            }
+            followBuffering(m_feed && m_feed->isBuffering());
             qCDebug(lcAudio) << "handed over to" << m_source;
             Q_EMIT advanced();
         }
@@ -483,6 +470,15 @@ void GstAudioPlayer::reportEnd()
     setBuffering(false);
     qCDebug(lcAudio) << "ended" << m_source;
     Q_EMIT finished();
+}
+
+void GstAudioPlayer::followBuffering(bool buffering)
+{
+    if (buffering == m_buffering)
+        return;
+    setBuffering(buffering);
+    if (!m_failed)
+        applyState();
 }
 
 void GstAudioPlayer::setBuffering(bool buffering)

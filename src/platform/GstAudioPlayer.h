@@ -89,6 +89,8 @@ private:
     void checkProgress();
     // The loaded sound has been heard to its end, and nothing follows it.
     void reportEnd();
+    // The stream waits for data, or plays on: the pipeline pauses or resumes to match.
+    void followBuffering(bool buffering);
 
     GstElement *m_pipeline = nullptr;
     GstBus *m_bus = nullptr;
