@@ -40,13 +40,16 @@ public:
         m_running = !m_contentServer.isEmpty() && m_pid > 0;
         if (m_running) {
             // Stops the server by its pid once this process is gone, however it ended, unless
-            // it went first (nginx removes its pid file when it stops). In a session of its own,
+            // it went first: nginx removes its pid file when it stops, and where the state
+            // folder is gone with the file, the pid must still be an nginx of this folder (its
+            // command line names the folder's configuration). In a session of its own,
             // so that killing the test's whole process group does not take the watch with it.
             QProcess::startDetached(
                 QStringLiteral("setsid"),
                 {QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                                "[ \"$(cat '%3/nginx.pid' 2>/dev/null)\" = %2 ] && kill %2")
+                                "{ [ \"$(cat '%3/nginx.pid' 2>/dev/null)\" = %2 ] || grep -qF "
+                                "-- '%3/nginx.conf' /proc/%2/cmdline 2>/dev/null; } && kill %2")
                      .arg(QCoreApplication::applicationPid())
                      .arg(m_pid)
                      .arg(m_state)});
