@@ -88,6 +88,7 @@ private Q_SLOTS:
         QTest::addRow("climbs out") << QJsonValue("../../etc");
         QTest::addRow("path after digits") << QJsonValue("42/../../etc");
         QTest::addRow("blank inside") << QJsonValue("4 2");
+        QTest::addRow("line break after digits") << QJsonValue("42\n");
         QTest::addRow("fraction") << QJsonValue(4.5);
         QTest::addRow("empty") << QJsonValue("");
     }

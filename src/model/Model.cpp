@@ -24,7 +24,8 @@
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
     : QObject(parent),
@@ -231,8 +232,9 @@ QString Model::remoteURL(const QString &contentUrl) const
         && identifier.toDouble() == double(identifier.toLongLong());
     const QString id = whole ? QString::number(identifier.toLongLong()) : identifier.toString();
     // A decimal number only: anything else could name another path on the server.
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]+$"));
-    if (!decimal.match(id).hasMatch())
+    const bool decimal = !id.isEmpty()
+        && std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!decimal)
         return {};
     return nodeUrl() + id + u'/' + rest;
 }
