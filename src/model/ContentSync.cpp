@@ -142,6 +142,7 @@ void ContentSync::prepare()
     const ContentCheck::Modules &current = m_modules.modules();
     if (m_check && sameModules(m_checkedModules, current))
         return;
+    m_context.awaitStorage();
     if (m_check)
         m_check->claim();
     m_checkedModules = current;
@@ -166,6 +167,7 @@ void ContentSync::start()
     if (m_started)
         return;
     m_started = true;
+    m_context.awaitStorage();
     Checked checked = m_check ? m_check->take() : checkWork()();
     m_check.reset();
     m_checkedModules = {};
