@@ -6,6 +6,7 @@
 #include "platform/LoaderQueue.h"
 
 #include <QNetworkAccessManager>
+#include <QThreadPool>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FaultServer::Fault)
@@ -570,8 +571,10 @@ private Q_SLOTS:
     {
         m_server->setFault("/42/QXPackage.json", FaultServer::Fault::Stall);
         m_fx->settings.packageTimeoutMs = 200;
-        // The store copies the shipped modules; the sync runs on a context of its own.
+        // The store copies the shipped modules, on a worker; the sync runs on a context of its
+        // own.
         m_fx->makeModel();
+        QThreadPool::globalInstance()->waitForDone();
         const Storage storage(m_fx->installDir(), m_fx->storageDir());
         SyncContext context;
         context.storage = &storage;
