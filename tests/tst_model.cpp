@@ -6,6 +6,7 @@
 #include "platform/LoaderQueue.h"
 
 #include <QNetworkAccessManager>
+#include <QThreadPool>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FaultServer::Fault)
@@ -88,6 +89,7 @@ private Q_SLOTS:
         QTest::addRow("climbs out") << QJsonValue("../../etc");
         QTest::addRow("path after digits") << QJsonValue("42/../../etc");
         QTest::addRow("blank inside") << QJsonValue("4 2");
+        QTest::addRow("line break after digits") << QJsonValue("42\n");
         QTest::addRow("fraction") << QJsonValue(4.5);
         QTest::addRow("empty") << QJsonValue("");
     }
@@ -569,8 +571,10 @@ private Q_SLOTS:
     {
         m_server->setFault("/42/QXPackage.json", FaultServer::Fault::Stall);
         m_fx->settings.packageTimeoutMs = 200;
-        // The store copies the shipped modules; the sync runs on a context of its own.
+        // The store copies the shipped modules, on a worker; the sync runs on a context of its
+        // own.
         m_fx->makeModel();
+        QThreadPool::globalInstance()->waitForDone();
         const Storage storage(m_fx->installDir(), m_fx->storageDir());
         SyncContext context;
         context.storage = &storage;

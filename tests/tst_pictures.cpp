@@ -353,6 +353,8 @@ private Q_SLOTS:
             LibBitmap::Raster raster;
             std::thread worker([&] { raster = LibBitmap::loadRaster(launch, 1.5, file); });
             worker.join();
+            // A rendered picture is kept in the file on a worker of its own.
+            QThreadPool::globalInstance()->waitForDone();
             QCOMPARE(raster.fromFile, kept);
             LibBitmap view(launch, raster);
             QCOMPARE(view.isFromRasterFile(), kept);

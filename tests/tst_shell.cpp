@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +55,10 @@ private:
     void pressBack();
     // Pixels held by the pictures on the launch screen.
     [[nodiscard]] qsizetype launchPicturePixels() const;
+    // Whether the GStreamer library is mapped into this process.
+    [[nodiscard]] static bool mapsGStreamer();
+    // Whether a case before this one prepared its player, mapping GStreamer for the process.
+    static inline bool s_playerPrepared = false;
 
     std::unique_ptr<ManualAnimationDriver> m_driver;
     std::unique_ptr<ModuleFixture> m_fixture;
@@ -94,6 +99,10 @@ void ShellTest::start(const QString &arch)
 
 void ShellTest::cleanup()
 {
+    if (m_shell && m_shell->playerController()) {
+        if (auto *player = qobject_cast<GstAudioPlayer *>(m_shell->playerController()->player()))
+            s_playerPrepared = s_playerPrepared || player->isPrepared();
+    }
     m_stage.reset();
     m_shell = nullptr;
     m_device.reset();
@@ -122,6 +131,12 @@ qsizetype ShellTest::launchPicturePixels() const
         views.append(view->children());
     }
     return pixels;
+}
+
+bool ShellTest::mapsGStreamer()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libgstreamer-1.0.so");
 }
 
 void ShellTest::startUp_data()
@@ -165,6 +180,8 @@ void ShellTest::startUp()
     auto *player = qobject_cast<GstAudioPlayer *>(m_shell->playerController()->player());
     QVERIFY(player);
     QVERIFY(!player->isPrepared());
+    // Nor is GStreamer loaded for it, unless an earlier case did so.
+    QCOMPARE(mapsGStreamer(), s_playerPrepared);
     QVERIFY(!m_shell->mediaControls());
 
     m_driver->run(1100);
@@ -173,6 +190,7 @@ void ShellTest::startUp()
     QTRY_COMPARE(built.size(), 1);
     QVERIFY(container->isBuilt(PageTypes::BIOGRAPHY));
     QTRY_VERIFY(player->isPrepared());
+    QVERIFY(mapsGStreamer());
     QVERIFY(m_shell->mediaControls());
     QVERIFY(player->source().isEmpty());
     QVERIFY(!m_shell->launchScreen()->isVisible());

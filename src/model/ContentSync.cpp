@@ -137,6 +137,7 @@ void ContentSync::prepare()
 {
     if (m_started || m_check)
         return;
+    m_context.awaitStorage();
     m_check.emplace(checkWork());
     m_check->start();
 }
@@ -146,6 +147,7 @@ void ContentSync::start()
     if (m_started)
         return;
     m_started = true;
+    m_context.awaitStorage();
     Checked checked = m_check ? m_check->take() : checkWork()();
     m_check.reset();
     m_onDisk = std::move(checked.onDisk);

@@ -24,7 +24,8 @@
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
     : QObject(parent),
@@ -40,6 +41,26 @@ Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
     log(QString());
     log(QStringLiteral("----------------------------"));
     log(QStringLiteral("Starting App"));
+
+    const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
+    FirstRunCopy copy(m_storage.installDir() + u'/' + ASSETS_DIR, assets);
+    m_firstRun = copy.needed();
+    if (m_firstRun) {
+        log(QStringLiteral("--- First Run - copying to ") + assets);
+        // On a worker: the first local load reads the shipped modules meanwhile, and whatever
+        // reads or writes storage waits for it (awaitStorage).
+        m_storageCopy.emplace([copy]() mutable {
+            QString error;
+            if (!copy.copy(&error))
+                return error;
+            copy.flushInBackground();
+            return QString();
+        });
+        m_storageCopy->start();
+    } else if (const int swept = Storage::sweepStaging(assets)) {
+        // A copy just made holds no staging files.
+        log(QStringLiteral("Removed %1 staging files left by an earlier run").arg(swept));
+    }
 
     m_network = new QNetworkAccessManager(this);
     m_moduleSync = std::make_unique<ModuleSync>(syncContext(), m_network);
@@ -70,20 +91,6 @@ Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
     m_launchWait.setSingleShot(true);
     connect(&m_launchWait, &QTimer::timeout, m_moduleSync.get(), &ModuleSync::giveWay);
 
-    const QString assets = m_storage.storageDir() + u'/' + ASSETS_DIR;
-    FirstRunCopy copy(m_storage.installDir() + u'/' + ASSETS_DIR, assets);
-    if (copy.needed()) {
-        log(QStringLiteral("--- First Run - copying to ") + assets);
-        m_firstRun = true;
-        QString error;
-        if (copy.copy(&error))
-            copy.flushInBackground();
-        else
-            log(QStringLiteral("First run copy failed: ") + error);
-    }
-    if (const int swept = Storage::sweepStaging(assets))
-        log(QStringLiteral("Removed %1 staging files left by an earlier run").arg(swept));
-
     m_pictureNetwork
         = new PictureNetwork(m_storage.storageDir(), PictureNetwork::DEFAULT_MAX_BYTES, this);
     for (const QString &notice : m_pictureNetwork->notices())
@@ -101,7 +108,22 @@ Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
         m_bus->listen<LogEvent>(LogEvent::LOG, this, [this](LogEvent &e) { log(e.text); });
 }
 
-Model::~Model() = default;
+Model::~Model()
+{
+    // Nobody after the store finds half a copy in storage.
+    if (m_storageCopy)
+        m_storageCopy->wait();
+}
+
+void Model::awaitStorage()
+{
+    if (!m_storageCopy)
+        return;
+    const QString error = m_storageCopy->take();
+    m_storageCopy.reset();
+    if (!error.isNull())
+        log(QStringLiteral("First run copy failed: ") + error);
+}
 
 SyncContext Model::syncContext()
 {
@@ -114,6 +136,8 @@ SyncContext Model::syncContext()
     context.packageTimeoutMs = m_settings.packageTimeoutMs;
     context.downloadTimeoutMs = m_settings.downloadTimeoutMs;
     context.launchWaitMs = m_settings.launchWaitMs;
+    context.readsShipped = m_firstRun;
+    context.awaitStorage = [this] { awaitStorage(); };
     return context;
 }
 
@@ -228,8 +252,9 @@ QString Model::remoteURL(const QString &contentUrl) const
         && identifier.toDouble() == double(identifier.toLongLong());
     const QString id = whole ? QString::number(identifier.toLongLong()) : identifier.toString();
     // A decimal number only: anything else could name another path on the server.
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]+$"));
-    if (!decimal.match(id).hasMatch())
+    const bool decimal = !id.isEmpty()
+        && std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!decimal)
         return {};
     return nodeUrl() + id + u'/' + rest;
 }

@@ -8,6 +8,7 @@
 #include "model/SyncReport.h"
 #include "model/UpdateableContentVO.h"
 #include "model/youtube/VideoRegistry.h"
+#include "platform/ClaimableTask.h"
 #include "platform/LogSink.h"
 #include "platform/Storage.h"
 
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AlbumCollection;
 class ShowsFeedAhead;
@@ -173,6 +175,8 @@ private:
     void dispatch(const EventType<Event> &type);
     void showNetworkAlert();
     void onDeadline();
+    // The first run's copy is in storage (done here if no worker began it).
+    void awaitStorage();
 
     Settings m_settings;
     EventDispatcher *m_bus = nullptr;
@@ -198,4 +202,6 @@ private:
     QTimer m_launchWait;
     bool m_alertShown = false;
     bool m_firstRun = false;
+    // The first run's copy of the shipped modules; its error, or a null text.
+    std::optional<ClaimableTask<QString>> m_storageCopy;
 };

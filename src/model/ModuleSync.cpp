@@ -24,7 +24,7 @@ const QString kTimeStamps = QStringLiteral("moduleTimeStamps");
 } // namespace
 
 ModuleSync::ModuleSync(SyncContext context, QNetworkAccessManager *network)
-    : m_context(std::move(context)), m_network(network)
+    : m_context(std::move(context)), m_network(network), m_readsShipped(m_context.readsShipped)
 {
 }
 
@@ -73,6 +73,21 @@ void ModuleSync::giveWay()
 QString ModuleSync::moduleFile(const QString &moduleName) const
 {
     return m_context.localURL(ContentUrl::PREFIX + moduleName + QStringLiteral(".json"));
+}
+
+QString ModuleSync::localModuleFile(const QString &moduleName) const
+{
+    const QString stored = moduleFile(moduleName);
+    if (!m_readsShipped || stored.isEmpty())
+        return stored;
+    return m_context.storage->resolveInstall(ContentUrl::ASSETS_DIR + moduleName
+                                             + QStringLiteral(".json"));
+}
+
+void ModuleSync::useStorage()
+{
+    m_context.awaitStorage();
+    m_readsShipped = false;
 }
 
 bool ModuleSync::decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
@@ -140,10 +155,13 @@ void ModuleSync::reportModule(const QString &name, SyncReport::Outcome outcome,
 void ModuleSync::loadLocalMetadata()
 {
     m_context.log(QStringLiteral("-- loading local metadata --"));
+    // Every load after a server check reads storage, written or not.
+    if (m_serverChecked)
+        useStorage();
     LoaderQueue *queue = replaceQueue(m_readQueue, QStringLiteral("localMetadataQueue"), 2);
     for (const QString &name : {kPackage, kApp}) {
         queue->append(
-            moduleItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(moduleFile(name)), name));
+            moduleItem(LoaderItem::Kind::Text, QUrl::fromLocalFile(localModuleFile(name)), name));
     }
     connect(queue, &LoaderQueue::completed, this, &ModuleSync::onLocalMetadataRead);
     queue->start();
@@ -172,6 +190,8 @@ void ModuleSync::onLocalMetadataRead()
 
 void ModuleSync::loadLocalData()
 {
+    if (m_serverChecked)
+        useStorage();
     QStringList names {kPackage};
     const QVariantMap stamps
         = m_modules.value(QStringLiteral("package")).value(kTimeStamps).toMap();
@@ -181,7 +201,7 @@ void ModuleSync::loadLocalData()
     }
     LoaderQueue *queue = replaceQueue(m_readQueue, QStringLiteral("localDataQueue"), LOCAL_READS);
     for (const QString &name : std::as_const(names)) {
-        const QString path = moduleFile(name);
+        const QString path = localModuleFile(name);
         if (path.isEmpty()) {
             m_context.logRefused(name);
             continue;
@@ -359,7 +379,7 @@ void ModuleSync::onRemoteMetadata(LoaderItem *item)
             continue;
         }
         const bool newer = fetched.value(name).toDouble() > it.value().toDouble();
-        if (newer || !QFileInfo::exists(path) || name == kShows) {
+        if (newer || !QFileInfo::exists(localModuleFile(name)) || name == kShows) {
             m_context.log(path);
             m_context.log(name + QStringLiteral(" has been updated or is missing"));
             toFetch.append(name);
@@ -454,6 +474,7 @@ void ModuleSync::onRemoteDataLoaded()
         moduleOf.insert(moduleFile(item->name()), item->name());
         writes.append({moduleFile(item->name()), Json::toAscii(document)});
     }
+    useStorage();
     QStringList failed;
     const QStringList written = Storage::writeAll(writes, &failed);
     for (const QString &path : std::as_const(failed)) {

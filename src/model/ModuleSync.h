@@ -60,6 +60,10 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] QString moduleFile(const QString &moduleName) const;
+    // The file a local load reads: the shipped one while storage is being filled.
+    [[nodiscard]] QString localModuleFile(const QString &moduleName) const;
+    // Waits for storage (the first run's copy) and reads it from then on.
+    void useStorage();
     // decoded: what a worker already made of text, if anything.
     [[nodiscard]] bool decodeModule(const QString &moduleName, const QByteArray &text, bool plain,
                                     QVariantMap *result, const QVariant &decoded = {});
@@ -116,6 +120,7 @@ private:
     QStringList m_fetchOrder;
     int m_fetchParts = 0; // downloads the module download still waits for
 
+    bool m_readsShipped = false;
     bool m_localFailed = false;
     bool m_serverChecked = false;
     bool m_awaitingPackage = false; // a check waits for the package's answer

@@ -23,6 +23,11 @@ struct SyncContext
     int packageTimeoutMs = 0;
     int downloadTimeoutMs = 0;
     int launchWaitMs = 0;
+    // Storage is being filled from the shipped modules on a worker (the first run): until the
+    // first server check, local loads read the shipped files, which hold the same bytes.
+    bool readsShipped = false;
+    // Returns once storage may be read and written.
+    std::function<void()> awaitStorage = [] {};
 
     // Logs a name from a module or the server that would leave application storage.
     void logRefused(const QString &name) const

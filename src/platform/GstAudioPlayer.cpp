@@ -1,12 +1,11 @@
 #include "platform/GstAudioPlayer.h"
 
+#include "platform/GstLibrary.h"
+
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSocketNotifier>
 #include <QThread>
-
-#include <gst/app/gstappsrc.h>
-#include <gst/gst.h>
 
 #include <utility>
 
@@ -25,18 +24,21 @@ constexpr int kProgressIntervalMs = 100;
 // played out.
 constexpr int kPlayedOutMs = 3 * kProgressIntervalMs;
 
-// GStreamer, set up once per process; false with the reason when it cannot be.
-bool gstreamerReady(QString *error)
+// GStreamer, loaded and set up once per process; null with the reason when it cannot be.
+const GstLibrary *gstreamer(QString *error)
 {
     static QString reason;
-    static const bool ready = [] {
+    static const GstLibrary *const ready = []() -> const GstLibrary * {
+        const GstLibrary *gst = GstLibrary::load(&reason);
+        if (!gst)
+            return nullptr;
         GError *failure = nullptr;
-        if (gst_init_check(nullptr, nullptr, &failure))
-            return true;
+        if (gst->gst_init_check(nullptr, nullptr, &failure))
+            return gst;
         reason = QStringLiteral("GStreamer: ")
             + QString::fromUtf8(failure ? failure->message : "cannot be set up");
-        g_clear_error(&failure);
-        return false;
+        gst->g_clear_error(&failure);
+        return nullptr;
     }();
     if (!ready)
         *error = reason;
@@ -72,45 +74,50 @@ GstAudioPlayer::~GstAudioPlayer()
 {
     if (!m_pipeline)
         return;
-    g_signal_handlers_disconnect_by_data(m_pipeline, this);
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    m_gst->g_signal_handlers_disconnect_matched(m_pipeline, G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                                nullptr, this);
+    m_gst->gst_element_set_state(m_pipeline, GST_STATE_NULL);
     delete m_busNotifier;
-    gst_object_unref(m_bus);
-    gst_object_unref(m_pipeline);
+    m_gst->gst_object_unref(m_bus);
+    m_gst->gst_object_unref(m_pipeline);
 }
 
 void GstAudioPlayer::prepare()
 {
     if (m_pipeline || !m_unavailable.isEmpty())
         return;
-    if (!gstreamerReady(&m_unavailable)) {
+    m_gst = gstreamer(&m_unavailable);
+    if (!m_gst) {
         qCWarning(lcAudio).noquote() << "no sound:" << m_unavailable;
         return;
     }
-    GstElement *playbin = gst_element_factory_make("playbin", "velmora-player");
+    GstElement *playbin = m_gst->gst_element_factory_make("playbin", "velmora-player");
     if (!playbin) {
         m_unavailable = QStringLiteral("no GStreamer playbin (gstreamer1.0-plugins-base)");
         qCWarning(lcAudio).noquote() << "no sound:" << m_unavailable;
         return;
     }
-    m_pipeline = GST_ELEMENT(gst_object_ref_sink(playbin));
-    GstElement *sink = gst_element_factory_make("pulsesink", nullptr);
+    m_pipeline = static_cast<GstElement *>(m_gst->gst_object_ref_sink(playbin));
+    GstElement *sink = m_gst->gst_element_factory_make("pulsesink", nullptr);
     if (!sink) {
         qCInfo(lcAudio) << "no PulseAudio sink (gstreamer1.0-plugins-good): the default one plays";
-        sink = gst_element_factory_make("autoaudiosink", nullptr);
+        sink = m_gst->gst_element_factory_make("autoaudiosink", nullptr);
     }
     if (sink)
-        g_object_set(m_pipeline, "audio-sink", sink, nullptr);
-    g_object_set(m_pipeline, "flags", kPlayAudio | kPlaySoftVolume, "volume", double(m_volume),
-                 nullptr);
-    g_signal_connect(m_pipeline, "about-to-finish", G_CALLBACK(&GstAudioPlayer::aboutToFinish),
-                     this);
-    g_signal_connect(m_pipeline, "source-setup", G_CALLBACK(&GstAudioPlayer::sourceSetup), this);
+        m_gst->g_object_set(m_pipeline, "audio-sink", sink, nullptr);
+    m_gst->g_object_set(m_pipeline, "flags", kPlayAudio | kPlaySoftVolume, "volume",
+                        double(m_volume), nullptr);
+    m_gst->g_signal_connect_data(m_pipeline, "about-to-finish",
+                                 G_CALLBACK(&GstAudioPlayer::aboutToFinish), this, nullptr,
+                                 GConnectFlags(0));
+    m_gst->g_signal_connect_data(m_pipeline, "source-setup",
+                                 G_CALLBACK(&GstAudioPlayer::sourceSetup), this, nullptr,
+                                 GConnectFlags(0));
 
     // The bus wakes the Qt event loop through its descriptor; where it has none, it is polled.
-    m_bus = gst_element_get_bus(m_pipeline);
+    m_bus = m_gst->gst_element_get_bus(m_pipeline);
     GPollFD fd {-1, 0, 0};
-    gst_bus_get_pollfd(m_bus, &fd);
+    m_gst->gst_bus_get_pollfd(m_bus, &fd);
     if (fd.fd >= 0) {
         m_busNotifier = new QSocketNotifier(fd.fd, QSocketNotifier::Read, this);
         connect(m_busNotifier, &QSocketNotifier::activated, this, &GstAudioPlayer::readBus);
@@ -118,7 +125,7 @@ void GstAudioPlayer::prepare()
         m_busPoll.start();
     }
     // The sink reaches the sound server now, not at the first play.
-    gst_element_set_state(m_pipeline, GST_STATE_READY);
+    m_gst->gst_element_set_state(m_pipeline, GST_STATE_READY);
     qCDebug(lcAudio) << "pipeline ready";
 }
 
@@ -126,10 +133,12 @@ void GstAudioPlayer::sourceSetup(GstElement *, GstElement *source, void *self)
 {
     // Called on the thread that made the source: this one for a load, a streaming thread for
     // the sound handed over.
-    if (!GST_IS_APP_SRC(source))
-        return;
     auto *player = static_cast<GstAudioPlayer *>(self);
-    const std::shared_ptr<StreamFeed::Gate> gate = StreamFeed::attach(source);
+    const GstLibrary *gst = player->m_gst;
+    if (!gst->g_type_check_instance_is_a(reinterpret_cast<GTypeInstance *>(source),
+                                         gst->gst_app_src_get_type()))
+        return;
+    const std::shared_ptr<StreamFeed::Gate> gate = StreamFeed::attach(gst, source);
     QUrl url;
     bool next = false;
     int epoch = 0;
@@ -143,7 +152,8 @@ void GstAudioPlayer::sourceSetup(GstElement *, GstElement *source, void *self)
         player->adopt(source, gate, url, next, epoch);
         return;
     }
-    std::shared_ptr<GstElement> held(GST_ELEMENT(gst_object_ref(source)), &gst_object_unref);
+    std::shared_ptr<GstElement> held(static_cast<GstElement *>(gst->gst_object_ref(source)),
+                                     gst->gst_object_unref);
     QMetaObject::invokeMethod(
         player,
         [player, held, gate, url, next, epoch] {
@@ -158,7 +168,8 @@ void GstAudioPlayer::adopt(GstElement *appsrc, const std::shared_ptr<StreamFeed:
     // An appsrc of a pipeline since stopped by a load or a failure feeds nothing.
     if (epoch != m_epoch)
         return;
-    auto *feed = new StreamFeed(GST_ELEMENT(gst_object_ref(appsrc)), gate, url, m_network, this);
+    auto *feed = new StreamFeed(m_gst, static_cast<GstElement *>(m_gst->gst_object_ref(appsrc)),
+                                gate, url, m_network, this);
     connect(feed, &StreamFeed::failed, this,
             [this, feed](const QString &reason) { onFeedFailed(feed, reason); });
     connect(feed, &StreamFeed::bufferingProgress, this,
@@ -231,7 +242,7 @@ void GstAudioPlayer::aboutToFinish(GstElement *playbin, void *self)
         return;
     player->m_fed = player->m_next;
     player->m_handedOver = true;
-    g_object_set(playbin, "uri", playbinUri(player->m_next).constData(), nullptr);
+    player->m_gst->g_object_set(playbin, "uri", playbinUri(player->m_next).constData(), nullptr);
 }
 
 void GstAudioPlayer::load(const QUrl &url)
@@ -265,9 +276,9 @@ void GstAudioPlayer::restart()
 {
     // Down to READY is synchronous: no streaming thread of the old sound runs after it, and
     // whatever it posted is dropped with the bus's queue.
-    gst_element_set_state(m_pipeline, GST_STATE_READY);
-    gst_bus_set_flushing(m_bus, TRUE);
-    gst_bus_set_flushing(m_bus, FALSE);
+    m_gst->gst_element_set_state(m_pipeline, GST_STATE_READY);
+    m_gst->gst_bus_set_flushing(m_bus, TRUE);
+    m_gst->gst_bus_set_flushing(m_bus, FALSE);
     m_prerolled = false;
     dropFeeds();
     {
@@ -275,9 +286,9 @@ void GstAudioPlayer::restart()
         ++m_epoch;
         m_fed = m_source;
     }
-    g_object_set(m_pipeline, "uri", playbinUri(m_source).constData(), nullptr);
+    m_gst->g_object_set(m_pipeline, "uri", playbinUri(m_source).constData(), nullptr);
     // Loading starts now; play() only lets it sound.
-    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    m_gst->gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
 }
 
 void GstAudioPlayer::play(qint64 positionMs)
@@ -310,15 +321,15 @@ void GstAudioPlayer::applyState()
 {
     // Held paused while the stream buffers and while it waits to seek.
     const bool sound = m_wantPlaying && !m_buffering && m_seekTo < 0;
-    gst_element_set_state(m_pipeline, sound ? GST_STATE_PLAYING : GST_STATE_PAUSED);
+    m_gst->gst_element_set_state(m_pipeline, sound ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
 
 void GstAudioPlayer::seekNow(qint64 positionMs)
 {
     m_seekTo = -1;
-    if (gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
-                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
-                                positionMs * GST_MSECOND)) {
+    if (m_gst->gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
+                                       GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
+                                       positionMs * GST_MSECOND)) {
         m_seeking = positionMs;
         m_lastPosition = positionMs;
     } else {
@@ -333,8 +344,8 @@ qint64 GstAudioPlayer::position() const
     if (m_seeking >= 0)
         return m_seeking;
     gint64 now = 0;
-    if (m_pipeline && m_prerolled && gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &now)
-        && now >= 0)
+    if (m_pipeline && m_prerolled
+        && m_gst->gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &now) && now >= 0)
         m_lastPosition = toMs(now);
     return m_lastPosition;
 }
@@ -343,7 +354,7 @@ qint64 GstAudioPlayer::duration() const
 {
     gint64 length = 0;
     if (m_pipeline && m_prerolled
-        && gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &length) && length >= 0)
+        && m_gst->gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &length) && length >= 0)
         return toMs(length);
     return -1;
 }
@@ -352,7 +363,7 @@ void GstAudioPlayer::setVolume(qreal volume)
 {
     m_volume = volume;
     if (m_pipeline)
-        g_object_set(m_pipeline, "volume", double(volume), nullptr);
+        m_gst->g_object_set(m_pipeline, "volume", double(volume), nullptr);
 }
 
 void GstAudioPlayer::setNext(const QUrl &url)
@@ -367,9 +378,9 @@ void GstAudioPlayer::readBus()
 {
     if (!m_bus)
         return;
-    while (GstMessage *message = gst_bus_pop(m_bus)) {
+    while (GstMessage *message = m_gst->gst_bus_pop(m_bus)) {
         handle(message);
-        gst_message_unref(message);
+        m_gst->gst_mini_object_unref(GST_MINI_OBJECT_CAST(message));
         // A handler may have loaded another sound and flushed what was queued.
         if (!m_bus)
             return;
@@ -388,13 +399,13 @@ void GstAudioPlayer::handle(GstMessage *message)
         break;
     case GST_MESSAGE_BUFFERING: {
         gint percent = 100;
-        gst_message_parse_buffering(message, &percent);
+        m_gst->gst_message_parse_buffering(message, &percent);
         qCDebug(lcBuffering) << "buffering" << percent << "%" << m_source;
         followBuffering(percent < 100);
         break;
     }
     case GST_MESSAGE_ASYNC_DONE:
-        if (GST_MESSAGE_SRC(message) != GST_OBJECT(m_pipeline))
+        if (GST_MESSAGE_SRC(message) != GST_OBJECT_CAST(m_pipeline))
             break;
         m_prerolled = true;
         m_seeking = -1;
@@ -433,11 +444,11 @@ void GstAudioPlayer::onError(GstMessage *message)
 {
     GError *error = nullptr;
     gchar *debug = nullptr;
-    gst_message_parse_error(message, &error, &debug);
+    m_gst->gst_message_parse_error(message, &error, &debug);
     const QString reason = QString::fromUtf8(error ? error->message : "unknown error");
     qCDebug(lcAudio).noquote() << "pipeline error:" << reason << (debug ? debug : "");
-    g_clear_error(&error);
-    g_free(debug);
+    m_gst->g_clear_error(&error);
+    m_gst->g_free(debug);
     // Before the sound handed over takes over, only it is still being read and decoded.
     if (isHandedOver())
         holdNextFailure(reason);
@@ -500,9 +511,9 @@ void GstAudioPlayer::fail(const QString &reason)
     setBuffering(false);
     if (m_pipeline) {
         // Nothing of it plays on, and nothing it still posts is reported.
-        gst_element_set_state(m_pipeline, GST_STATE_READY);
-        gst_bus_set_flushing(m_bus, TRUE);
-        gst_bus_set_flushing(m_bus, FALSE);
+        m_gst->gst_element_set_state(m_pipeline, GST_STATE_READY);
+        m_gst->gst_bus_set_flushing(m_bus, TRUE);
+        m_gst->gst_bus_set_flushing(m_bus, FALSE);
         m_prerolled = false;
         dropFeeds();
         QMutexLocker lock(&m_nextLock);

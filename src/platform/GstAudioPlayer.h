@@ -11,6 +11,7 @@
 
 class QNetworkAccessManager;
 class QSocketNotifier;
+struct GstLibrary;
 
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
@@ -92,6 +93,7 @@ private:
     // The stream waits for data, or plays on: the pipeline pauses or resumes to match.
     void followBuffering(bool buffering);
 
+    const GstLibrary *m_gst = nullptr; // loaded by the first prepare()
     GstElement *m_pipeline = nullptr;
     GstBus *m_bus = nullptr;
     QSocketNotifier *m_busNotifier = nullptr;

@@ -6,7 +6,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -75,10 +74,18 @@ bool resolvesInside(const QString &base, const QString &path)
     return true;
 }
 
-bool isStagingName(const QString &name)
+// "<name>.part~", "<name>.part<digits>~" or "<name>.old~". Matched by hand: a pattern here would
+// load the regular expression engine at every start for this one test.
+bool isStagingName(QStringView name)
 {
-    static const QRegularExpression staging(QStringLiteral("\\.(part[0-9]*|old)~$"));
-    return staging.match(name).hasMatch();
+    if (!name.endsWith(u'~'))
+        return false;
+    QStringView stem = name.chopped(1);
+    if (stem.endsWith(u".old"))
+        return true;
+    while (!stem.isEmpty() && stem.back() >= u'0' && stem.back() <= u'9')
+        stem.chop(1);
+    return stem.endsWith(u".part");
 }
 
 } // namespace

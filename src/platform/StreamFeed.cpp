@@ -1,13 +1,13 @@
 #include "platform/StreamFeed.h"
 
+#include "platform/GstLibrary.h"
+
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
-
-#include <gst/app/gstappsrc.h>
 
 #include <utility>
 
@@ -71,26 +71,27 @@ struct StreamFeed::Gate
     }
 };
 
-std::shared_ptr<StreamFeed::Gate> StreamFeed::attach(GstElement *appsrc)
+std::shared_ptr<StreamFeed::Gate> StreamFeed::attach(const GstLibrary *gst, GstElement *appsrc)
 {
     auto gate = std::make_shared<Gate>();
-    GstAppSrc *source = GST_APP_SRC(appsrc);
-    gst_app_src_set_stream_type(source, GST_APP_STREAM_TYPE_SEEKABLE);
-    gst_app_src_set_max_bytes(source, QUEUE_BYTES);
-    g_object_set(appsrc, "min-percent", kRefillPercent, nullptr);
+    auto *source = reinterpret_cast<GstAppSrc *>(appsrc);
+    gst->gst_app_src_set_stream_type(source, GST_APP_STREAM_TYPE_SEEKABLE);
+    gst->gst_app_src_set_max_bytes(source, QUEUE_BYTES);
+    gst->g_object_set(appsrc, "min-percent", kRefillPercent, nullptr);
     GstAppSrcCallbacks callbacks {};
     callbacks.need_data = &Gate::needData;
     callbacks.enough_data = &Gate::enoughData;
     callbacks.seek_data = &Gate::seekData;
-    gst_app_src_set_callbacks(
+    gst->gst_app_src_set_callbacks(
         source, &callbacks, new std::shared_ptr<Gate>(gate),
         [](gpointer data) { delete static_cast<std::shared_ptr<Gate> *>(data); });
     return gate;
 }
 
-StreamFeed::StreamFeed(GstElement *appsrc, std::shared_ptr<Gate> gate, QUrl url,
-                       QNetworkAccessManager *network, QObject *parent)
+StreamFeed::StreamFeed(const GstLibrary *gst, GstElement *appsrc, std::shared_ptr<Gate> gate,
+                       QUrl url, QNetworkAccessManager *network, QObject *parent)
     : QObject(parent),
+      m_gst(gst),
       m_appsrc(appsrc),
       m_gate(std::move(gate)),
       m_url(std::move(url)),
@@ -113,7 +114,12 @@ StreamFeed::~StreamFeed()
         m_gate->feed = nullptr;
     }
     dropReply();
-    gst_object_unref(m_appsrc);
+    m_gst->gst_object_unref(m_appsrc);
+}
+
+GstAppSrc *StreamFeed::appsrc() const
+{
+    return reinterpret_cast<GstAppSrc *>(m_appsrc);
 }
 
 void StreamFeed::onDemand()
@@ -201,7 +207,7 @@ bool StreamFeed::readAnswer()
     }
     m_skip = m_asked - start;
     if (m_size >= 0)
-        gst_app_src_set_size(GST_APP_SRC(m_appsrc), m_size);
+        m_gst->gst_app_src_set_size(appsrc(), m_size);
     return true;
 }
 
@@ -224,18 +230,18 @@ void StreamFeed::pump()
             continue;
         }
         const qint64 size = qMin(m_reply->bytesAvailable(), kChunkBytes);
-        GstBuffer *buffer = gst_buffer_new_allocate(nullptr, gsize(size), nullptr);
+        GstBuffer *buffer = m_gst->gst_buffer_new_allocate(nullptr, gsize(size), nullptr);
         GstMapInfo map;
-        gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+        m_gst->gst_buffer_map(buffer, &map, GST_MAP_WRITE);
         const qint64 read = m_reply->read(reinterpret_cast<char *>(map.data), size);
-        gst_buffer_unmap(buffer, &map);
+        m_gst->gst_buffer_unmap(buffer, &map);
         if (read <= 0) {
-            gst_buffer_unref(buffer);
+            m_gst->gst_mini_object_unref(GST_MINI_OBJECT_CAST(buffer));
             break;
         }
-        gst_buffer_set_size(buffer, read);
+        m_gst->gst_buffer_set_size(buffer, read);
         m_next += read;
-        gst_app_src_push_buffer(GST_APP_SRC(m_appsrc), buffer);
+        m_gst->gst_app_src_push_buffer(appsrc(), buffer);
     }
     const bool wanted = m_gate->wanted;
     locked.unlock();
@@ -268,7 +274,7 @@ void StreamFeed::endStream()
     QMutexLocker locked(&m_gate->lock);
     if (m_gate->generation != m_generation)
         return;
-    gst_app_src_end_of_stream(GST_APP_SRC(m_appsrc));
+    m_gst->gst_app_src_end_of_stream(appsrc());
     m_ended = true;
 }
 
@@ -276,7 +282,7 @@ void StreamFeed::checkBuffering(bool wanted)
 {
     if (m_failed)
         return;
-    const auto level = qint64(gst_app_src_get_current_level_bytes(GST_APP_SRC(m_appsrc)));
+    const auto level = qint64(m_gst->gst_app_src_get_current_level_bytes(appsrc()));
     int percent = 0;
     if (m_ended || level >= RESUME_BYTES)
         percent = 100;

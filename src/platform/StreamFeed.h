@@ -7,8 +7,10 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+struct GstLibrary;
 
 typedef struct _GstElement GstElement;
+typedef struct _GstAppSrc GstAppSrc;
 
 // Feeds one appsrc of the player's pipeline from one HTTP(S) stream, through the application's
 // own network manager, so that the pipeline loads no HTTP or TLS stack of its own.
@@ -31,10 +33,10 @@ public:
     struct Gate;
 
     // Sets a new appsrc up to be fed, on whichever thread made it, before it asks for data.
-    static std::shared_ptr<Gate> attach(GstElement *appsrc);
+    static std::shared_ptr<Gate> attach(const GstLibrary *gst, GstElement *appsrc);
 
     // Takes over one reference to the appsrc, and starts loading the URL.
-    StreamFeed(GstElement *appsrc, std::shared_ptr<Gate> gate, QUrl url,
+    StreamFeed(const GstLibrary *gst, GstElement *appsrc, std::shared_ptr<Gate> gate, QUrl url,
                QNetworkAccessManager *network, QObject *parent = nullptr);
     ~StreamFeed() override;
 
@@ -48,6 +50,7 @@ Q_SIGNALS:
     void failed(const QString &reason);
 
 private:
+    [[nodiscard]] GstAppSrc *appsrc() const;
     void onDemand();
     void request(qint64 from);
     [[nodiscard]] bool readAnswer();
@@ -58,6 +61,7 @@ private:
     void dropReply();
     void fail(const QString &reason);
 
+    const GstLibrary *m_gst = nullptr;
     GstElement *m_appsrc = nullptr;
     std::shared_ptr<Gate> m_gate;
     QUrl m_url;

@@ -29,6 +29,8 @@ set(SOURCES
   FrameTicker.h
   GstAudioPlayer.cpp
   GstAudioPlayer.h
+  GstLibrary.cpp
+  GstLibrary.h
   InertTextDocument.cpp
   InertTextDocument.h
   Json.cpp

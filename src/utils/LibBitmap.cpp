@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -102,8 +103,12 @@ LibBitmap::Raster LibBitmap::loadRaster(const QString &name, qreal shownScale,
         return {};
     const QSizeF scale = usableScale(natural, {shownScale, shownScale});
     raster.picture = {render(renderer, pixelsFor(natural, scale)), natural, scale};
-    if (!RasterFile::write(rasterFile, key, raster.picture))
-        qCWarning(lcLibBitmap) << "could not keep the rendered picture in" << rasterFile;
+    // Kept on another worker: the caller shows the picture now, and its flush to a busy disk
+    // may take long.
+    QThreadPool::globalInstance()->start([rasterFile, key, picture = raster.picture] {
+        if (!RasterFile::write(rasterFile, key, picture))
+            qCWarning(lcLibBitmap) << "could not keep the rendered picture in" << rasterFile;
+    });
     return raster;
 }
 

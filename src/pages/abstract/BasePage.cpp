@@ -74,9 +74,9 @@ PageLoadingScreen *BasePage::sharedLoadingScreen()
 
 void BasePage::buildBackground()
 {
+    // Not cached as a whole: a view's cache holds only its own drawing, which for this holder is
+    // nothing, in a page-sized pixmap. Its picture keeps a copy at the device scale of its own.
     m_background = new View;
-    // A scaled picture that never changes: drawn once into a device-pixel cache, then blitted.
-    m_background->setCacheStatic(true);
     addChild(m_background);
     auto *fill = new Shape;
     fill->drawRect(QRectF(0, 0, currentWidth(), currentHeight()),
