@@ -198,12 +198,16 @@ private Q_SLOTS:
     void changedDigestDownloadsOnlyThatAsset_data()
     {
         QTest::addColumn<bool>("twoModules"); // the biography has the same background
-        QTest::addRow("one module") << false;
-        QTest::addRow("named by two modules") << true;
+        QTest::addColumn<bool>("bothChange"); // its digest changes with the home module's
+        QTest::addRow("one module") << false << false;
+        QTest::addRow("named by two modules") << true << true;
+        // The biography, checked first, still gives the digest of the file on disk.
+        QTest::addRow("named by two modules, one changes") << true << false;
     }
     void changedDigestDownloadsOnlyThatAsset()
     {
         QFETCH(bool, twoModules);
+        QFETCH(bool, bothChange);
         const QString path = QStringLiteral("qxconfig:///QXHome-backgroundImage.png");
         const auto nameThePicture = [&](const QString &folder, const QString &digest) {
             const QString file = folder + "/QXBiography.json";
@@ -229,7 +233,7 @@ private Q_SLOTS:
         m_fx->setServerStamp("QXHome", 200);
         m_fx->editServerModule("QXHome",
                                [&](QJsonObject &o) { o.insert("backgroundImageMD5", md5(fresh)); });
-        if (twoModules) {
+        if (bothChange) {
             m_fx->setServerStamp("QXBiography", 200);
             nameThePicture(m_fx->serverDir(), md5(fresh));
         }
