@@ -170,6 +170,8 @@ QStringList StorageBatch::commit(QStringList *failed)
     // this thread. The target itself is old or new at every moment.
     QStringList written;
     QStringList retired;
+    // Only a rename needs its folder flushed: a target left as it was changed nothing there.
+    QSet<QString> renamedIn;
     for (const auto &entry : std::as_const(m_entries)) {
         const QString &target = entry->path;
         if (target.isEmpty()) {
@@ -191,6 +193,7 @@ QStringList StorageBatch::commit(QStringList *failed)
             retired.append(old);
         if (entry->staged && Storage::renameOver(entry->part, target)) {
             written.append(target);
+            renamedIn.insert(QFileInfo(target).absolutePath());
             continue;
         }
         QFile::remove(entry->part);
@@ -198,9 +201,6 @@ QStringList StorageBatch::commit(QStringList *failed)
             failed->append(target);
     }
     // The renames last only once the folders that hold them are flushed too.
-    QSet<QString> renamedIn;
-    for (const QString &target : std::as_const(written))
-        renamedIn.insert(QFileInfo(target).absolutePath());
     QList<ClaimableTask<bool>> syncs;
     for (const QString &folder : std::as_const(renamedIn)) {
         syncs.append(ClaimableTask<bool>([folder] { return Storage::syncDirectory(folder); }));
