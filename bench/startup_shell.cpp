@@ -98,6 +98,7 @@ int main(int argc, char **argv)
 {
     mark("main");
     ProcessMemory::configure();
+    Fonts::readConfiguration();
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

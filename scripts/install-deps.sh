@@ -10,7 +10,7 @@ packages=(
   gstreamer1.0-tools
   pulseaudio pulseaudio-utils
   nginx-light curl perl
-  fonts-open-sans fonts-liberation2
+  fonts-open-sans fonts-liberation2 libfontconfig-dev
   libsqlite3-dev sqlite3 libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
   sox libsox-fmt-mp3 lame librsvg2-bin

@@ -71,6 +71,36 @@ private Q_SLOTS:
         QVERIFY(!m_fx->model->syncReport().firstRun);
     }
 
+    // The final load reads storage again only when the check changed a file in it; otherwise it
+    // keeps exactly what the first local load held.
+    void finalLoadReadsOnlyWhatTheCheckChanged_data()
+    {
+        QTest::addColumn<QString>("title"); // the served shows module's, empty for unchanged
+        QTest::addRow("nothing changed") << QString();
+        QTest::addRow("shows module changed") << QStringLiteral("Served");
+    }
+    void finalLoadReadsOnlyWhatTheCheckChanged()
+    {
+        QFETCH(QString, title);
+        QVERIFY(m_fx->start());
+        const QMap<QString, QVariantMap> before = m_fx->model->modules();
+        if (!title.isEmpty()) {
+            m_fx->editServerModule("QXShows",
+                                   [&](QJsonObject &o) { o.insert("navigationBarTitle", title); });
+        }
+        m_fx->clearLog();
+        QVERIFY(m_fx->start());
+        QCOMPARE(m_fx->events, QStringList({kLocal, kLocal, kData, kContent}));
+        QCOMPARE(m_fx->logStartingWith("-- loading local metadata --").size(),
+                 title.isEmpty() ? 1 : 2);
+        QCOMPARE(m_fx->logStartingWith("-- storage unchanged").size(), title.isEmpty() ? 1 : 0);
+        QMap<QString, QVariantMap> expected = before;
+        if (!title.isEmpty())
+            expected["shows"].insert("navigationBarTitle", title);
+        QCOMPARE(m_fx->model->modules(), expected);
+        QCOMPARE(m_fx->model->oldModules(), before);
+    }
+
     void writtenModulesAreAsciiAndKeepEveryCharacter()
     {
         const QString title = QStringLiteral("Caf\u00e9 \u2603 \U0001F3B5 a/b");
@@ -198,12 +228,16 @@ private Q_SLOTS:
     void changedDigestDownloadsOnlyThatAsset_data()
     {
         QTest::addColumn<bool>("twoModules"); // the biography has the same background
-        QTest::addRow("one module") << false;
-        QTest::addRow("named by two modules") << true;
+        QTest::addColumn<bool>("bothChange"); // its digest changes with the home module's
+        QTest::addRow("one module") << false << false;
+        QTest::addRow("named by two modules") << true << true;
+        // The biography, checked first, still gives the digest of the file on disk.
+        QTest::addRow("named by two modules, one changes") << true << false;
     }
     void changedDigestDownloadsOnlyThatAsset()
     {
         QFETCH(bool, twoModules);
+        QFETCH(bool, bothChange);
         const QString path = QStringLiteral("qxconfig:///QXHome-backgroundImage.png");
         const auto nameThePicture = [&](const QString &folder, const QString &digest) {
             const QString file = folder + "/QXBiography.json";
@@ -229,7 +263,7 @@ private Q_SLOTS:
         m_fx->setServerStamp("QXHome", 200);
         m_fx->editServerModule("QXHome",
                                [&](QJsonObject &o) { o.insert("backgroundImageMD5", md5(fresh)); });
-        if (twoModules) {
+        if (bothChange) {
             m_fx->setServerStamp("QXBiography", 200);
             nameThePicture(m_fx->serverDir(), md5(fresh));
         }

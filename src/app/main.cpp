@@ -17,6 +17,7 @@
 int main(int argc, char *argv[])
 {
     ProcessMemory::configure();
+    Fonts::readConfiguration();
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -32,8 +32,14 @@ void appendRecords(QList<UpdateableContentVO> &list, const ContentCheck::Modules
 {
     const QVariantMap records = current.value(module).value(collection).toMap();
     const QVariantMap oldRecords = old.value(module).value(collection).toMap();
-    for (auto it = records.constBegin(); it != records.constEnd(); ++it)
-        append(list, it.value().toMap(), oldRecords.value(it.key()).toMap(), fields);
+    // Both are ordered by identifier: walked side by side rather than searched record by record.
+    auto previous = oldRecords.constBegin();
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+        while (previous != oldRecords.constEnd() && previous.key() < it.key())
+            ++previous;
+        const bool known = previous != oldRecords.constEnd() && previous.key() == it.key();
+        append(list, it.value().toMap(), known ? previous.value().toMap() : QVariantMap(), fields);
+    }
 }
 
 } // namespace
@@ -75,21 +81,34 @@ ContentCheck::Result ContentCheck::run(const Modules &current, const Modules &ol
 {
     Result result;
     const QList<UpdateableContentVO> entries = build(current, old, &result.showsFound);
-    // Many records name the same file: it is resolved once.
-    QHash<QString, QString> files;
+    // Many records name the same file: it is resolved, and looked at for a digest, once.
+    struct Judged
+    {
+        QString file;
+        QString md5; // the digest the verdict was given for
+        bool updated = false;
+        bool judged = false;
+    };
+    QHash<QString, Judged> byPath;
     for (const UpdateableContentVO &entry : entries) {
         if (entry.path.isEmpty())
             continue;
-        auto file = files.constFind(entry.path);
-        if (file == files.constEnd())
-            file = files.insert(entry.path, ContentUrl::localFile(storageDir, entry.path));
-        if (file->isEmpty()) {
+        auto found = byPath.find(entry.path);
+        if (found == byPath.end())
+            found = byPath.insert(entry.path, {ContentUrl::localFile(storageDir, entry.path), {}});
+        Judged &judged = *found;
+        if (judged.file.isEmpty()) {
             result.findings.append({true, entry});
             continue;
         }
         if (!entry.newMD5.isEmpty())
-            result.expected.insert(*file, entry.newMD5.toLower());
-        if (entry.updated(*file, onDisk))
+            result.expected.insert(judged.file, entry.newMD5.toLower());
+        if (!judged.judged || judged.md5 != entry.newMD5) {
+            judged.updated = entry.updated(judged.file, onDisk);
+            judged.md5 = entry.newMD5;
+            judged.judged = true;
+        }
+        if (judged.updated)
             result.findings.append({false, entry});
     }
     return result;

@@ -135,11 +135,31 @@ std::function<ContentSync::Checked()> ContentSync::checkWork() const
 
 void ContentSync::prepare()
 {
-    if (m_started || m_check)
+    if (m_started)
+        return;
+    // The verdicts depend on the current modules and the files alone: a check begun on an
+    // earlier load holds while that load's modules are still the current ones.
+    const ContentCheck::Modules &current = m_modules.modules();
+    if (m_check && sameModules(m_checkedModules, current))
         return;
     m_context.awaitStorage();
+    if (m_check)
+        m_check->claim();
+    m_checkedModules = current;
     m_check.emplace(checkWork());
     m_check->start();
+}
+
+bool ContentSync::sameModules(const ContentCheck::Modules &a, const ContentCheck::Modules &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto x = a.constBegin(), y = b.constBegin(); x != a.constEnd(); ++x, ++y) {
+        // A module the final load kept is the very record decoded before; others are compared.
+        if (x.key() != y.key() || (!x->isSharedWith(*y) && *x != *y))
+            return false;
+    }
+    return true;
 }
 
 void ContentSync::start()
@@ -150,6 +170,7 @@ void ContentSync::start()
     m_context.awaitStorage();
     Checked checked = m_check ? m_check->take() : checkWork()();
     m_check.reset();
+    m_checkedModules = {};
     m_onDisk = std::move(checked.onDisk);
     checkMD5s(checked.result);
     updateContent();

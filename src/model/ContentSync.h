@@ -59,8 +59,9 @@ public:
     // The file, in application storage, that keeps the digests of the assets on disk.
     static inline const QString DIGESTS_FILE = QStringLiteral("assets-digests.json");
 
-    // Starts the asset check on a worker, against the modules as they are now; start() takes
-    // its result. Once the modules are final, before the pages are built.
+    // Starts the asset check on a worker, against the modules as they are now, unless one runs
+    // against the same modules already; start() takes its result. After each local load, so
+    // that it has run by the time the modules are final and the pages are built.
     void prepare();
     // Once per start; later calls do nothing.
     void start();
@@ -79,6 +80,8 @@ private:
         ContentCheck::Result result;
     };
     [[nodiscard]] std::function<Checked()> checkWork() const;
+    [[nodiscard]] static bool sameModules(const ContentCheck::Modules &a,
+                                          const ContentCheck::Modules &b);
     void checkMD5s(const ContentCheck::Result &check);
     // Queues the download of each item's file that is missing from storage.
     void queueMissing(const QList<LoaderItem *> &items);
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<StorageBatch> m_contentBatch;
     std::unique_ptr<DigestManifest> m_onDisk;
     std::optional<ClaimableTask<Checked>> m_check;
+    ContentCheck::Modules m_checkedModules; // what m_check checks
     // Digests the current modules give, and those of the downloads in the batch, by file.
     QHash<QString, QString> m_expected;
     QHash<QString, QString> m_downloaded;

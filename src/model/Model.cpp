@@ -67,11 +67,16 @@ Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
         // The player needs the catalogue once the modules are final: made meanwhile from the
         // local ones, which the final load keeps when the server had nothing newer.
         m_trackCatalogs->prepare(music(), albums(), tracks());
+        // The asset check too, while the server is asked: the final load mostly keeps these.
+        // A first run's copy into storage is not waited for here.
+        if (!m_storageCopy)
+            m_contentSync->prepare();
         dispatch(LOCAL_DATA_LOADED);
     });
     connect(m_moduleSync.get(), &ModuleSync::dataLoaded, this, [this] {
         m_launchWait.stop();
-        // The modules are final: the asset check runs on a worker while the pages are built.
+        // The modules are final: the asset check runs on a worker while the pages are built,
+        // unless the one begun on the last local load checks these already.
         m_contentSync->prepare();
         dispatch(DATA_LOADED);
     });

@@ -11,7 +11,7 @@
 namespace {
 
 // "QX" + record name + "[" + digits + "]": the record name and the identifier, or false.
-bool splitKeyedName(const QString &key, QString *recordName, QString *identifier)
+bool splitKeyedName(QStringView key, QStringView *recordName, QStringView *identifier)
 {
     if (key.size() < 6 || !key.startsWith(QLatin1String("QX")) || !key.endsWith(u']'))
         return false;
@@ -22,8 +22,8 @@ bool splitKeyedName(const QString &key, QString *recordName, QString *identifier
         if (key[i] < u'0' || key[i] > u'9')
             return false;
     }
-    *recordName = key.mid(2, open - 2);
-    *identifier = key.mid(open + 1, key.size() - open - 2);
+    *recordName = key.sliced(2, open - 2);
+    *identifier = key.sliced(open + 1, key.size() - open - 2);
     return true;
 }
 
@@ -50,14 +50,17 @@ public:
     // False when a keyed record repeats: the result would depend on which copy wins.
     bool add(QString &&key, QVariant &&value)
     {
-        if (!splitKeyedName(key, &m_recordName, &m_identifier)) {
+        QStringView recordName;
+        QStringView identifier;
+        if (!splitKeyedName(key, &recordName, &identifier)) {
             m_plain.insert_or_assign(m_plain.end(), std::move(key), std::move(value));
             return true;
         }
-        // Records of one collection come one after another.
-        if (m_recordName != m_lastRecordName) {
-            m_lastRecordName = m_recordName;
-            m_collectionName = m_recordName.toLower();
+        m_identifier = identifier.toString();
+        // Records of one collection come one after another: its name is made once.
+        if (recordName != m_lastRecordName) {
+            m_lastRecordName = recordName.toString();
+            m_collectionName = m_lastRecordName.toLower();
         }
         Collection &collection = find(m_collectionName);
         if (value.typeId() != QMetaType::QVariantMap)
@@ -109,7 +112,6 @@ private:
     // In order of first appearance.
     std::vector<Collection> m_collections;
     size_t m_current = 0;
-    QString m_recordName;
     QString m_lastRecordName;
     QString m_collectionName;
     QString m_identifier;
@@ -131,23 +133,15 @@ bool readFast(const QByteArray &text, QVariantMap *result)
     return true;
 }
 
-// A document nested too deep for any reader's stack: refused like text that is not JSON.
-bool tooDeep(const QByteArray &text, bool *ok)
-{
-    if (!Json::nestsDeeperThan(text, Json::MAX_DEPTH))
-        return false;
-    if (ok)
-        *ok = false;
-    return true;
-}
-
 } // namespace
 
 QVariantMap ModuleDecoder::decodePlain(const QByteArray &text, bool *ok)
 {
     if (ok)
         *ok = true;
-    if (isEmptyValue(text) || tooDeep(text, ok))
+    // Neither reader descends past Json::MAX_DEPTH: the fast one declines deeper text, and
+    // Json::parse refuses it before parsing.
+    if (isEmptyValue(text))
         return {};
     QVariantMap result;
     if (JsonReader::readObject(
@@ -161,7 +155,7 @@ QVariantMap ModuleDecoder::decode(const QByteArray &text, bool *ok)
 {
     if (ok)
         *ok = true;
-    if (isEmptyValue(text) || tooDeep(text, ok))
+    if (isEmptyValue(text))
         return {};
     QVariantMap fast;
     if (readFast(text, &fast))

@@ -250,6 +250,11 @@ void ModuleSync::processLocalData()
     }
     ModuleLists::filter(m_modules);
     m_lastLocal = m_modules;
+    localLoadEnded();
+}
+
+void ModuleSync::localLoadEnded()
+{
     // Once the pages went on without the sync, they keep what they were built from.
     if (!m_gaveWay)
         Q_EMIT localDataLoaded();
@@ -260,6 +265,9 @@ void ModuleSync::processLocalData()
         return;
     }
     m_decoded.clear();
+    // Decoded by now: the read bytes go with their queue, not held beside the modules for the
+    // rest of the run (megabytes for a large catalogue).
+    m_readQueue.reset();
     if (!m_dataLoaded) {
         m_dataLoaded = true;
         Q_EMIT dataLoaded();
@@ -501,9 +509,9 @@ void ModuleSync::onRemoteDataLoaded()
             stamps.remove(name);
     }
     package.insert(kTimeStamps, stamps);
+    const Storage::Write packageWrite {moduleFile(kPackage), Json::toAscii(QJsonDocument(package))};
     QStringList packageFailed;
-    const QStringList packageWritten = Storage::writeAll(
-        {{moduleFile(kPackage), Json::toAscii(QJsonDocument(package))}}, &packageFailed);
+    const QStringList packageWritten = Storage::writeAll({packageWrite}, &packageFailed);
     for (const QString &path : written + packageWritten)
         m_context.log(QStringLiteral("updating: ") + path);
     for (const QString &path : failed + packageFailed)
@@ -512,5 +520,26 @@ void ModuleSync::onRemoteDataLoaded()
         reportModule(kPackage, SyncReport::Outcome::Fetched);
     else
         reportModule(kPackage, SyncReport::Outcome::Failed, QStringLiteral("could not be written"));
+    writes.append(packageWrite);
+    if (!m_localFailed && failed.isEmpty() && packageFailed.isEmpty()
+        && storageHeldAlready(writes)) {
+        // Reading every module again would give what the local load ended with.
+        m_context.log(QStringLiteral("-- storage unchanged: keeping the local modules --"));
+        m_modules = m_lastLocal;
+        QMetaObject::invokeMethod(this, &ModuleSync::localLoadEnded, Qt::QueuedConnection);
+        return;
+    }
     loadLocalMetadata();
+}
+
+bool ModuleSync::storageHeldAlready(const QList<Storage::Write> &writes) const
+{
+    for (const Storage::Write &write : writes) {
+        const QString name = QFileInfo(write.path).completeBaseName();
+        const auto read = m_decoded.constFind(name);
+        if (moduleFile(name) != write.path || read == m_decoded.constEnd()
+            || read->text != write.bytes)
+            return false;
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "model/SyncContext.h"
 #include "model/SyncReport.h"
 #include "platform/LoaderItem.h"
+#include "platform/Storage.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -79,6 +80,10 @@ private:
     void loadLocalData();
     void onLocalModuleFailed(LoaderItem *item);
     void processLocalData();
+    // A local load ended with m_modules: announced, and after the server check the final one.
+    void localLoadEnded();
+    // Whether every file written holds the bytes the last local load read from it.
+    [[nodiscard]] bool storageHeldAlready(const QList<Storage::Write> &writes) const;
     void sendPackageRequest();
     void onPackageEnded();
     void checkPackage();

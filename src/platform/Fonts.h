@@ -8,13 +8,20 @@ namespace Fonts {
 
 void install();
 
-// Resolves the mapped families, plain and bold, once per process on a worker of pool: the font
-// database is filled and the font files read before the first text is laid out on the
-// application thread. pool must outlive the work (its destructor waits for it).
+// Starts reading the system's font configuration on a thread of its own, where the platform's
+// font database reads it from: the first thing in main(), so that the few milliseconds it takes
+// pass while the application object is made. Once per process; does nothing where the platform
+// has no such configuration.
+void readConfiguration();
+
+// Fills the font database once per process on a worker of pool, after the configuration is
+// read, and looks up the fallback families of the mapped fonts, which every thread shares. pool
+// must outlive the work (its destructor waits for it).
 //
-// The worker's own font engines are of no use to the application thread, which makes its own:
-// they are only let go (with their copies of the font tables and their mappings of the files)
-// when the worker's thread ends, so pool's threads should expire at once (expiry timeout 0).
+// The font engines are the loading thread's own: the application thread makes its own, and the
+// worker's copies of the font tables and mappings of the files are only let go when its thread
+// ends, so pool's threads should expire at once (expiry timeout 0). The worker holds the font
+// database's lock while it loads one, so it loads no more than the fallback lists need.
 void preload(QThreadPool *pool);
 
 } // namespace Fonts

@@ -176,7 +176,9 @@ QStringList StorageBatch::commit(QStringList *failed)
     // this thread. The target itself is old or new at every moment.
     QStringList written;
     QStringList retired;
-    QSet<QString> renamedIn; // folders whose renames must be flushed here
+    // Only a rename needs its folder flushed, unless the folder's own flush comes later: a
+    // target left as it was changed nothing there.
+    QSet<QString> renamedIn;
     // A file staged without its flush goes into place before its folder's flush, or is flushed
     // here first.
     std::optional<DeferredFlush::Renames> renames(std::in_place);
