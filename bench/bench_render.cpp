@@ -22,9 +22,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QSize kScreen(480, 800);
+// The screen's refresh interval, at which the first-visit frames follow each other.
+constexpr std::chrono::milliseconds kFramePeriod(16);
 
 // Animation time advanced by hand, so each measured frame is one 16 ms step of the transition.
 class StepDriver : public QAnimationDriver
@@ -101,7 +106,11 @@ FrameClock::Frame paintFrame(Stage *stage)
 }
 
 // Registered first, so that it runs while only the home page is built: the first visit of each
-// page, whose frame builds the page before its slide starts, then the slide and the way back.
+// page, whose frame builds the page, the frames that prepare it, its transition and the way
+// back.
+// The frames follow each other at the screen's pace, as in the application: what a page hands
+// to workers before it comes in (its pictures' decodes) has the time between frames it has
+// there, and what comes back from them is counted in the frame that takes it in.
 void BM_FirstVisitFrame(benchmark::State &state)
 {
     App &application = app();
@@ -118,7 +127,10 @@ void BM_FirstVisitFrame(benchmark::State &state)
     unvisited.removeIf([container](const QString &page) { return container->isBuilt(page); });
     int built = 0;
     bool away = false;
+    auto nextFrame = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        nextFrame += kFramePeriod;
+        std::this_thread::sleep_until(nextFrame);
         bool building = false;
         const FrameClock::Frame frame = FrameClock::run([&] {
             if (!controller->isLocked()) {

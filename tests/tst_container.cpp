@@ -1,13 +1,17 @@
 #include "ModuleFixture.h"
 #include "TestSupport.h"
+#include "ViewSearch.h"
 
 #include "controller/WindowController.h"
 #include "display/PageContainer.h"
+#include "display/PagePreparation.h"
 #include "events/GoBackEvent.h"
 #include "events/PageChangeEvent.h"
 #include "events/PhotoWindowEvent.h"
+#include "events/TransitionEvent.h"
 #include "pages/abstract/BasePage.h"
 #include "platform/Bitmap.h"
+#include "platform/BitmapSource.h"
 #include "utils/ResizeUtil.h"
 
 #include <QApplication>
@@ -37,6 +41,7 @@ private Q_SLOTS:
 
     void buildsEveryPage();
     void pagesBuiltLaterLookTheSame();
+    void firstVisitComesInPrepared();
     void photosRedirect_data();
     void photosRedirect();
     void linkPages_data();
@@ -48,6 +53,8 @@ private Q_SLOTS:
 private:
     // albumCount < 0: the photos module has no photoAlbums list.
     void start(int albumCount, const QJsonObject &store = {}, bool overflowingBar = false);
+    // The shipped sample artist's modules, loaded; its content not yet.
+    void loadSampleArtist();
     void go(const QString &page, quint32 id = 0);
     void back();
 
@@ -102,6 +109,16 @@ void ContainerTest::start(int albumCount, const QJsonObject &store, bool overflo
     });
 }
 
+void ContainerTest::loadSampleArtist()
+{
+    m_fixture = std::make_unique<ModuleFixture>();
+    Settings settings = m_fixture->settings();
+    settings.installDir = QStringLiteral(VELMORA_SOURCE_DIR);
+    m_controller = std::make_unique<Controller>();
+    m_model = std::make_unique<Model>(settings, m_controller.get());
+    ModuleFixture::waitFor(m_controller.get(), Model::DATA_LOADED, [&] { m_model->loadData(); });
+}
+
 void ContainerTest::cleanup()
 {
     m_windows.reset();
@@ -137,13 +154,15 @@ void ContainerTest::buildsEveryPage()
     QVERIFY(!m_container->isBuilt(QStringLiteral("photoAlbum"), 1));
     QCOMPARE(m_container->currentPage()->pageName(), QStringLiteral("home"));
     QVERIFY(m_container->pageHistory().isEmpty());
-    // A first visit builds its page before the slide starts; pages built out of order still
-    // stack in the order of the table.
+    // A first visit builds its page at once and shows it once it is prepared; pages built out
+    // of order still stack in the order of the table.
     m_controller->gotoPage(QStringLiteral("biography"));
     QVERIFY(m_container->isBuilt(QStringLiteral("biography")));
     QCOMPARE(m_container->currentPage()->pageName(), QStringLiteral("biography"));
+    QVERIFY(m_controller->isLocked());
+    m_driver->run(800);
     QVERIFY(m_container->currentPage()->isVisible());
-    m_driver->run(700);
+    QVERIFY(!m_controller->isLocked());
     go(QStringLiteral("photoAlbum"), 1);
     QCOMPARE(m_container->numChildren(), 3);
     const QStringList expected {"home",           "more",         "photos",       "photoPreview",
@@ -176,12 +195,7 @@ void ContainerTest::buildsEveryPage()
 // The sample artist's pages, built before its content loaded and after it, draw alike.
 void ContainerTest::pagesBuiltLaterLookTheSame()
 {
-    m_fixture = std::make_unique<ModuleFixture>();
-    Settings settings = m_fixture->settings();
-    settings.installDir = QStringLiteral(VELMORA_SOURCE_DIR);
-    m_controller = std::make_unique<Controller>();
-    m_model = std::make_unique<Model>(settings, m_controller.get());
-    ModuleFixture::waitFor(m_controller.get(), Model::DATA_LOADED, [&] { m_model->loadData(); });
+    loadSampleArtist();
     PageContainer early(m_model.get(), m_controller.get());
     early.buildAll();
     ModuleFixture::waitFor(m_controller.get(), Model::CONTENT_LOADED,
@@ -202,6 +216,56 @@ void ContainerTest::pagesBuiltLaterLookTheSame()
         const QImage drawn = Bitmap::capture(before[i]);
         QVERIFY2(Bitmap::capture(after[i]) == drawn, qPrintable(before[i]->pageName()));
     }
+}
+
+// A page seen for the first time comes in with its pictures read and decoded: its first frame
+// decodes nothing. Navigation waits meanwhile, and the transition starts once.
+void ContainerTest::firstVisitComesInPrepared()
+{
+    loadSampleArtist();
+    m_driver = std::make_unique<ManualAnimationDriver>();
+    m_container = std::make_unique<PageContainer>(m_model.get(), m_controller.get());
+    ModuleFixture::waitFor(m_controller.get(), Model::CONTENT_LOADED,
+                           [&] { m_model->loadContent(); });
+    int starts = 0;
+    m_controller->listen(TransitionEvent::PAGE_START, this, [&starts](Event &) { ++starts; });
+
+    m_controller->gotoPage(QStringLiteral("music"));
+    BasePage *music = m_container->currentPage();
+    QCOMPARE(music->pageName(), QStringLiteral("music"));
+    QVERIFY(!music->isVisible());
+    QVERIFY(m_controller->isLocked());
+    QCOMPARE(starts, 1);
+    // The pictures the page draws, as it comes in: rows culled off the screen are drawn later.
+    const auto drawn = [music](View *view) {
+        for (; view != music; view = view->parentView()) {
+            if (!view->isShownInParent() || view->isCulled())
+                return false;
+        }
+        return true;
+    };
+    int fromBytes = 0;
+    int undecoded = 0;
+    connect(music, &QGraphicsObject::visibleChanged, this, [&] {
+        for (Bitmap *picture : viewsOf<Bitmap>(music)) {
+            if (!picture->source() || !drawn(picture))
+                continue;
+            ++fromBytes;
+            undecoded += picture->source()->isDecoded() ? 0 : 1;
+        }
+    });
+    // Frames as the screen paces them, so that the workers have the time between them.
+    for (int frame = 0; frame < PagePreparation::MAX_FRAMES + 2 && !music->isVisible(); ++frame) {
+        QTest::qWait(30);
+        m_driver->step(16);
+    }
+    QVERIFY(music->isVisible());
+    QVERIFY(fromBytes > 1);
+    QCOMPARE(undecoded, 0);
+
+    m_driver->run(700);
+    QVERIFY(!m_controller->isLocked());
+    QCOMPARE(starts, 1);
 }
 
 void ContainerTest::photosRedirect_data()

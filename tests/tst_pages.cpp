@@ -189,6 +189,13 @@ void PagesTest::transitions()
     BasePage oldPage(m_model.get(), m_controller.get(), QStringLiteral("music"));
     BasePage newPage(m_model.get(), m_controller.get(), QStringLiteral("songDetails"));
     oldPage.setVisible(true);
+    // Texts are drawn from pictures of themselves only while their page moves; one its owner
+    // keeps cached stays so.
+    auto *moving = new TextField(&newPage);
+    moving->setText(QStringLiteral("Moving"));
+    auto *kept = new TextField(&oldPage);
+    kept->setText(QStringLiteral("Kept"));
+    kept->setCacheStatic(true);
     int starts = 0;
     int ends = 0;
     QObject counting;
@@ -206,6 +213,7 @@ void PagesTest::transitions()
         QCOMPARE(newPage.alpha(), 0.0);
 
     driver.run(300);
+    QCOMPARE(moving->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
     if (dir) {
         // Both move the same way: the old page leaves on the side opposite the new one's entry.
         QVERIFY(newPage.x() * dir > 0 && newPage.x() * dir < BasePage::currentWidth());
@@ -222,7 +230,10 @@ void PagesTest::transitions()
 
     driver.run(400);
     QCOMPARE(ends, 1);
+    QCOMPARE(starts, 1);
     QVERIFY(!m_controller->isLocked());
+    QCOMPARE(moving->cacheMode(), QGraphicsItem::NoCache);
+    QCOMPARE(kept->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
     QCOMPARE(newPage.x(), 0.0);
     QCOMPARE(newPage.alpha(), 1.0);
     QVERIFY(!oldPage.isVisible());

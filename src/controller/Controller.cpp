@@ -79,6 +79,9 @@ void Controller::withdrawRequest()
 
 void Controller::startPageTransition()
 {
+    // A transition that started waiting for its pages before they move starts once.
+    if (m_locked)
+        return;
     lock();
     TransitionEvent event(TransitionEvent::PAGE_START);
     dispatchEvent(event);

@@ -41,7 +41,9 @@ public:
     void lock() { m_locked = true; }
     void unlock() { m_locked = false; }
     [[nodiscard]] bool isLocked() const { return m_locked; }
+    // Locks navigation and announces "PAGE_START"; nothing while it is locked already.
     void startPageTransition();
+    // Unlocks it and announces "PAGE_END".
     void endPageTransition();
 
     void playMusic();

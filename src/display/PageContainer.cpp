@@ -1,5 +1,7 @@
 #include "display/PageContainer.h"
 
+#include "display/PagePreparation.h"
+
 #include "controller/Controller.h"
 #include "events/GoBackEvent.h"
 #include "events/PageChangeEvent.h"
@@ -210,6 +212,7 @@ void PageContainer::onGoto(const GotoEvent &request)
     quint32 index = 0;
     if (!redirect(request, &name, &index))
         return;
+    const bool firstVisit = !isBuilt(name, index);
     BasePage *target = page(name, index);
     if (!target) {
         // Page types without a page (discography, news, blog) or an album that does not exist:
@@ -225,10 +228,8 @@ void PageContainer::onGoto(const GotoEvent &request)
         : target->depth() < last->depth()                 ? BasePage::TRANSITION_RIGHT
                                                           : BasePage::TRANSITION_FADE;
     target->inject(request.params);
-    if (target != last) {
-        last->hide(direction);
-        target->show(direction);
-    }
+    if (target != last)
+        slide(last, target, direction, firstVisit);
 
     if (request.isBack) {
         if (!m_history.isEmpty())
@@ -242,6 +243,23 @@ void PageContainer::onGoto(const GotoEvent &request)
 
     if (request.isBack)
         announceGoBack(request);
+}
+
+void PageContainer::slide(BasePage *from, BasePage *to, int direction, bool firstVisit)
+{
+    const auto start = [from, to, direction] {
+        from->hide(direction);
+        to->show(direction);
+    };
+    if (!firstVisit && PagePreparation::isReady(to)) {
+        // Its first frame blits what this frame makes, the page not being drawn yet.
+        PagePreparation::makeCopiesNow(to);
+        start();
+        return;
+    }
+    // Navigation waits from the request on, as it does while the pages move.
+    m_controller->startPageTransition();
+    new PagePreparation(m_model, to, start, this);
 }
 
 QString PageContainer::tabFor(const QString &name) const

@@ -65,6 +65,10 @@ private:
     BasePage *build(Entry &entry);
     void buildNext();
     void onGoto(const GotoEvent &request);
+    // Hides one page and shows the other as the direction says; a page seen for the first time,
+    // or one whose pictures are not ready, is prepared first, without a frame of the slide
+    // waiting for it.
+    void slide(BasePage *from, BasePage *to, int direction, bool firstVisit);
     // The page name and index a request shows; false when the request was handled here and must
     // not show a page.
     bool redirect(const GotoEvent &request, QString *name, quint32 *index);

@@ -14,6 +14,8 @@ set(SOURCES
   PageContainer.h
   PageLoadingScreen.cpp
   PageLoadingScreen.h
+  PagePreparation.cpp
+  PagePreparation.h
   ShowDetailsContainer.cpp
   ShowDetailsContainer.h
   Style.cpp

@@ -153,32 +153,53 @@ const QImage &Bitmap::composed() const
     return m_composed;
 }
 
+bool Bitmap::smoothFor(const QImage &picture, const QTransform &device) const
+{
+    // A source serves every view of its picture at the largest size one asked for; sampled
+    // without smoothing, a smaller view of it would lose whole strokes.
+    const QRectF shown = device.mapRect(contentBounds());
+    const bool shrunk
+        = picture.width() > shown.width() * 1.01 || picture.height() > shown.height() * 1.01;
+    return m_smoothing || shrunk;
+}
+
+QTransform Bitmap::snapped(const QTransform &world, qreal ratio) const
+{
+    if (!m_pixelSnapping)
+        return world;
+    // To whole device pixels, which on a dense screen are fractions of a logical one.
+    QTransform t = world;
+    t.setMatrix(t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(),
+                qRound(t.dx() * ratio) / ratio, qRound(t.dy() * ratio) / ratio, t.m33());
+    return t;
+}
+
 void Bitmap::paintContent(QPainter *painter)
 {
     if (pixels().isNull())
         return;
-    // A source serves every view of its picture at the largest size one asked for; sampled
-    // without smoothing, a smaller view of it would lose whole strokes.
     const QImage &picture = composed();
-    const QRectF device = painter->deviceTransform().mapRect(contentBounds());
-    const bool shrunk
-        = picture.width() > device.width() * 1.01 || picture.height() > device.height() * 1.01;
-    const bool smooth = m_smoothing || shrunk;
+    const bool smooth = smoothFor(picture, painter->deviceTransform());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    if (m_pixelSnapping) {
-        // To whole device pixels, which on a dense screen are fractions of a logical one.
-        const qreal ratio = painter->device()->devicePixelRatio();
-        QTransform t = painter->worldTransform();
-        t.setMatrix(t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(),
-                    qRound(t.dx() * ratio) / ratio, qRound(t.dy() * ratio) / ratio, t.m33());
-        painter->setWorldTransform(t);
-    }
+    if (m_pixelSnapping)
+        painter->setWorldTransform(
+            snapped(painter->worldTransform(), painter->device()->devicePixelRatio()));
     // On screen the next frame follows at once; a picture taken of the view is drawn exactly.
     const bool onScreen = painter->device()->devType() == QInternal::Widget;
     const DevicePicture::Drawn drawn
         = m_shown.draw(painter, contentBounds(), picture, smooth, onScreen);
     if (onScreen && drawn != DevicePicture::Drawn::Blitted)
         afterFrame(drawn == DevicePicture::Drawn::Rounded);
+}
+
+void Bitmap::prepareToShow(const QTransform &world, qreal ratio, bool antialiased)
+{
+    // Only a picture already decoded: the decode itself belongs on a worker.
+    if (m_image.isNull() && !(m_source && m_source->isDecoded()))
+        return;
+    const QImage &picture = composed();
+    const QTransform device = snapped(world, ratio) * QTransform::fromScale(ratio, ratio);
+    m_shown.prepareFor(device, contentBounds(), picture, smoothFor(picture, device), antialiased);
 }
 
 void Bitmap::afterFrame(bool repaint)

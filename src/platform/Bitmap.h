@@ -37,6 +37,11 @@ public:
     [[nodiscard]] qreal exposure() const { return m_exposure; }
     void setExposure(qreal exposure);
 
+    // Makes ahead of its first frame on screen what that frame would make of the picture:
+    // world maps the view to the window (logical pixels), ratio is the window's pixel ratio.
+    // Nothing for a picture whose bytes are not decoded yet.
+    void prepareToShow(const QTransform &world, qreal ratio, bool antialiased);
+
     // The view's current look on a transparent background, in its own coordinates (its own
     // position and scale are not applied): as large as bounds(), whose top left lands at the
     // picture's origin, in device pixels (the image carries the screen's pixel ratio). Hidden
@@ -56,6 +61,8 @@ private:
     [[nodiscard]] bool hasPicture() const { return !m_image.isNull() || m_source; }
     const QImage &pixels() const;
     const QImage &composed() const;
+    [[nodiscard]] bool smoothFor(const QImage &picture, const QTransform &device) const;
+    [[nodiscard]] QTransform snapped(const QTransform &world, qreal ratio) const;
     void afterFrame(bool repaint);
 
     std::shared_ptr<BitmapSource> m_source; // the bytes m_image is decoded from when needed

@@ -20,6 +20,33 @@ QPointF fractionOf(const QPointF &point)
     return {point.x() - std::floor(point.x()), point.y() - std::floor(point.y())};
 }
 
+// Where the picture's own pixels land on the device.
+QTransform pixelsOf(const QTransform &world, const QRectF &box, const QImage &image)
+{
+    return QTransform(box.width() / image.width(), 0, 0, box.height() / image.height(), box.x(),
+                      box.y())
+        * world;
+}
+
+// One picture pixel per device pixel: the engine picks the same pixels a blit does, unless it
+// smooths a picture scaled to that size at a fractional offset.
+bool blits(const QTransform &world, const QTransform &pixels, const QRectF &box,
+           const QImage &image, bool smooth)
+{
+    if (pixels.type() > QTransform::TxTranslate)
+        return false;
+    const bool throughScale
+        = world.type() > QTransform::TxTranslate || box.size() != QSizeF(image.size());
+    return !smooth || !throughScale || (integral(pixels.dx()) && integral(pixels.dy()));
+}
+
+// Whether a copy at the device scale may stand for the picture.
+bool copyable(const QTransform &pixels, const QRectF &device)
+{
+    return pixels.type() <= QTransform::TxScale && pixels.m11() > 0 && pixels.m22() > 0
+        && device.width() * device.height() <= MAX_COPY_PIXELS;
+}
+
 } // namespace
 
 DevicePicture::Drawn DevicePicture::draw(QPainter *painter, const QRectF &box, const QImage &image,
@@ -27,24 +54,14 @@ DevicePicture::Drawn DevicePicture::draw(QPainter *painter, const QRectF &box, c
 {
     // Device pixels, the screen's pixel ratio included.
     const QTransform world = painter->deviceTransform();
-    // Where the picture's own pixels land on the device.
-    const QTransform pixels = QTransform(box.width() / image.width(), 0, 0,
-                                         box.height() / image.height(), box.x(), box.y())
-        * world;
-    if (pixels.type() <= QTransform::TxTranslate) {
-        // One picture pixel per device pixel: the engine picks the same pixels a blit does,
-        // unless it smooths a picture scaled to that size at a fractional offset.
-        const bool throughScale
-            = world.type() > QTransform::TxTranslate || box.size() != QSizeF(image.size());
-        if (!smooth || !throughScale || (integral(pixels.dx()) && integral(pixels.dy()))) {
-            clear();
-            blit(painter, QPointF(pixels.dx(), pixels.dy()), image);
-            return Drawn::Blitted;
-        }
+    const QTransform pixels = pixelsOf(world, box, image);
+    if (blits(world, pixels, box, image, smooth)) {
+        clear();
+        blit(painter, QPointF(pixels.dx(), pixels.dy()), image);
+        return Drawn::Blitted;
     }
     const QRectF device = pixels.mapRect(QRectF(image.rect()));
-    const bool copyable = pixels.type() <= QTransform::TxScale && pixels.m11() > 0
-        && pixels.m22() > 0 && device.width() * device.height() <= MAX_COPY_PIXELS;
+    const bool canCopy = copyable(pixels, device);
     const QPointF offset = fractionOf(device.topLeft());
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     const bool moving = offset != m_lastOffset;
@@ -53,9 +70,9 @@ DevicePicture::Drawn DevicePicture::draw(QPainter *painter, const QRectF &box, c
         && m_scaleY == pixels.m22() && m_smooth == smooth && m_antialiased == antialiased;
     const bool fits = !m_copy.isNull() && sameLook && offset == m_offset;
     const bool rounded = !m_copy.isNull() && sameLook && approximate && moving;
-    if (!copyable || (!fits && !rounded)) {
+    if (!canCopy || (!fits && !rounded)) {
         clear();
-        if (copyable) {
+        if (canCopy) {
             m_pending = image;
             m_world = world;
             m_box = box;
@@ -67,7 +84,7 @@ DevicePicture::Drawn DevicePicture::draw(QPainter *painter, const QRectF &box, c
         }
         painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         painter->drawImage(box, image);
-        return copyable ? Drawn::Directly : Drawn::Blitted;
+        return canCopy ? Drawn::Directly : Drawn::Blitted;
     }
     // The copy keeps a pixel of margin around the picture for edges the engine rounds outwards.
     const QPointF at(std::round(device.left() - m_offset.x()) - 1,
@@ -84,6 +101,30 @@ void DevicePicture::prepare()
     m_pending = QImage();
 }
 
+void DevicePicture::prepareFor(const QTransform &world, const QRectF &box, const QImage &image,
+                               bool smooth, bool antialiased)
+{
+    if (image.isNull() || box.isEmpty())
+        return;
+    const QTransform pixels = pixelsOf(world, box, image);
+    const QRectF device = pixels.mapRect(QRectF(image.rect()));
+    if (blits(world, pixels, box, image, smooth) || !copyable(pixels, device))
+        return;
+    const bool made = !m_copy.isNull() && m_source == image.cacheKey() && m_scaleX == pixels.m11()
+        && m_scaleY == pixels.m22() && m_smooth == smooth && m_antialiased == antialiased
+        && fractionOf(device.topLeft()) == m_offset;
+    if (made)
+        return;
+    clear();
+    m_source = image.cacheKey();
+    m_scaleX = pixels.m11();
+    m_scaleY = pixels.m22();
+    m_smooth = smooth;
+    m_antialiased = antialiased;
+    render(world, box, image);
+    m_lastOffset = m_offset;
+}
+
 void DevicePicture::clear()
 {
     m_copy = QImage();
@@ -93,9 +134,7 @@ void DevicePicture::clear()
 
 void DevicePicture::render(const QTransform &world, const QRectF &box, const QImage &image)
 {
-    const QTransform pixels = QTransform(box.width() / image.width(), 0, 0,
-                                         box.height() / image.height(), box.x(), box.y())
-        * world;
+    const QTransform pixels = pixelsOf(world, box, image);
     const QRectF device = pixels.mapRect(QRectF(image.rect()));
     const QPointF origin(std::floor(device.left()) - 1, std::floor(device.top()) - 1);
     m_offset = fractionOf(device.topLeft());

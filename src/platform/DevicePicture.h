@@ -26,6 +26,10 @@ public:
     // Makes the copy for the picture last drawn directly, where it was drawn; best called
     // after the frame, so that the frame does not wait for it.
     void prepare();
+    // Makes the copy a draw through world (device pixels) would make, before that draw: a
+    // picture about to come on screen is then blitted from its first frame.
+    void prepareFor(const QTransform &world, const QRectF &box, const QImage &image, bool smooth,
+                    bool antialiased);
     // Lets the copy and the picture go.
     void clear();
 

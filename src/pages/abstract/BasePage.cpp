@@ -5,12 +5,14 @@
 #include "model/Model.h"
 #include "model/TextTable.h"
 #include "platform/Shape.h"
+#include "platform/TextField.h"
 #include "platform/Tween.h"
 #include "utils/ColorUtils.h"
 #include "utils/DynamicImage.h"
 #include "utils/ResizeUtil.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -145,7 +147,11 @@ void BasePage::show(int dir)
     setVisible(true);
     setX(0);
     setAlpha(1);
-    const auto done = [controller = m_controller] { controller->endPageTransition(); };
+    drawTextsFromPictures(true);
+    const auto done = [this] {
+        drawTextsFromPictures(false);
+        m_controller->endPageTransition();
+    };
     if (dir != TRANSITION_FADE) {
         setX(currentWidth() * dir);
         Tween::to(this, TRANSITION_TIME, {{QStringLiteral("x"), 0.0}}, 0, done);
@@ -157,17 +163,44 @@ void BasePage::show(int dir)
 
 void BasePage::hide(int dir)
 {
+    drawTextsFromPictures(true);
     if (dir != TRANSITION_FADE) {
         Tween::to(this, TRANSITION_TIME, {{QStringLiteral("x"), -currentWidth() * dir}}, 0, [this] {
+            drawTextsFromPictures(false);
             setVisible(false);
             setX(0);
         });
     } else {
         Tween::to(this, TRANSITION_TIME, {{QStringLiteral("alpha"), 0.0}}, 0, [this] {
+            drawTextsFromPictures(false);
             setVisible(false);
             setAlpha(1);
         });
     }
+}
+
+void BasePage::drawTextsFromPictures(bool moving)
+{
+    if (!moving) {
+        for (const QPointer<TextField> &text : std::exchange(m_textsFromPictures, {})) {
+            if (text)
+                text->setCacheStatic(false);
+        }
+        return;
+    }
+    std::function<void(const View *)> collect = [&](const View *view) {
+        for (View *child : view->children()) {
+            auto *text = qobject_cast<TextField *>(child);
+            // Texts that take typing or selection draw their cursor live; cached ones stay so.
+            if (text && !text->isSelectable() && !text->isEditable()
+                && text->cacheMode() == NoCache) {
+                text->setCacheStatic(true);
+                m_textsFromPictures.append(text);
+            }
+            collect(child);
+        }
+    };
+    collect(this);
 }
 
 void BasePage::load(const QVariant &params)

@@ -11,6 +11,7 @@
 class Controller;
 class Model;
 class Shape;
+class TextField;
 
 // The base of every page: the page area, the background from the modules, name, title and
 // depth, the slide or fade that brings a page in or out (navigation is locked meanwhile), and
@@ -91,6 +92,11 @@ private:
     PageLoadingScreen *sharedLoadingScreen();
     void buildBackground();
     void placeBackgroundImage(View *image);
+    // While the page moves its texts are drawn from pictures of themselves, made in device
+    // pixels the first time each is drawn: text at partial opacity, as in a fade, goes glyph by
+    // glyph down the raster engine's slow per-pixel path every frame. Once the page rests they
+    // draw themselves again, where the pictures' rounded placement could show.
+    void drawTextsFromPictures(bool moving);
 
     Model *m_model = nullptr;
     Controller *m_controller = nullptr;
@@ -102,6 +108,7 @@ private:
     bool m_loaded = false;
     bool m_loading = false;
     bool m_loadAgain = false;
+    QList<QPointer<TextField>> m_textsFromPictures;
 
     static inline QPointer<PageLoadingScreen> s_loadingScreen;
 };
