@@ -250,6 +250,45 @@ private Q_SLOTS:
                  QStringLiteral("Renamed"));
         QCOMPARE(cache.get(music, {}, tracks)->entries().at(0).trackName, QStringLiteral("Eleven"));
     }
+
+    // The catalogue handed out while a worker still makes it reads the same as one made on the
+    // spot, also when every pool thread is held and its first reader has to make it.
+    void catalogueReadWhileInTheMaking_data()
+    {
+        QTest::addColumn<bool>("poolHeld");
+        QTest::addRow("pool free") << false;
+        QTest::addRow("pool held") << true;
+    }
+    void catalogueReadWhileInTheMaking()
+    {
+        QFETCH(bool, poolHeld);
+        QVariantList ids;
+        QVariantMap byId;
+        QVariantList records;
+        for (int id = 1; id <= 300; ++id) {
+            ids.append(id);
+            const QVariantMap record {{"id", QString::number(id)}, {"name", QString::number(id)}};
+            byId.insert(QString::number(id), record);
+            records.append(record);
+        }
+        const QVariantMap music {{"playableTrackIDs", ids}};
+        const QVariantMap tracks {{"track", byId}, {"trackArray", records}};
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore gate;
+        if (poolHeld) {
+            for (int i = 0; i < pool->maxThreadCount(); ++i)
+                pool->start([&gate] { gate.acquire(); });
+        }
+        TrackCatalogCache cache;
+        cache.prepare(music, {}, tracks);
+        const std::shared_ptr<const TrackCatalog> ahead = cache.get(music, {}, tracks);
+        const TrackCatalog now(music, {}, tracks);
+        QCOMPARE(ahead->size(), now.size());
+        QCOMPARE(ahead->indexOf(300), 299);
+        QCOMPARE(ahead->entries().at(41).trackName, now.entries().at(41).trackName);
+        gate.release(pool->maxThreadCount());
+        pool->waitForDone();
+    }
 };
 
 QTEST_MAIN(TestMusic)

@@ -133,11 +133,47 @@ QHash<int, QString> streamLinks(const QVariantMap &trackMap)
 
 TrackCatalog::TrackCatalog(const QVariantMap &music, const QVariantMap &albums,
                            const QVariantMap &tracks)
-    : m_music(music), m_albums(albums), m_tracks(tracks)
+    : m_music(music), m_albums(albums), m_tracks(tracks), m_contents(make(music, albums, tracks))
 {
+}
+
+TrackCatalog::~TrackCatalog()
+{
+    // Work nobody has begun is not done for nothing.
+    if (m_making)
+        (void)m_making->claim();
+}
+
+std::shared_ptr<const TrackCatalog>
+TrackCatalog::ahead(const QVariantMap &music, const QVariantMap &albums, const QVariantMap &tracks)
+{
+    auto catalog = std::make_shared<TrackCatalog>();
+    catalog->m_music = music;
+    catalog->m_albums = albums;
+    catalog->m_tracks = tracks;
+    // The worker reads its own copies: a module the store changes meanwhile is detached from
+    // them first.
+    catalog->m_making.emplace([music, albums, tracks] { return make(music, albums, tracks); });
+    catalog->m_making->start();
+    return catalog;
+}
+
+const TrackCatalog::Contents &TrackCatalog::contents() const
+{
+    if (m_making) {
+        m_contents = m_making->take();
+        m_making.reset();
+    }
+    return m_contents;
+}
+
+TrackCatalog::Contents TrackCatalog::make(const QVariantMap &music, const QVariantMap &albums,
+                                          const QVariantMap &tracks)
+{
+    Contents made;
     const QVariantList ids = music.value(QStringLiteral("playableTrackIDs")).toList();
     if (ids.isEmpty())
-        return;
+        return made;
     const QHash<int, AlbumFields> albumIndex
         = albumsByTrack(albums.value(QStringLiteral("albumArray")).toList());
     const QHash<qint64, TrackFields> trackIndex
@@ -145,8 +181,8 @@ TrackCatalog::TrackCatalog(const QVariantMap &music, const QVariantMap &albums,
     // The map of records by id is where the stream links are read from.
     const QHash<int, QString> links = streamLinks(tracks.value(QStringLiteral("track")).toMap());
 
-    m_entries.reserve(ids.size());
-    m_firstIndex.reserve(ids.size());
+    made.entries.reserve(ids.size());
+    made.firstIndex.reserve(ids.size());
     for (const QVariant &idValue : ids) {
         bool ok = false;
         const int id = idValue.toInt(&ok);
@@ -169,8 +205,9 @@ TrackCatalog::TrackCatalog(const QVariantMap &music, const QVariantMap &albums,
             entry.lyricsURL = track->lyrics;
         }
         entry.streamLink = links.value(id);
-        if (!m_firstIndex.contains(id))
-            m_firstIndex.insert(id, m_entries.size());
-        m_entries.append(std::move(entry));
+        if (!made.firstIndex.contains(id))
+            made.firstIndex.insert(id, made.entries.size());
+        made.entries.append(std::move(entry));
     }
+    return made;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/ClaimableTask.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+
+#include <memory>
+#include <optional>
 
 // The playable tracks of the music module, each with its album and track record looked up in
 // the albums and tracks modules. The lookups go through indexes built once, so a catalog of many
@@ -27,13 +32,24 @@ public:
 
     TrackCatalog() = default;
     TrackCatalog(const QVariantMap &music, const QVariantMap &albums, const QVariantMap &tracks);
+    ~TrackCatalog();
+    TrackCatalog(const TrackCatalog &) = delete;
+    TrackCatalog &operator=(const TrackCatalog &) = delete;
+
+    // The catalogue of these modules, made on a pool thread from now on: whoever first reads it
+    // takes that work over, or waits for it once begun. Read on one thread only.
+    [[nodiscard]] static std::shared_ptr<const TrackCatalog>
+    ahead(const QVariantMap &music, const QVariantMap &albums, const QVariantMap &tracks);
 
     // One entry per playable id, in the music module's order; an id listed twice comes twice.
-    [[nodiscard]] const QList<Entry> &entries() const { return m_entries; }
-    [[nodiscard]] qsizetype size() const { return m_entries.size(); }
-    [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
+    [[nodiscard]] const QList<Entry> &entries() const { return contents().entries; }
+    [[nodiscard]] qsizetype size() const { return entries().size(); }
+    [[nodiscard]] bool isEmpty() const { return entries().isEmpty(); }
     // The position of the first entry with that id; -1 when none has it.
-    [[nodiscard]] qsizetype indexOf(int trackID) const { return m_firstIndex.value(trackID, -1); }
+    [[nodiscard]] qsizetype indexOf(int trackID) const
+    {
+        return contents().firstIndex.value(trackID, -1);
+    }
     // True when made from these very modules, not from copies that changed since.
     [[nodiscard]] bool isMadeFrom(const QVariantMap &music, const QVariantMap &albums,
                                   const QVariantMap &tracks) const
@@ -43,9 +59,18 @@ public:
     }
 
 private:
+    struct Contents
+    {
+        QList<Entry> entries;
+        QHash<int, qsizetype> firstIndex;
+    };
+    [[nodiscard]] static Contents make(const QVariantMap &music, const QVariantMap &albums,
+                                       const QVariantMap &tracks);
+    [[nodiscard]] const Contents &contents() const;
+
     QVariantMap m_music;
     QVariantMap m_albums;
     QVariantMap m_tracks;
-    QList<Entry> m_entries;
-    QHash<int, qsizetype> m_firstIndex;
+    mutable std::optional<ClaimableTask<Contents>> m_making; // until first read
+    mutable Contents m_contents;
 };

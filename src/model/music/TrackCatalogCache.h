@@ -1,12 +1,10 @@
 #pragma once
 
 #include "model/music/TrackCatalog.h"
-#include "platform/ClaimableTask.h"
 
 #include <QVariantMap>
 
 #include <memory>
-#include <optional>
 
 // The store's one track catalogue. It can be made ahead on a worker from the modules of the
 // first local load, which the final load keeps when their bytes did not change; whoever asks
@@ -17,22 +15,12 @@ public:
     // Starts making the catalogue of these modules on a worker, unless it is made or being
     // made already.
     void prepare(const QVariantMap &music, const QVariantMap &albums, const QVariantMap &tracks);
-    // The catalogue of these modules: the one made ahead from them (made here if no worker has
-    // begun it, waited for if one has); otherwise one made now.
+    // The catalogue of these modules: the one made ahead from them, which may still be in the
+    // making (its first reader waits for it, or makes it when no worker has begun); otherwise
+    // one made now.
     [[nodiscard]] std::shared_ptr<const TrackCatalog>
     get(const QVariantMap &music, const QVariantMap &albums, const QVariantMap &tracks);
 
 private:
-    struct Modules
-    {
-        QVariantMap music;
-        QVariantMap albums;
-        QVariantMap tracks;
-    };
-    [[nodiscard]] bool isPendingFor(const QVariantMap &music, const QVariantMap &albums,
-                                    const QVariantMap &tracks) const;
-
     std::shared_ptr<const TrackCatalog> m_made;
-    std::optional<ClaimableTask<std::shared_ptr<const TrackCatalog>>> m_pending;
-    Modules m_pendingFrom; // what the worker reads, while it is pending
 };
