@@ -6,6 +6,7 @@
 #include "platform/BitmapSource.h"
 #include "platform/FrameTicker.h"
 #include "platform/Stage.h"
+#include "platform/TextField.h"
 #include "utils/DynamicImage.h"
 
 #include <QElapsedTimer>
@@ -37,18 +38,20 @@ bool waitsForRead(const View *view)
     return image && !image->isLoaded();
 }
 
-QList<QPointer<Bitmap>> drawnBitmaps(const View *page)
+// The pictures the page draws, and its texts too when asked, in drawing order.
+QList<QPointer<View>> drawnLooks(const View *page, bool withTexts)
 {
-    QList<QPointer<Bitmap>> bitmaps;
-    forEachDrawn(page, [&bitmaps](View *view) {
-        if (auto *bitmap = qobject_cast<Bitmap *>(view))
-            bitmaps.append(bitmap);
+    QList<QPointer<View>> looks;
+    forEachDrawn(page, [&looks, withTexts](View *view) {
+        if (qobject_cast<Bitmap *>(view) || (withTexts && qobject_cast<TextField *>(view)))
+            looks.append(view);
     });
-    return bitmaps;
+    return looks;
 }
 
-// Makes the copies, first to last, until the budget is spent; true once every one is made.
-bool makeCopies(const View *page, QList<QPointer<Bitmap>> &bitmaps)
+// Prepares them, first to last, until the budget is spent: the pictures' copies at the shown
+// scale, the texts' glyphs. True once every one is prepared.
+bool prepareLooks(const View *page, QList<QPointer<View>> &looks)
 {
     Stage *stage = page->stage();
     if (!stage)
@@ -59,19 +62,22 @@ bool makeCopies(const View *page, QList<QPointer<Bitmap>> &bitmaps)
     const bool antialiased = stage->renderHints().testFlag(QPainter::Antialiasing);
     QElapsedTimer spent;
     spent.start();
-    while (!bitmaps.isEmpty() && spent.nsecsElapsed() < PagePreparation::COPY_BUDGET_NS) {
-        if (const QPointer<Bitmap> bitmap = bitmaps.takeFirst())
+    while (!looks.isEmpty() && spent.nsecsElapsed() < PagePreparation::BUDGET_NS) {
+        const QPointer<View> look = looks.takeFirst();
+        if (auto *bitmap = qobject_cast<Bitmap *>(look))
             bitmap->prepareToShow(bitmap->deviceTransform(window), ratio, antialiased);
+        else if (auto *text = qobject_cast<TextField *>(look))
+            text->prepareToShow(text->deviceTransform(window), ratio);
     }
-    return bitmaps.isEmpty();
+    return looks.isEmpty();
 }
 
 } // namespace
 
 void PagePreparation::makeCopiesNow(const View *page)
 {
-    QList<QPointer<Bitmap>> bitmaps = drawnBitmaps(page);
-    makeCopies(page, bitmaps);
+    QList<QPointer<View>> pictures = drawnLooks(page, false);
+    prepareLooks(page, pictures);
 }
 
 bool PagePreparation::isReady(const View *page)
@@ -102,11 +108,11 @@ void PagePreparation::decodePictures()
 {
     if (!m_page)
         return;
-    m_toCopy = drawnBitmaps(m_page);
-    for (const QPointer<Bitmap> &bitmap : std::as_const(m_toCopy)) {
-        if (!waitsForDecode(bitmap))
+    m_toPrepare = drawnLooks(m_page, true);
+    for (const QPointer<View> &look : std::as_const(m_toPrepare)) {
+        if (!waitsForDecode(look))
             continue;
-        std::shared_ptr<BitmapSource> source = bitmap->source();
+        std::shared_ptr<BitmapSource> source = qobject_cast<Bitmap *>(look)->source();
         source->prefetch();
         m_decoding.push_back(std::move(source));
     }
@@ -117,7 +123,8 @@ void PagePreparation::onFrame()
     ++m_frames;
     std::erase_if(m_decoding,
                   [](const std::shared_ptr<BitmapSource> &source) { return source->isDecoded(); });
-    const bool prepared = m_read && m_decoding.empty() && (!m_page || makeCopies(m_page, m_toCopy));
+    const bool prepared
+        = m_read && m_decoding.empty() && (!m_page || prepareLooks(m_page, m_toPrepare));
     if (prepared || m_frames >= MAX_FRAMES || !m_page)
         finish();
 }

@@ -9,25 +9,24 @@
 #include <vector>
 
 class BasePage;
-class Bitmap;
 class BitmapSource;
 class FrameTicker;
 class Model;
 class View;
 
 // Gets a page ready for its first frames on screen before it comes in: the files it queued
-// read, the pictures it shows decoded on workers, then each one's copy at the scale it is shown
-// at made, a few in each frame, so that none of that lands in a frame of the transition. Waits
-// no longer than MAX_FRAMES animation frames: past that the page comes in as it is, and what is
-// still missing is done when it is first drawn.
+// read, the pictures it shows decoded on workers, then, a few in each frame, each picture's copy
+// at the scale it is shown at made and each text's glyphs rasterised, so that none of that lands
+// in a frame of the transition. Waits no longer than MAX_FRAMES animation frames: past that the
+// page comes in as it is, and what is still missing is done when it is first drawn.
 class PagePreparation : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int MAX_FRAMES = 4;
-    // Time in a frame given to making the pictures' copies.
-    static constexpr qint64 COPY_BUDGET_NS = 2'000'000;
+    // Time in a frame given to preparing the pictures and texts.
+    static constexpr qint64 BUDGET_NS = 2'000'000;
 
     // Whether the page has nothing left to prepare but its pictures' copies: its pictures read
     // and decoded.
@@ -51,7 +50,7 @@ private:
     std::function<void()> m_ready;
     FrameTicker *m_ticker = nullptr;
     std::vector<std::shared_ptr<BitmapSource>> m_decoding;
-    QList<QPointer<Bitmap>> m_toCopy;
+    QList<QPointer<View>> m_toPrepare;
     bool m_read = false;
     int m_frames = 0;
 };

@@ -265,6 +265,9 @@ void ModuleSync::localLoadEnded()
         return;
     }
     m_decoded.clear();
+    // Decoded by now: the read bytes go with their queue, not held beside the modules for the
+    // rest of the run (megabytes for a large catalogue).
+    m_readQueue.reset();
     if (!m_dataLoaded) {
         m_dataLoaded = true;
         Q_EMIT dataLoaded();

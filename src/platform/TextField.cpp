@@ -447,6 +447,24 @@ void TextField::paintContent(QPainter *painter)
     painter->restore();
 }
 
+void TextField::prepareToShow(const QTransform &world, qreal ratio)
+{
+    if (m_item)
+        return;
+    const QTransform device = world * QTransform::fromScale(ratio, ratio);
+    const QRect shown = device.mapRect(contentBounds()).toAlignedRect();
+    if (shown.isEmpty())
+        return;
+    // Shifted by whole pixels only, so that the glyphs land at the sub-pixel positions they
+    // will have; what lies past the scratch picture's edge is only laid out.
+    QImage scratch(shown.size().boundedTo(QSize(1024, 512)), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setWorldTransform(device * QTransform::fromTranslate(-shown.left(), -shown.top()));
+    paintContent(&painter);
+}
+
 bool TextField::accepts(QChar c) const
 {
     if (m_restrict.isEmpty())

@@ -63,6 +63,11 @@ public:
     // Laid out, as the field shows it.
     [[nodiscard]] QTextDocument *document() const;
 
+    // Lays the text out and draws it once, out of sight, as it will be drawn through world (view
+    // to window, logical pixels) at ratio: the glyphs its first frame on screen needs are then
+    // rasterised already.
+    void prepareToShow(const QTransform &world, qreal ratio);
+
     // Whether the restriction and the character limit let a typed character in.
     [[nodiscard]] bool accepts(QChar c) const;
 
