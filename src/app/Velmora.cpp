@@ -153,19 +153,34 @@ void Velmora::initApp()
             m_device->keepScreenAwake();
     }
     // Once the module reads have gone out to workers: the picture formats load on another one
-    // instead of at the first picture, and the bars' first text waits for the fonts, still being
-    // read on a worker, beside them.
+    // instead of at the first picture.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            PictureDecode::preloadFormats(QThreadPool::globalInstance());
-            buildBars();
-        },
+        this, [] { PictureDecode::preloadFormats(QThreadPool::globalInstance()); },
         Qt::QueuedConnection);
+    buildBarsAfterLaunchFrame();
+}
+
+void Velmora::buildBarsAfterLaunchFrame()
+{
+    // The bars' first text waits for the font configuration, still being read on a worker: the
+    // launch screen is painted meanwhile. The modules' arrival builds them at the latest.
+    Stage *screen = stage();
+    if (!screen) {
+        QMetaObject::invokeMethod(this, &Velmora::buildBars, Qt::QueuedConnection);
+        return;
+    }
+    m_launchFrameView = screen->viewport();
+    m_launchFrameView->installEventFilter(this);
 }
 
 void Velmora::buildBars()
 {
+    if (m_titleBar)
+        return;
+    if (m_launchFrameView) {
+        m_launchFrameView->removeEventFilter(this);
+        m_launchFrameView = nullptr;
+    }
     const BarModules modules(m_model);
     m_titleBar = new TopTitleBar(m_controller, modules);
     m_titleBar->setVisible(false);
@@ -248,6 +263,7 @@ void Velmora::showLaunchPicture()
 
 void Velmora::onDataLoaded()
 {
+    buildBars();
     applyAlertLook();
     m_tabBar->requestUpdate();
     // The music list is known once the modules are: the player follows it from here on.
@@ -395,6 +411,11 @@ void Velmora::onBackKey()
 
 bool Velmora::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_launchFrameView && event->type() == QEvent::Paint) {
+        // Once this paint is over.
+        QTimer::singleShot(0, this, &Velmora::buildBars);
+        return false;
+    }
     // The first frame in which the bars have begun to fade in.
     if (watched == m_firstFrameView && event->type() == QEvent::Paint
         && m_titleBar->effectiveOpacity() > 0 && m_tabBar->effectiveOpacity() > 0) {

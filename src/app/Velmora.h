@@ -74,6 +74,7 @@ protected:
 private:
     void buildLayout();
     void buildBars();
+    void buildBarsAfterLaunchFrame();
     void showLaunchPicture();
     void startMediaControls();
     void onSettled();
@@ -112,6 +113,8 @@ private:
 
     std::optional<ClaimableTask<LibBitmap::Raster>> m_launchRaster;
     int m_fadesRunning = 0;
+    // The window whose first frame of the launch screen is awaited.
+    QPointer<QWidget> m_launchFrameView;
     // The window whose first frame after "contentLoaded" is awaited.
     QPointer<QWidget> m_firstFrameView;
     bool m_settled = false;
