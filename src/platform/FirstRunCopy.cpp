@@ -1,5 +1,6 @@
 #include "platform/FirstRunCopy.h"
 
+#include "platform/ClaimableTask.h"
 #include "platform/DeferredFlush.h"
 #include "platform/Storage.h"
 
@@ -27,6 +28,33 @@ void removeTree(const QString &path)
     std::filesystem::remove_all(QFile::encodeName(path).toStdString(), code);
 }
 
+// Copies the folder from into a new folder to, replacing what is there; the failure, or a null
+// text.
+QString copyTree(const QString &from, const QString &to)
+{
+    removeTree(to);
+    if (!QDir().mkpath(to))
+        return QStringLiteral("cannot create ") + to;
+    const QDir source(from);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString destination = to + u'/' + source.relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            QDir().mkpath(destination);
+            continue;
+        }
+        bool ok = false;
+        const QByteArray bytes = Storage::readFile(path, &ok);
+        if (!ok)
+            return QStringLiteral("cannot read ") + path;
+        if (!writePlain(destination, bytes))
+            return QStringLiteral("cannot write ") + destination;
+    }
+    return {};
+}
+
 } // namespace
 
 FirstRunCopy::FirstRunCopy(QString from, QString to)
@@ -46,35 +74,26 @@ bool FirstRunCopy::copy(QString *error)
             *error = why;
         return false;
     };
-    const QDir source(m_from);
-    if (!source.exists())
+    if (!QDir(m_from).exists())
         return fail(QStringLiteral("no folder ") + m_from);
     const QString parent = QFileInfo(m_to).absolutePath();
+    if (!QDir().mkpath(parent))
+        return fail(QStringLiteral("cannot create ") + parent);
     // On the disk before the copy can be: whatever of the copy the disk holds later, the marker
-    // is there until the flush is done.
-    if (!QDir().mkpath(parent) || !writePlain(m_marker, {}) || !Storage::flushFile(m_marker)
-        || !Storage::syncDirectory(parent))
-        return fail(QStringLiteral("cannot write ") + m_marker);
+    // is there until the flush is done. It reaches the disk while the files are copied under a
+    // staging name, which no start takes for a copy.
+    ClaimableTask<bool> marker([marker = m_marker, parent] {
+        return writePlain(marker, {}) && Storage::flushFile(marker)
+            && Storage::syncDirectory(parent);
+    });
+    marker.start();
     const QString part = m_to + kPartSuffix;
-    removeTree(part);
-    if (!QDir().mkpath(part))
-        return fail(QStringLiteral("cannot create ") + part);
-    QDirIterator it(m_from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString destination = part + u'/' + source.relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            QDir().mkpath(destination);
-            continue;
-        }
-        bool ok = false;
-        const QByteArray bytes = Storage::readFile(path, &ok);
-        if (!ok)
-            return fail(QStringLiteral("cannot read ") + path);
-        if (!writePlain(destination, bytes))
-            return fail(QStringLiteral("cannot write ") + destination);
-    }
+    const QString copyError = copyTree(m_from, part);
+    const bool marked = marker.result();
+    if (!copyError.isNull())
+        return fail(copyError);
+    if (!marked)
+        return fail(QStringLiteral("cannot write ") + m_marker);
     // An unflushed copy of an earlier run makes way.
     removeTree(m_to);
     if (!Storage::renameOver(part, m_to, error))
