@@ -138,7 +138,9 @@ void Velmora::initApp()
     setUpKeyboardAndAlerts();
     connect(this, &View::addedToStage, this, &Velmora::setUpKeyboardAndAlerts);
 
-    showLaunchPicture();
+    // Once the first module reads have been handed on and the package request sent: a first
+    // start renders the picture meanwhile. Before the launch screen's first frame in any case.
+    QMetaObject::invokeMethod(this, &Velmora::showLaunchPicture, Qt::QueuedConnection);
     m_closeButton->setX(CLOSE_BUTTON_X);
     m_mainContent->setX(0);
 
@@ -230,8 +232,11 @@ void Velmora::startMediaControls()
 
 void Velmora::showLaunchPicture()
 {
+    if (!m_launchRaster)
+        return;
     const qreal scale = BasePage::designScale();
     auto *picture = new LibBitmap(kLaunchPicture, m_launchRaster->take());
+    m_launchRaster.reset();
     // Its rendered pixels (whole ones, where the natural size at this scale is not) land one on
     // one on the screen's device pixels: drawn as they are, with no second copy at the screen's
     // scale.
@@ -412,6 +417,7 @@ void Velmora::onBackKey()
 bool Velmora::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_launchFrameView && event->type() == QEvent::Paint) {
+        showLaunchPicture();
         // Once this paint is over.
         QTimer::singleShot(0, this, &Velmora::buildBars);
         return false;

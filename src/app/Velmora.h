@@ -75,6 +75,7 @@ private:
     void buildLayout();
     void buildBars();
     void buildBarsAfterLaunchFrame();
+    // Once, before the launch screen's first frame.
     void showLaunchPicture();
     void startMediaControls();
     void onSettled();
