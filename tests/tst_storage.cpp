@@ -1,3 +1,4 @@
+#include "platform/DeferredFlush.h"
 #include "platform/FirstRunCopy.h"
 #include "platform/Storage.h"
 #include "platform/StorageBatch.h"
@@ -8,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -216,6 +220,47 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(copy.markerFile()));
         QVERIFY(!copy.needed());
         QVERIFY(!FirstRunCopy(dir.filePath("nothing"), dir.filePath("other")).copy());
+    }
+
+    // Files replaced in the first run's copy before its flush are left to that flush: it waits
+    // for the renames under way, and a batch staged before it but committed after still
+    // replaces its file, flushing it itself.
+    void copyFlushTakesInTheFilesReplacedBeforeIt()
+    {
+        QTemporaryDir dir;
+        write(dir.filePath("from/QXApp.json"), "{}");
+        write(dir.filePath("from/QXHome.json"), "{}");
+        FirstRunCopy copy(dir.filePath("from"), dir.filePath("to"));
+        QVERIFY(copy.copy());
+        const QString app = dir.filePath("to/QXApp.json");
+        const QString home = dir.filePath("to/QXHome.json");
+        QVERIFY(DeferredFlush::covers(app));
+        QVERIFY(!DeferredFlush::covers(dir.filePath("from/QXApp.json")));
+        QVERIFY(!DeferredFlush::covers(dir.filePath("to")));
+
+        StorageBatch before;
+        before.add(app, "app");
+        QCOMPARE(before.commit(), QStringList({app}));
+        StorageBatch staged;
+        staged.add(home, "home");
+
+        std::optional<DeferredFlush::Renames> renames(std::in_place);
+        std::atomic<bool> flushed {false};
+        std::thread flush([&] { flushed = copy.flush(); });
+        QTest::qWait(50);
+        QVERIFY(QFile::exists(copy.markerFile()));
+        renames.reset();
+        flush.join();
+        QVERIFY(flushed);
+        QVERIFY(!QFile::exists(copy.markerFile()));
+        QVERIFY(!DeferredFlush::covers(home));
+
+        QCOMPARE(staged.commit(), QStringList({home}));
+        QCOMPARE(read(app), QByteArray("app"));
+        QCOMPARE(read(home), QByteArray("home"));
+        StorageBatch::waitForCleanup();
+        QCOMPARE(QDir(dir.filePath("to")).entryList(QDir::Files),
+                 QStringList({"QXApp.json", "QXHome.json"}));
     }
 
     // Links planted in storage: a name that leads through one out of storage is refused, and a

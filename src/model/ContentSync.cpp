@@ -232,8 +232,9 @@ void ContentSync::queueMissing(const QList<LoaderItem *> &items)
 void ContentSync::updateContent()
 {
     if (m_remoteContent->isEmpty() || m_pastDeadline) {
-        m_onDisk->save();
         m_localContent->start();
+        // While the files are read: the digests serve the next start's check only.
+        m_onDisk->save();
         return;
     }
     runDownloads();
@@ -273,7 +274,6 @@ void ContentSync::saveNewContent()
     m_contentBatch.reset();
     for (const QString &path : written)
         m_onDisk->record(path, m_downloaded.value(path));
-    m_onDisk->save();
     for (const QString &path : written) {
         if (EventDispatcher *bus = m_context.bus) {
             LogEvent event(QStringLiteral("New Content: ") + path);
@@ -305,6 +305,8 @@ void ContentSync::saveNewContent()
         Q_EMIT remoteContentLoaded();
     }
     releaseHeld();
+    // While the files are read: the digests serve the next start's check only.
+    m_onDisk->save();
 }
 
 void ContentSync::reportAsset(const QString &name, SyncReport::Outcome outcome,

@@ -17,7 +17,6 @@
 #include "model/youtube/PlaylistServices.h"
 #include "model/youtube/YouTubeVideo.h"
 #include "platform/Alert.h"
-#include "platform/FirstRunCopy.h"
 #include "platform/LoaderQueue.h"
 #include "platform/PictureDecode.h"
 #include "platform/PictureNetwork.h"
@@ -51,12 +50,10 @@ Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
         // reads or writes storage waits for it (awaitStorage).
         m_storageCopy.emplace([copy]() mutable {
             QString error;
-            if (!copy.copy(&error))
-                return error;
-            copy.flushInBackground();
-            return QString();
+            return copy.copy(&error) ? QString() : error;
         });
         m_storageCopy->start();
+        m_unflushedCopy = copy;
     } else if (const int swept = Storage::sweepStaging(assets)) {
         // A copy just made holds no staging files.
         log(QStringLiteral("Removed %1 staging files left by an earlier run").arg(swept));
@@ -89,6 +86,8 @@ Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
             [this] { dispatch(REMOTE_CONTENT_LOADED); });
     connect(m_contentSync.get(), &ContentSync::contentLoaded, this, [this] {
         m_deadline.stop();
+        // The start has written what it fetched: one flush of the copy takes it all in.
+        flushFirstRunCopy();
         dispatch(CONTENT_LOADED);
     });
     m_deadline.setSingleShot(true);
@@ -115,9 +114,10 @@ Model::Model(const Settings &settings, EventDispatcher *bus, QObject *parent)
 
 Model::~Model()
 {
-    // Nobody after the store finds half a copy in storage.
-    if (m_storageCopy)
-        m_storageCopy->wait();
+    // Nobody after the store finds half a copy in storage, nor one still on its way to the disk.
+    flushFirstRunCopy();
+    if (m_copyFlush)
+        m_copyFlush->wait();
 }
 
 void Model::awaitStorage()
@@ -126,8 +126,20 @@ void Model::awaitStorage()
         return;
     const QString error = m_storageCopy->take();
     m_storageCopy.reset();
-    if (!error.isNull())
-        log(QStringLiteral("First run copy failed: ") + error);
+    if (error.isNull())
+        return;
+    log(QStringLiteral("First run copy failed: ") + error);
+    m_unflushedCopy.reset();
+}
+
+void Model::flushFirstRunCopy()
+{
+    awaitStorage();
+    if (!m_unflushedCopy)
+        return;
+    m_copyFlush.emplace([copy = *m_unflushedCopy] { return copy.flush(); });
+    m_copyFlush->start();
+    m_unflushedCopy.reset();
 }
 
 SyncContext Model::syncContext()

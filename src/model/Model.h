@@ -9,6 +9,7 @@
 #include "model/UpdateableContentVO.h"
 #include "model/youtube/VideoRegistry.h"
 #include "platform/ClaimableTask.h"
+#include "platform/FirstRunCopy.h"
 #include "platform/LogSink.h"
 #include "platform/Storage.h"
 
@@ -177,6 +178,8 @@ private:
     void onDeadline();
     // The first run's copy is in storage (done here if no worker began it).
     void awaitStorage();
+    // Begins the flush of the first run's copy, with what the start wrote into it, on a worker.
+    void flushFirstRunCopy();
 
     Settings m_settings;
     EventDispatcher *m_bus = nullptr;
@@ -204,4 +207,7 @@ private:
     bool m_firstRun = false;
     // The first run's copy of the shipped modules; its error, or a null text.
     std::optional<ClaimableTask<QString>> m_storageCopy;
+    // Files written into it need no flush of their own until its flush begins.
+    std::optional<FirstRunCopy> m_unflushedCopy;
+    std::optional<ClaimableTask<bool>> m_copyFlush;
 };

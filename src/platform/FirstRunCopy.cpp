@@ -1,17 +1,14 @@
 #include "platform/FirstRunCopy.h"
 
+#include "platform/DeferredFlush.h"
 #include "platform/Storage.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 
 #include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -22,15 +19,6 @@ bool writePlain(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool flushFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fdatasync(fd) == 0;
-    return ::close(fd) == 0 && ok;
 }
 
 void removeTree(const QString &path)
@@ -64,7 +52,7 @@ bool FirstRunCopy::copy(QString *error)
     const QString parent = QFileInfo(m_to).absolutePath();
     // On the disk before the copy can be: whatever of the copy the disk holds later, the marker
     // is there until the flush is done.
-    if (!QDir().mkpath(parent) || !writePlain(m_marker, {}) || !flushFile(m_marker)
+    if (!QDir().mkpath(parent) || !writePlain(m_marker, {}) || !Storage::flushFile(m_marker)
         || !Storage::syncDirectory(parent))
         return fail(QStringLiteral("cannot write ") + m_marker);
     const QString part = m_to + kPartSuffix;
@@ -89,26 +77,27 @@ bool FirstRunCopy::copy(QString *error)
     }
     // An unflushed copy of an earlier run makes way.
     removeTree(m_to);
-    return Storage::renameOver(part, m_to, error);
-}
-
-void FirstRunCopy::flushInBackground() const
-{
-    QThreadPool::globalInstance()->start([copy = *this] { copy.flush(); });
+    if (!Storage::renameOver(part, m_to, error))
+        return false;
+    // Until the flush, a crash makes the next start copy again over whatever is here.
+    DeferredFlush::begin(m_to);
+    return true;
 }
 
 bool FirstRunCopy::flush() const
 {
+    // Every file replaced in the copy so far is in place now; later ones flush themselves.
+    DeferredFlush::end(m_to);
     bool ok = true;
     QDirIterator it(m_to, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        // A file the synchronisation replaced meanwhile was flushed by its own write.
+        // A file being replaced now is flushed by its own write.
         if (it.fileInfo().isDir())
             ok = Storage::syncDirectory(path) && ok;
         else if (QFileInfo::exists(path))
-            ok = (flushFile(path) || !QFileInfo::exists(path)) && ok;
+            ok = (Storage::flushFile(path) || !QFileInfo::exists(path)) && ok;
     }
     const QString parent = QFileInfo(m_to).absolutePath();
     ok = Storage::syncDirectory(m_to) && Storage::syncDirectory(parent) && ok;

@@ -17,9 +17,7 @@ public:
     // Copies from into to, replacing an unflushed copy, as one rename: a crash never leaves
     // half a copy where to should be.
     bool copy(QString *error = nullptr);
-    // Flushes the copy's files and folders, then removes the marker; on the global pool.
-    void flushInBackground() const;
-    // The same, on this thread.
+    // Flushes the copy's files and folders, then removes the marker.
     bool flush() const;
 
     [[nodiscard]] QString markerFile() const { return m_marker; }

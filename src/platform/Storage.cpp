@@ -114,6 +114,24 @@ bool Storage::syncDirectory(const QString &dir)
 #endif
 }
 
+bool Storage::flushFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+#ifdef Q_OS_LINUX
+    const bool ok = ::fdatasync(fd) == 0;
+#else
+    const bool ok = ::fsync(fd) == 0;
+#endif
+    return ::close(fd) == 0 && ok;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 Storage::Storage(QString installDir, QString storageDir)
     : m_installDir(QDir::cleanPath(QDir(installDir).absolutePath())),
       m_storageDir(QDir::cleanPath(QDir(storageDir).absolutePath()))

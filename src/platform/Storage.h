@@ -39,6 +39,8 @@ public:
     static QStringList writeAll(const QList<Write> &writes, QStringList *failed = nullptr);
     // Flushes the entries of the folder dir (new names, renames) to the disk.
     static bool syncDirectory(const QString &dir);
+    // Flushes the data of the file at path to the disk.
+    static bool flushFile(const QString &path);
     // Renames from over to, replacing to in one step.
     static bool renameOver(const QString &from, const QString &to, QString *error = nullptr);
 

@@ -1,5 +1,6 @@
 #include "platform/StorageBatch.h"
 
+#include "platform/DeferredFlush.h"
 #include "platform/Storage.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -45,9 +47,10 @@ void finish(QList<ClaimableTask<bool>> &tasks)
     tasks.clear();
 }
 
-// Writes bytes to path and flushes them to the disk. Only this file is flushed: a flush of the
-// whole filesystem would also wait for whatever other programs have written.
-bool stage(const QString &path, const QByteArray &bytes)
+// Writes bytes to path and, unless a flush of the folder comes later, flushes them to the disk.
+// Only this file is flushed: a flush of the whole filesystem would also wait for whatever other
+// programs have written.
+bool stage(const QString &path, const QByteArray &bytes, bool flush)
 {
 #ifdef Q_OS_UNIX
     // A new file of our own: never through a link planted at the staging name.
@@ -70,12 +73,13 @@ bool stage(const QString &path, const QByteArray &bytes)
         left -= n;
     }
 #ifdef Q_OS_LINUX
-    const bool ok = left == 0 && ::fdatasync(fd) == 0;
+    const bool ok = left == 0 && (!flush || ::fdatasync(fd) == 0);
 #else
-    const bool ok = left == 0 && ::fsync(fd) == 0;
+    const bool ok = left == 0 && (!flush || ::fsync(fd) == 0);
 #endif
     return ::close(fd) == 0 && ok;
 #else
+    Q_UNUSED(flush);
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(bytes) == bytes.size() && file.flush();
@@ -120,6 +124,7 @@ struct StorageBatch::Entry
     QString part;
     std::atomic<bool> staged {false};
     std::atomic<bool> unchanged {false}; // the target holds the bytes already: nothing staged
+    bool flushLater = false; // staged without its flush: its folder's flush comes later
     bool superseded = false;
 };
 
@@ -149,13 +154,14 @@ void StorageBatch::add(const QString &path, QByteArray bytes)
         QDir().mkpath(folder);
         m_folders.insert(folder);
     }
+    entry->flushLater = DeferredFlush::covers(path);
     ClaimableTask<bool> write([entry, bytes = std::move(bytes)] {
         if (holds(entry->path, bytes)) {
             entry->unchanged = true;
             entry->staged = true;
             return true;
         }
-        entry->staged = stage(entry->part, bytes);
+        entry->staged = stage(entry->part, bytes, !entry->flushLater);
         return bool(entry->staged);
     });
     write.start(writerPool());
@@ -170,8 +176,12 @@ QStringList StorageBatch::commit(QStringList *failed)
     // this thread. The target itself is old or new at every moment.
     QStringList written;
     QStringList retired;
-    // Only a rename needs its folder flushed: a target left as it was changed nothing there.
+    // Only a rename needs its folder flushed, unless the folder's own flush comes later: a
+    // target left as it was changed nothing there.
     QSet<QString> renamedIn;
+    // A file staged without its flush goes into place before its folder's flush, or is flushed
+    // here first.
+    std::optional<DeferredFlush::Renames> renames(std::in_place);
     for (const auto &entry : std::as_const(m_entries)) {
         const QString &target = entry->path;
         if (target.isEmpty()) {
@@ -188,18 +198,23 @@ QStringList StorageBatch::commit(QStringList *failed)
             written.append(target);
             continue;
         }
+        const bool flushedLater = entry->flushLater && renames->covers(target);
+        if (entry->staged && entry->flushLater && !flushedLater && !Storage::flushFile(entry->part))
+            entry->staged = false;
         const QString old = target + kOldSuffix;
         if (entry->staged && keepAlive(target, old))
             retired.append(old);
         if (entry->staged && Storage::renameOver(entry->part, target)) {
             written.append(target);
-            renamedIn.insert(QFileInfo(target).absolutePath());
+            if (!flushedLater)
+                renamedIn.insert(QFileInfo(target).absolutePath());
             continue;
         }
         QFile::remove(entry->part);
         if (failed)
             failed->append(target);
     }
+    renames.reset();
     // The renames last only once the folders that hold them are flushed too.
     QList<ClaimableTask<bool>> syncs;
     for (const QString &folder : std::as_const(renamedIn)) {

@@ -10,6 +10,8 @@ set(SOURCES
   BitmapSource.cpp
   BitmapSource.h
   ClaimableTask.h
+  DeferredFlush.cpp
+  DeferredFlush.h
   Device.cpp
   Device.h
   DevicePicture.cpp
