@@ -32,6 +32,7 @@ void appendRecords(QList<UpdateableContentVO> &list, const ContentCheck::Modules
 {
     const QVariantMap records = current.value(module).value(collection).toMap();
     const QVariantMap oldRecords = old.value(module).value(collection).toMap();
+    list.reserve(list.size() + records.size() * fields.size());
     // Both are ordered by identifier: walked side by side rather than searched record by record.
     auto previous = oldRecords.constBegin();
     for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
@@ -86,6 +87,7 @@ ContentCheck::Result ContentCheck::run(const Modules &current, const Modules &ol
     {
         QString file;
         QString md5; // the digest the verdict was given for
+        QString expected; // md5 in lower case
         bool updated = false;
         bool judged = false;
     };
@@ -95,19 +97,21 @@ ContentCheck::Result ContentCheck::run(const Modules &current, const Modules &ol
             continue;
         auto found = byPath.find(entry.path);
         if (found == byPath.end())
-            found = byPath.insert(entry.path, {ContentUrl::localFile(storageDir, entry.path), {}});
+            found = byPath.insert(entry.path,
+                                  {ContentUrl::localFile(storageDir, entry.path), {}, {}});
         Judged &judged = *found;
         if (judged.file.isEmpty()) {
             result.findings.append({true, entry});
             continue;
         }
-        if (!entry.newMD5.isEmpty())
-            result.expected.insert(judged.file, entry.newMD5.toLower());
         if (!judged.judged || judged.md5 != entry.newMD5) {
             judged.updated = entry.updated(judged.file, onDisk);
             judged.md5 = entry.newMD5;
+            judged.expected = entry.newMD5.toLower();
             judged.judged = true;
         }
+        if (!entry.newMD5.isEmpty())
+            result.expected.insert(judged.file, judged.expected);
         if (judged.updated)
             result.findings.append({false, entry});
     }
