@@ -65,6 +65,13 @@ void run(benchmark::State &state, const std::function<FeedServicePtr<Record>()> 
     state.counters["records"] = double(records);
 }
 
+// Each case: five repetitions of a hundred feed loads, as aggregates.
+void feedRuns(benchmark::internal::Benchmark *bench)
+{
+    bench->Iterations(100)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
+}
+
 void BM_MastodonHashtag(benchmark::State &state)
 {
     run<PostRecord>(state, [] {
@@ -72,12 +79,7 @@ void BM_MastodonHashtag(benchmark::State &state)
                                                  QStringLiteral("IslaVerrin"));
     });
 }
-BENCHMARK(BM_MastodonHashtag)
-    ->Iterations(100)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MastodonHashtag)->Apply(feedRuns);
 
 void BM_MastodonAccount(benchmark::State &state)
 {
@@ -86,12 +88,7 @@ void BM_MastodonAccount(benchmark::State &state)
                                                  QStringLiteral("islaverrin"));
     });
 }
-BENCHMARK(BM_MastodonAccount)
-    ->Iterations(100)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MastodonAccount)->Apply(feedRuns);
 
 void BM_PixelfedAlbum(benchmark::State &state)
 {
@@ -100,12 +97,7 @@ void BM_PixelfedAlbum(benchmark::State &state)
                                                  QStringLiteral("demo-pixelfed-token"));
     });
 }
-BENCHMARK(BM_PixelfedAlbum)
-    ->Iterations(100)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelfedAlbum)->Apply(feedRuns);
 
 } // namespace
 

@@ -23,20 +23,26 @@ const QLatin1String kPartSuffix(".part~");
 const QLatin1String kOldSuffix(".old~");
 constexpr int kWorkers = 8;
 
-QThreadPool *cleanupPool()
+// A pool of this process's lifetime, sized when first asked for.
+template<int Threads>
+QThreadPool *sharedPool()
 {
     static QThreadPool pool;
-    pool.setMaxThreadCount(1);
+    static const bool sized = (pool.setMaxThreadCount(Threads), true);
+    Q_UNUSED(sized);
     return &pool;
+}
+
+QThreadPool *cleanupPool()
+{
+    return sharedPool<1>();
 }
 
 // Long-lived threads: a batch that had to start and join threads of its own would wait for the
 // scheduler twice on a busy machine, for files that are mostly small and unchanged.
 QThreadPool *writerPool()
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(kWorkers);
-    return &pool;
+    return sharedPool<kWorkers>();
 }
 
 // Does the work no worker has begun here, then waits for the rest.
